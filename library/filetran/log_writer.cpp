@@ -1,0 +1,38 @@
+// The transformation log writer: one text per call, the file opened and
+// closed each time so the log is complete on disk after every call.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "filetran/local_time_text.h"
+#include "meltro.h"
+
+namespace {
+
+constexpr const char* kDateMarker = "<< Date >>";
+
+}  // namespace
+
+extern "C" MELTRO_API int32_t MELTRO_PrintLogFile(const char* log_file, const char* mode,
+                                                  const char* text) {
+    if (log_file == nullptr || mode == nullptr) return 0;
+    // Only plain append or replace: any other mode could read, update or
+    // fail in ways the callers do not expect.
+    if (std::strcmp(mode, "a") != 0 && std::strcmp(mode, "w") != 0) return 0;
+    try {
+        std::string body = text != nullptr ? text : "";
+        // Only the first marker is replaced; the text is never used as a
+        // format, so a "%" is written as it stands.
+        const std::size_t marker = body.find(kDateMarker);
+        if (marker != std::string::npos)
+            body.replace(marker, std::strlen(kDateMarker), meltro::local_time_text(meltro::kLogDateFormat));
+
+        std::FILE* file = std::fopen(log_file, mode);
+        if (file == nullptr) return 0;
+        std::fwrite(body.data(), 1, body.size(), file);
+        std::fclose(file);
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}

@@ -1,0 +1,129 @@
+#include "filetran/status_message.h"
+
+#include <cstdio>
+
+#include "meltro.h"
+
+namespace meltro {
+namespace {
+
+// printf-style composition into a string of any length: records and paths
+// are outside input and may be longer than any fixed buffer.
+template <typename... Args>
+std::string format_text(const char* format, const Args&... args) {
+    const int length = std::snprintf(nullptr, 0, format, args...);
+    if (length <= 0) return {};
+    std::string text(static_cast<std::size_t>(length), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, args...);
+    return text;
+}
+
+}  // namespace
+
+std::string path_extension(std::string_view path) {
+    const std::size_t dot = path.rfind('.');
+    return dot == std::string_view::npos ? std::string() : std::string(path.substr(dot + 1));
+}
+
+std::string path_file_name(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string() : std::string(path.substr(slash + 1));
+}
+
+void StatusMessage::compose(int code, const char* record) {
+    message.clear();
+    const char* line = record != nullptr ? record : "";
+    switch (code) {
+        case ST_GRID_NOT_OPENED:
+            message = grid_path == kNoGridSpecified
+                          ? std::string("A grid file has not been selected.\n")
+                          : format_text("Brelka could not read from the specified grid file:\n%s\n",
+                                        grid_path.c_str());
+            break;
+        case ST_GRID_TYPE:
+            message = format_text("Brelka cannot read this type of grid file: %s\n\n",
+                                  path_extension(grid_path).c_str());
+            break;
+        case ST_GRID_ERROR:
+        case ST_SUBGRID_AMBIGUOUS:
+            message = format_text("Brelka found an error in the specified grid file:\n%s\n\n",
+                                  grid_path.c_str());
+            break;
+        case ST_INPUT_NOT_OPENED:
+            message = format_text("Brelka could not read from the specified input file:\n%s\n\n",
+                                  input_path.c_str());
+            break;
+        case ST_OUTPUT_NOT_CREATED:
+            message = format_text("Brelka could not write to the specified output file:\n%s\n\n",
+                                  output_path.c_str());
+            break;
+        case ST_INPUT_TYPE:
+            message = format_text("Brelka cannot read this type of input file: %s\n\n",
+                                  path_extension(input_path).c_str());
+            break;
+        case ST_OUTPUT_TYPE:
+            message = format_text("Brelka cannot produce this type of output file: %s\n\n",
+                                  path_extension(output_path).c_str());
+            break;
+        case ST_NO_DATA:
+            message = "No data was contained within the last input record.\n\n";
+            break;
+        case ST_RECORD_SHORT:
+            message = format_text("The following record is too short to contain valid data:\n>>    %s\n", line);
+            break;
+        case ST_NOT_NUMERIC:
+            message = format_text("The following record does not contain valid numeric input:\n>>    %s\n", line);
+            break;
+        case ST_NOT_EXTRACTED:
+            message = format_text(
+                "The required data could not be extracted from the following record:\n>>    %s\n", line);
+            break;
+        case ST_ZONE_INVALID:
+            message = "The specified zone is invalid.\n";
+            break;
+        case ST_OUTSIDE_GRID:
+            message = record != nullptr
+                          ? format_text("The point lies outside the extents of the distortion grid:\n>>    %s\n", line)
+                          : std::string("The point lies outside the extents of the distortion grid.\n");
+            break;
+        case ST_ASCII_SHIFTS:
+            message = format_text(
+                "The interpolation shifts could not be retrieved from the Ascii grid file:\n%s\n",
+                grid_path.c_str());
+            break;
+        case ST_BINARY_SHIFTS:
+            message = format_text(
+                "The interpolation shifts could not be retrieved from the Binary grid file:\n%s\n",
+                grid_path.c_str());
+            break;
+        case ST_CSV_FIELDS:
+            message = format_text(
+                "The following csv record does not contain sufficient records for the\n"
+                "selected input coordinate type.\n%s\n>>    ",
+                line);
+            break;
+        case ST_KIF_MISMATCH:
+            message = "The coordinate system parameters do not match the format of the specified KIF file.\n";
+            break;
+        case ST_KIF_UNKNOWN:
+            message = "The coordinate system parameters could not be determined from the specified KIF file.\n";
+            break;
+        case ST_DCDB_EMPTY:
+            message = format_text(
+                "The DCDB extract \"%s\" contains no data. \nThe contents have been copied to the output file.\n",
+                path_file_name(output_path).c_str());
+            break;
+        case ST_RES_MISMATCH:
+            message = format_text(
+                "The specified coordinate system parameters do not match the following RES file cordinates:\n>>    %s\n",
+                line);
+            break;
+        case ST_RES_UNSUPPORTED:
+            message = format_text("RES file coordinates of this type are not supported:\n>>    %s\n", line);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace meltro

@@ -1,0 +1,30 @@
+// The file engine's status message: the library's own text for a status
+// code, composed with the paths of the run and the offending record.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace meltro {
+
+// The grid path the desktop program keeps while no grid is chosen.
+inline constexpr std::string_view kNoGridSpecified = "no_grid_specified";
+
+struct StatusMessage {
+    std::string message;      // empty until a message is composed
+    std::string grid_path;    // set once when the engine starts
+    std::string input_path;
+    std::string output_path;
+
+    // Replaces the message with the text of `code`; `record` is the input
+    // line that caused the report, line end included, or null when there is
+    // none.  Codes without a text (0, negative, above 22) leave it empty.
+    void compose(int code, const char* record = nullptr);
+};
+
+// The text after the last "." of a path; empty when there is none.
+std::string path_extension(std::string_view path);
+// The text after the last path separator; empty when there is none.
+std::string path_file_name(std::string_view path);
+
+}  // namespace meltro

@@ -1,0 +1,16 @@
+// The 7-parameter (Helmert) transformation of Cartesian coordinates between
+// AGD and GDA94.
+#pragma once
+
+#include "meltro.h"
+
+namespace meltro {
+
+// X, Y, Z of point are transformed; point.datum is the source datum, and 1
+// (GDA94 to AGD) negates all seven parameters.
+void helmert_transform(TransformPoint& point, const DatumParameters& parameters);
+
+// Each parameter first moved to the epoch: p + years * rate.
+DatumParameters propagate(const DatumParameters& parameters, const DatumParameterRates& rates);
+
+}  // namespace meltro

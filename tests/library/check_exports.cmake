@@ -1,0 +1,51 @@
+cmake_minimum_required(VERSION 3.25)
+# Checks the dynamic symbol table of the built library: every defined global
+# symbol is one of the 24 exported functions, with the same name in the
+# version script and in the ordinal list.
+find_program(NM NAMES nm REQUIRED)
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
+                OUTPUT_VARIABLE symbols RESULT_VARIABLE nm_result)
+if(NOT nm_result EQUAL 0)
+  message(FATAL_ERROR "nm could not read ${LIBRARY}")
+endif()
+
+file(STRINGS ${DEF_FILE} def_lines REGEX "^[ \t]+MELTRO_")
+set(def_names "")
+foreach(line IN LISTS def_lines)
+  string(REGEX MATCH "MELTRO_[A-Za-z_]+" name "${line}")
+  list(APPEND def_names ${name})
+endforeach()
+list(LENGTH def_names def_count)
+if(NOT def_count EQUAL 24)
+  message(FATAL_ERROR "meltro.def lists ${def_count} names, not 24")
+endif()
+
+file(READ ${MAP_FILE} map_text)
+foreach(name IN LISTS def_names)
+  if(NOT map_text MATCHES "[ \t]${name};")
+    message(FATAL_ERROR "${name} is in meltro.def but not global in meltro.map")
+  endif()
+endforeach()
+
+string(REPLACE "\n" ";" symbol_lines "${symbols}")
+set(exported "")
+foreach(line IN LISTS symbol_lines)
+  if(line MATCHES "^[0-9a-fA-F]* +([A-Za-z]) +([^ @]+)")
+    set(kind ${CMAKE_MATCH_1})
+    set(name ${CMAKE_MATCH_2})
+    # Lower-case kinds are local; A marks a version node, not code.
+    if(kind MATCHES "[a-z]" OR kind STREQUAL "A")
+      continue()
+    endif()
+    if(NOT name IN_LIST def_names)
+      message(FATAL_ERROR "the library exports ${name}, which is not one of the 24 functions")
+    endif()
+    list(APPEND exported ${name})
+  endif()
+endforeach()
+
+list(LENGTH exported exported_count)
+if(exported_count EQUAL 0)
+  message(FATAL_ERROR "the library exports nothing")
+endif()
+message(STATUS "exported: ${exported}")

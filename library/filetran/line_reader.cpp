@@ -1,5 +1,8 @@
 #include "filetran/line_reader.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace meltro {
 namespace {
 
@@ -25,6 +28,19 @@ bool LineReader::read_piece(std::string& piece, std::size_t limit) {
     piece.clear();
     while (piece.size() < limit) {
         if (position_ == end_ && !fill()) break;
+        // The characters up to the first line end or CR, within the limit
+        // and the block, are taken as they stand.
+        const char* start = block_.data() + position_;
+        const std::size_t available = std::min(limit - piece.size(), end_ - position_);
+        const char* stop = static_cast<const char*>(std::memchr(start, '\n', available));
+        const std::size_t scanned = stop != nullptr ? static_cast<std::size_t>(stop - start) : available;
+        const char* cr = static_cast<const char*>(std::memchr(start, '\r', scanned));
+        const std::size_t plain = cr != nullptr ? static_cast<std::size_t>(cr - start) : scanned;
+        piece.append(start, plain);
+        position_ += plain;
+        consumed_ += static_cast<std::int64_t>(plain);
+        if (plain == available) continue;
+
         char c = block_[position_++];
         ++consumed_;
         if (c == '\r') {

@@ -44,14 +44,17 @@ void prepare_output_coordinates(PointFileRun& run) {
     const FileTranRecord& r = run.record;
     TransformPoint& p = run.point;
     p.datum = r.output_datum;
-    TransformPoint projected = p;
-    projected.coordinate3 = r.output_zone;
-    geographic_to_grid(projected);
-    p.coordinate3 = projected.coordinate3;
     if (r.output_zone > 0) {
-        p.coordinate1 = projected.coordinate1;
-        p.coordinate2 = projected.coordinate2;
-    } else if (r.output_angle_format == 0) {
+        TransformPoint projected = p;
+        projected.coordinate3 = r.output_zone;
+        geographic_to_grid(projected);
+        p = projected;
+        return;
+    }
+    // Geographic output still names its zone; only the projection's zone
+    // choice is needed for it.
+    p.coordinate3 = map_grid_zone(r.output_zone, p.coordinate2);
+    if (r.output_angle_format == 0) {
         p.coordinate1 = degrees_to_packed_dms(p.coordinate1);
         p.coordinate2 = degrees_to_packed_dms(p.coordinate2);
     } else if (r.output_angle_format == 1) {

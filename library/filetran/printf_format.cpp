@@ -1,6 +1,9 @@
 #include "filetran/printf_format.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <stdexcept>
 
@@ -46,6 +49,70 @@ int read_count(std::string_view format, std::size_t& i, const PrintfArgument*& n
 
 }  // namespace
 
+namespace {
+
+constexpr std::uint64_t kPowersOfTen[] = {1ull,
+                                          10ull,
+                                          100ull,
+                                          1000ull,
+                                          10000ull,
+                                          100000ull,
+                                          1000000ull,
+                                          10000000ull,
+                                          100000000ull,
+                                          1000000000ull,
+                                          10000000000ull,
+                                          100000000000ull,
+                                          1000000000000ull,
+                                          10000000000000ull,
+                                          100000000000000ull,
+                                          1000000000000000ull,
+                                          10000000000000000ull,
+                                          100000000000000000ull,
+                                          1000000000000000000ull,
+                                          10000000000000000000ull};
+constexpr int kMaxExactPrecision = 19;
+
+__extension__ typedef unsigned __int128 Unsigned128;  // GCC and clang
+
+// |value| x 10^precision rounded to a whole number the way printf rounds:
+// exactly, from the binary value itself, with a tie going to the even
+// neighbour.  A double is m x 2^e exactly; m x 10^precision fits in 128
+// bits for any precision up to 19.  False when the result would not fit in
+// 64 bits (values of many digits), which are left to the general method.
+bool scaled_whole_number(double value, int precision, std::uint64_t& scaled) {
+    if (precision > kMaxExactPrecision) return false;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int biased_exponent = static_cast<int>((bits >> 52) & 0x7ff);
+    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+    int e = -1074;  // subnormal
+    if (biased_exponent != 0) {
+        m |= std::uint64_t{1} << 52;
+        e = biased_exponent - 1075;
+    }
+    const Unsigned128 product = static_cast<Unsigned128>(m) * kPowersOfTen[precision];
+    if (e >= 0) {
+        if (e >= 64 || (product >> (64 - e)) != 0) return false;
+        scaled = static_cast<std::uint64_t>(product << e);
+        return true;
+    }
+    const int shift = -e;
+    if (shift >= 128) {  // below half a unit of the last place
+        scaled = 0;
+        return true;
+    }
+    Unsigned128 whole = product >> shift;
+    const Unsigned128 rest = product - (whole << shift);
+    const Unsigned128 half = static_cast<Unsigned128>(1) << (shift - 1);
+    if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+    if ((whole >> 64) != 0) return false;
+    scaled = static_cast<std::uint64_t>(whole);
+    return true;
+}
+
+}  // namespace
+
 void append_fixed(std::string& out, double value, int width, int precision, bool left_align) {
     if (precision < 0) precision = 6;
     if (!std::isfinite(value)) {
@@ -56,9 +123,35 @@ void append_fixed(std::string& out, double value, int width, int precision, bool
         aligned(out, text.size(), width, left_align, [&] { out.append(text); });
         return;
     }
-    fmt::memory_buffer digits;
-    fmt::format_to(std::back_inserter(digits), "{:.{}f}", value, precision);
-    aligned(out, digits.size(), width, left_align, [&] { out.append(digits.data(), digits.size()); });
+
+    std::uint64_t scaled = 0;
+    if (!scaled_whole_number(value, precision, scaled)) {
+        fmt::memory_buffer digits;
+        fmt::format_to(std::back_inserter(digits), "{:.{}f}", value, precision);
+        aligned(out, digits.size(), width, left_align, [&] { out.append(digits.data(), digits.size()); });
+        return;
+    }
+
+    // The digits of the scaled number with the decimal point set
+    // `precision` places from the right, at least one digit before it.
+    char digits[24];
+    const char* const digits_end = std::to_chars(std::begin(digits), std::end(digits), scaled).ptr;
+    const auto count = static_cast<std::size_t>(digits_end - digits);
+    const auto decimals = static_cast<std::size_t>(precision);
+    const std::size_t zeros = count <= decimals ? decimals + 1 - count : 0;  // leading zeros
+
+    char text[48];  // sign, 20 digits and 19 zeros, point
+    char* t = text;
+    if (std::signbit(value)) *t++ = '-';
+    t = std::fill_n(t, zeros, '0');
+    t = std::copy(static_cast<const char*>(digits), digits_end, t);
+    if (decimals > 0) {
+        std::copy_backward(t - decimals, t, t + 1);
+        *(t - decimals) = '.';
+        ++t;
+    }
+    const auto length = static_cast<std::size_t>(t - text);
+    aligned(out, length, width, left_align, [&] { out.append(text, length); });
 }
 
 void append_printf(std::string& out, std::string_view format,

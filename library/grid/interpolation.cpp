@@ -19,7 +19,8 @@ namespace {
 // west), latitude accuracy, longitude accuracy.
 struct Node {
     double value[4];
-    bool has_accuracy;  // false when the file marks either accuracy with -1
+    bool has_latitude_accuracy;   // false where the file marks it with -1
+    bool has_longitude_accuracy;
 };
 
 constexpr float kNoAccuracy = -1.0f;
@@ -56,7 +57,8 @@ int read_node(GridFile& file, const SubGridRecord& s, std::int64_t number, bool 
     }
     // The "no accuracy" mark is tested as the file holds it, before any
     // change of units, so it keeps its meaning in radian grids too.
-    node.has_accuracy = raw[2] != kNoAccuracy && raw[3] != kNoAccuracy;
+    node.has_latitude_accuracy = raw[2] != kNoAccuracy;
+    node.has_longitude_accuracy = raw[3] != kNoAccuracy;
     const double scale = radians ? kSecondsPerRadian : 1.0;
     for (int i = 0; i < 4; ++i) node.value[i] = radians ? raw[i] * scale : raw[i];
     return ST_OK;
@@ -130,9 +132,13 @@ int interpolate_shifts(GridState& state) {
 
     g.work_latitude = at(0);
     g.work_longitude = at(1);
-    const bool accuracies = na.has_accuracy && nb.has_accuracy && nn.has_accuracy && nd.has_accuracy;
-    g.work_latitude_accuracy = accuracies ? at(2) : kNoAccuracyResult;
-    g.work_longitude_accuracy = accuracies ? at(3) : kNoAccuracyResult;
+    // Each accuracy is interpolated only where all four nodes have one.
+    const bool latitude_accuracy = na.has_latitude_accuracy && nb.has_latitude_accuracy &&
+                                   nn.has_latitude_accuracy && nd.has_latitude_accuracy;
+    const bool longitude_accuracy = na.has_longitude_accuracy && nb.has_longitude_accuracy &&
+                                    nn.has_longitude_accuracy && nd.has_longitude_accuracy;
+    g.work_latitude_accuracy = latitude_accuracy ? at(2) : kNoAccuracyResult;
+    g.work_longitude_accuracy = longitude_accuracy ? at(3) : kNoAccuracyResult;
     return ST_OK;
 }
 

@@ -118,6 +118,25 @@ TEST(GridIndex, AsciiRadiansWithoutItsTrailingBlankMeansArcSeconds) {
     EXPECT_EQ(record.sub_grids[0].S_LAT, -3600.0);
 }
 
+TEST(GridIndex, LineFeedOnlyAsciiIndexesButFindsNodesAtTheWrongPlace) {
+    // Node lines are located by their 42-byte length; a copy saved with
+    // line feeds alone (41 bytes) opens, but its nodes are misread.
+    GridFiles files;
+    SyntheticGrid grid;
+    SyntheticSubGrid s = sub_grid("LF000001", -3600, 0, -3600, 0, 900);
+    s.node = [](int row, int col) { return NodeValues{static_cast<float>(row * 5 + col), 0, 0, 0}; };
+    grid.sub_grids = {s};
+    ASSERT_EQ(create_index(files.write("crlf.asc", ntv2_ascii(grid)), "asc"), 0);
+    TransformPoint right = geographic(-0.5, 0.5, 0);
+    MELTRO_BiLinearTransformation(&right);
+    ASSERT_EQ(create_index(files.write("lf.asc", ntv2_ascii(grid, "\n")), "asc"), 0);
+    TransformPoint wrong = geographic(-0.5, 0.5, 0);
+    MELTRO_BiLinearTransformation(&wrong);
+    ASSERT_EQ(right.status, ST_OK);
+    EXPECT_NEAR((right.coordinate1 + 0.5) * 3600.0, 12.0, 1e-9);  // node row 2, column 2
+    EXPECT_FALSE(wrong.status == ST_OK && wrong.coordinate1 == right.coordinate1);
+}
+
 TEST(GridIndex, NoSubGridsOpensAndEveryPointIsOutside) {
     GridFiles files;
     SyntheticGrid grid;

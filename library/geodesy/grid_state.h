@@ -13,6 +13,13 @@ namespace meltro {
 
 class GridFile;  // the open grid file and its node reads (grid/grid_file.h)
 
+// How the sub-grids nest, by index in file order: the top-level ones, and
+// for each sub-grid those that name it as their parent.
+struct SubGridNesting {
+    std::vector<int> top_level;
+    std::vector<std::vector<int>> children;
+};
+
 struct GridState {
     GridState();
     ~GridState();
@@ -23,6 +30,7 @@ struct GridState {
     // null when no grid is open.
     std::unique_ptr<GridFileRecord> grid;
     std::vector<SubGridRecord> sub_grids;
+    SubGridNesting nesting;
     std::unique_ptr<GridFile> grid_file;
     // False when a binary grid stores its integers without the 4 padding
     // bytes (the obsolete 12-byte layout).

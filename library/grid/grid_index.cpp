@@ -9,6 +9,7 @@
 #include "geodesy/constants.h"
 #include "grid/grid_file.h"
 #include "grid/ntv2_layout.h"
+#include "grid/sub_grid_search.h"
 
 namespace meltro {
 namespace {
@@ -203,6 +204,7 @@ int read_ascii(GridState& state, GridFile& file) {
 int build_grid_index(GridState& state, const char* path, const char* type) {
     state.grid = std::make_unique<GridFileRecord>();
     state.sub_grids.clear();
+    state.nesting = {};
     state.grid_file.reset();
     state.padded_records = true;
     GridFileRecord& g = *state.grid;
@@ -224,6 +226,7 @@ int build_grid_index(GridState& state, const char* path, const char* type) {
     const int result = layout == GridLayout::Ascii ? read_ascii(state, *state.grid_file)
                                                    : read_binary(state, *state.grid_file);
     g.sub_grids = state.sub_grids.data();
+    if (result == 0) state.nesting = nesting_of(state.sub_grids);
     return result;
 }
 

@@ -13,6 +13,7 @@ void close_grid(GridState& state) {
     state.grid.reset();
     state.sub_grids.clear();
     state.sub_grids.shrink_to_fit();
+    state.nesting = {};
 }
 
 int open_grid(GridState& state, const char* path, const char* type, PathComparison comparison) {

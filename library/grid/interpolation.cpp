@@ -19,7 +19,8 @@ namespace {
 // west), latitude accuracy, longitude accuracy.
 struct Node {
     double value[4];
-    bool has_accuracy;  // false when the file marks either accuracy with -1
+    bool has_latitude_accuracy;   // false where the file marks it with -1
+    bool has_longitude_accuracy;
 };
 
 constexpr float kNoAccuracy = -1.0f;
@@ -44,19 +45,12 @@ int read_node(GridFile& file, const SubGridRecord& s, std::int64_t number, bool 
         for (int i = 0; i < 4; ++i) raw[i] = ntv2::little_endian_float(bytes + 4 * i);
     } else {
         const std::int64_t position = s.node_position + (number * ntv2::kNodeLineSize - ntv2::kNodeLineSize);
-        const std::string line = file.read_line(position, ntv2::kLineLimit);
-        // Four single-precision numbers, as "%f%f%f%f" reads them.
-        const char* cursor = line.c_str();
-        for (float& value : raw) {
-            char* end = nullptr;
-            value = std::strtof(cursor, &end);
-            if (end == cursor) return ST_ASCII_SHIFTS;
-            cursor = end;
-        }
+        if (!ntv2::parse_node_line(file.read_line(position, ntv2::kLineLimit), raw)) return ST_ASCII_SHIFTS;
     }
     // The "no accuracy" mark is tested as the file holds it, before any
     // change of units, so it keeps its meaning in radian grids too.
-    node.has_accuracy = raw[2] != kNoAccuracy && raw[3] != kNoAccuracy;
+    node.has_latitude_accuracy = raw[2] != kNoAccuracy;
+    node.has_longitude_accuracy = raw[3] != kNoAccuracy;
     const double scale = radians ? kSecondsPerRadian : 1.0;
     for (int i = 0; i < 4; ++i) node.value[i] = radians ? raw[i] * scale : raw[i];
     return ST_OK;
@@ -130,9 +124,13 @@ int interpolate_shifts(GridState& state) {
 
     g.work_latitude = at(0);
     g.work_longitude = at(1);
-    const bool accuracies = na.has_accuracy && nb.has_accuracy && nn.has_accuracy && nd.has_accuracy;
-    g.work_latitude_accuracy = accuracies ? at(2) : kNoAccuracyResult;
-    g.work_longitude_accuracy = accuracies ? at(3) : kNoAccuracyResult;
+    // Each accuracy is interpolated only where all four nodes have one.
+    const bool latitude_accuracy = na.has_latitude_accuracy && nb.has_latitude_accuracy &&
+                                   nn.has_latitude_accuracy && nd.has_latitude_accuracy;
+    const bool longitude_accuracy = na.has_longitude_accuracy && nb.has_longitude_accuracy &&
+                                    nn.has_longitude_accuracy && nd.has_longitude_accuracy;
+    g.work_latitude_accuracy = latitude_accuracy ? at(2) : kNoAccuracyResult;
+    g.work_longitude_accuracy = longitude_accuracy ? at(3) : kNoAccuracyResult;
     return ST_OK;
 }
 
@@ -153,7 +151,7 @@ int transform_through_grid(GridState& state, TransformPoint& point) {
     const int passes = point.datum == 0 ? 1 : 5;
     double latitude = 0.0, longitude = 0.0;
     for (int pass = 0; pass < passes; ++pass) {
-        const int index = find_sub_grid(g, sub_grids);
+        const int index = find_sub_grid(g, sub_grids, state.nesting);
         if (index == -1) return point.status = ST_OUTSIDE_GRID;
         if (index == -2) return point.status = ST_SUBGRID_AMBIGUOUS;
         if (const int result = interpolate_shifts(state); result != ST_OK) return point.status = result;
@@ -185,14 +183,21 @@ int transform_through_grid(GridState& state, TransformPoint& point) {
 
 extern "C" {
 
+namespace {
+
+// The start of the functions that use whichever grid is open: status 0, or
+// -1 with nothing else changed when none is.
+bool grid_is_open_for(TransformPoint* point) {
+    if (point == nullptr) return false;
+    point->status = meltro::grid_state().grid ? ST_OK : ST_NO_GRID;
+    return point->status == ST_OK;
+}
+
+}  // namespace
+
 MELTRO_API void MELTRO_BiLinearTransformation(TransformPoint* point) {
-    if (point == nullptr) return;
-    point->status = ST_OK;
+    if (!grid_is_open_for(point)) return;
     meltro::GridState& state = meltro::grid_state();
-    if (!state.grid) {
-        point->status = ST_NO_GRID;
-        return;
-    }
     try {
         meltro::transform_through_grid(state, *point);
     } catch (...) {
@@ -220,13 +225,8 @@ MELTRO_API void MELTRO_PointTran(const char* grid_file, const char* file_type, T
 }
 
 MELTRO_API void MELTRO_MapGridTransformation(TransformPoint* point) {
-    if (point == nullptr) return;
-    point->status = ST_OK;
+    if (!grid_is_open_for(point)) return;
     meltro::GridState& state = meltro::grid_state();
-    if (!state.grid) {
-        point->status = ST_NO_GRID;
-        return;
-    }
     try {
         meltro::grid_to_geographic(*point);
         if (meltro::transform_through_grid(state, *point) != ST_OK) return;

@@ -1,7 +1,10 @@
 #include "grid/sub_grid_search.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "grid/ntv2_layout.h"
 
@@ -18,6 +21,10 @@ double distance_to_limit(double value, double limit) {
 
 // The case of the point in sub-grid s, or 0 when s does not contain it.
 int position_in(const SubGridRecord& s, double phi, double lambda) {
+    // Most sub-grids are far from the point: an arc-second beyond a limit is
+    // outside whatever the tolerance.
+    if (phi > s.N_LAT + 1.0 || phi < s.S_LAT - 1.0 || lambda > s.W_LONG + 1.0 || lambda < s.E_LONG - 1.0)
+        return 0;
     const double dn = distance_to_limit(phi, s.N_LAT);
     const double ds = distance_to_limit(phi, s.S_LAT);
     const double dw = distance_to_limit(lambda, s.W_LONG);
@@ -36,11 +43,31 @@ constexpr int kAmbiguous = -2;
 
 }  // namespace
 
-int find_sub_grid(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids) {
+SubGridNesting nesting_of(std::span<const SubGridRecord> sub_grids) {
+    // Names are compared exactly, all 8 characters: as one 64-bit key.
+    auto key = [](const char* name) {
+        std::uint64_t k = 0;
+        std::memcpy(&k, name, sizeof k);
+        return k;
+    };
+    std::unordered_map<std::uint64_t, std::vector<int>> by_parent;
+    for (std::size_t i = 0; i < sub_grids.size(); ++i) by_parent[key(sub_grids[i].PARENT)].push_back(static_cast<int>(i));
+
+    SubGridNesting nesting;
+    if (auto top = by_parent.find(key(ntv2::kNoParent)); top != by_parent.end()) nesting.top_level = top->second;
+    nesting.children.resize(sub_grids.size());
+    for (std::size_t p = 0; p < sub_grids.size(); ++p)
+        if (auto children = by_parent.find(key(sub_grids[p].SUB_NAME)); children != by_parent.end())
+            nesting.children[p] = children->second;
+    return nesting;
+}
+
+int find_sub_grid(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids, const SubGridNesting& nesting) {
     const double phi = grid.work_latitude;
     const double lambda = grid.work_longitude;
-    char parent[8];
-    std::memcpy(parent, ntv2::kNoParent, sizeof parent);
+    // The sub-grids of the current level, in file order: first those whose
+    // parent is "NONE    ", then the children of the one chosen.
+    const std::vector<int>* level_members = &nesting.top_level;
     grid.sub_grid_index = kNone;
     grid.position_case = 0;
 
@@ -55,13 +82,11 @@ int find_sub_grid(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids
         }
         int candidate = kNone;
         int best_case = 0;
-        for (std::size_t i = 0; i < sub_grids.size(); ++i) {
-            const SubGridRecord& s = sub_grids[i];
-            if (std::memcmp(s.PARENT, parent, sizeof parent) != 0) continue;
-            const int position = position_in(s, phi, lambda);
+        for (const int i : *level_members) {
+            const int position = position_in(sub_grids[static_cast<std::size_t>(i)], phi, lambda);
             if (position == 0) continue;
             if (best_case == 0 || position < best_case) {
-                candidate = static_cast<int>(i);
+                candidate = i;
                 best_case = position;
             } else if (position == best_case) {
                 candidate = kAmbiguous;
@@ -74,7 +99,7 @@ int find_sub_grid(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids
         }
         grid.sub_grid_index = candidate;
         grid.position_case = best_case;
-        std::memcpy(parent, sub_grids[static_cast<std::size_t>(candidate)].SUB_NAME, sizeof parent);
+        level_members = &nesting.children[static_cast<std::size_t>(candidate)];
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "geodesy/grid_state.h"
 #include "meltro.h"
 
 namespace meltro {
@@ -17,9 +18,12 @@ enum PositionCase {
     kNorthWestCorner = 4,
 };
 
+// The nesting of sub-grids by their PARENT and SUB_NAME names.
+SubGridNesting nesting_of(std::span<const SubGridRecord> sub_grids);
+
 // Searches at (work_latitude, work_longitude) of `grid` and sets its
 // sub_grid_index (-1 none, -2 ambiguous) and position_case.  Returns the
 // sub_grid_index.
-int find_sub_grid(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids);
+int find_sub_grid(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids, const SubGridNesting& nesting);
 
 }  // namespace meltro

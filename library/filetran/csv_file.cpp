@@ -16,11 +16,10 @@ constexpr int kMissingWhole = -999;
 constexpr double kMissing = -999.0;
 constexpr double kNoZone = -1.0;
 
-// Fields needed by each layout.
+// Fields needed by each layout (grid input needs its zone as well).
 constexpr std::size_t kSeparatedDmsFields = 7;
 constexpr std::size_t kSeparatedDminFields = 5;
 constexpr std::size_t kTwoNumberFields = 3;
-constexpr std::size_t kGridFields = 5;
 
 // The fields of one record.
 struct CsvRecord {

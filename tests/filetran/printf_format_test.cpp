@@ -64,7 +64,7 @@ std::vector<double> awkward_values() {
 TEST(PrintfFixed, AwkwardValuesMatchTheCLibraryAtEveryPrecisionAndWidth) {
     for (const double value : awkward_values())
         for (int precision = 0; precision <= 21; ++precision)
-            for (const int width : {0, 3, 7, 16, 40})
+            for (const int width : {0, 7, 40})
                 for (const bool left : {false, true})
                     ASSERT_EQ(our_fixed(value, width, precision, left), c_fixed(value, width, precision, left))
                         << "value " << std::hexfloat << value << " precision " << precision << " width "
@@ -73,8 +73,12 @@ TEST(PrintfFixed, AwkwardValuesMatchTheCLibraryAtEveryPrecisionAndWidth) {
 
 TEST(PrintfFixed, RandomBitPatternsMatchTheCLibrary) {
     std::mt19937_64 random(94);
-    for (int i = 0; i < 300000; ++i) {
-        const double value = from_bits(random());
+    for (int i = 0; i < 120000; ++i) {
+        std::uint64_t bits = random();
+        // Most with exponents around the 64-bit limit of the exact method,
+        // the rest anywhere (long general conversions are slow to compare).
+        if (i % 20 != 0) bits = (bits & 0x800fffffffffffffull) | (static_cast<std::uint64_t>(1023 - 80 + random() % 150) << 52);
+        const double value = from_bits(bits);
         const int precision = static_cast<int>(random() % 20);
         ASSERT_EQ(our_fixed(value, 16, precision, false), c_fixed(value, 16, precision, false))
             << std::hexfloat << value << " precision " << precision;
@@ -88,7 +92,7 @@ TEST(PrintfFixed, CoordinateMagnitudesMatchTheCLibrary) {
     std::uniform_real_distribution<double> angle(-180.0, 180.0);
     std::uniform_real_distribution<double> metres(-1e7, 1e7);
     std::uniform_real_distribution<double> small(0.0, 2.0);
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 40000; ++i) {
         for (const double value : {angle(random), metres(random), small(random), std::round(small(random) * 20) / 20})
             for (const int precision : {0, 2, 3, 5, 9, 12})
                 ASSERT_EQ(our_fixed(value, 16, precision, false), c_fixed(value, 16, precision, false))

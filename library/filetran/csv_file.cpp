@@ -134,9 +134,10 @@ int read_csv_record(PointFileRun& run, std::string_view line) {
     if (result != ST_OK && result != ST_OUTSIDE_GRID) return 0;
 
     if (run.output_type == FileType::FormattedText) {
+        // The carried texts in their columns, for the writer to fill in.
+        static const PrintfFormat layout_format("%-11s%*s%9s%*s%26s");
         std::string layout;
-        append_printf(layout, "%-11s%*s%9s%*s%26s",
-                      {f.identifier, 32, "", f.short_field, 7, "", f.long_field});
+        layout_format.append(layout, {f.identifier, 32, "", f.short_field, 7, "", f.long_field});
         write_formatted_text_point(run, layout);
     } else if (run.output_type == FileType::Csv) {
         write_csv_point(run, f.identifier, f.short_field, f.long_field);

@@ -91,19 +91,23 @@ void write_formatted_text_point(PointFileRun& run, std::string_view layout) {
 
     put_columns(line, kDatumLabel, kDatumLabelWidth, is_gda94(r.output_datum) ? " G94" : " AGD");
     prepare_output_coordinates(run);
+    static const PrintfFormat zone_format("%3.0f");
+    static const PrintfFormat numbers_format("%16.*f%16.*f");
+    static const PrintfFormat angles_format("%16s%16s");
+    static const PrintfFormat accuracies_format("%7.2lf%7.2lf\n");
+
     std::string field;
-    append_printf(field, "%3.0f", {p.coordinate3});
+    zone_format.append(field, {p.coordinate3});
     put_columns(line, kZone, kZoneWidth, field);
 
     field.clear();
     if (!is_separated_output(r)) {
         const int decimals = r.output_zone != 0 ? 3 : 9;
-        append_printf(field, "%16.*f%16.*f", {decimals, p.coordinate1, decimals, p.coordinate2});
+        numbers_format.append(field, {decimals, p.coordinate1, decimals, p.coordinate2});
     } else {
         const bool minutes_only = r.output_angle_format == 1;
-        append_printf(field, "%16s%16s",
-                      {spaced_angle_text(p.coordinate1, minutes_only),
-                       spaced_angle_text(p.coordinate2, minutes_only)});
+        angles_format.append(field, {spaced_angle_text(p.coordinate1, minutes_only),
+                                     spaced_angle_text(p.coordinate2, minutes_only)});
     }
     put_columns(line, kFirstCoordinate, 2 * kCoordinateWidth, field);
 
@@ -111,7 +115,7 @@ void write_formatted_text_point(PointFileRun& run, std::string_view layout) {
         line.append("    --     --\n");
     } else {
         const auto [first, second] = accuracies_in_output_order(r, p);
-        append_printf(line, "%7.2lf%7.2lf\n", {first, second});
+        accuracies_format.append(line, {first, second});
     }
     run.output.write(line);
 }
@@ -122,6 +126,12 @@ void write_csv_point(PointFileRun& run, std::string_view identifier, std::string
     TransformPoint& p = run.point;
     std::string& line = run.line;
     line.clear();
+
+    static const PrintfFormat separated_dms_format("%-11s,%4d,%3d,%10.5lf,%4d,%3d,%10.5lf,%9s,%3.0f,%4s,%26s");
+    static const PrintfFormat separated_dmin_format("%-11s,%4d,%13.9lf,%4d,%13.9lf,%9s,%3.0f,%4s,%26s");
+    static const PrintfFormat grid_format("%-11s,%13.3f,%14.3f,%9s,%3.0f,%4s,%26s");
+    static const PrintfFormat geographic_format("%-11s,%16.12f,%16.12f,%9s,%3.0f,%4s,%26s");
+    static const PrintfFormat accuracies_format(",%7.2lf,%7.2lf\n");
 
     const char* const datum_label = is_gda94(r.output_datum) ? "G94 " : "AGD ";
     prepare_output_coordinates(run);
@@ -144,23 +154,19 @@ void write_csv_point(PointFileRun& run, std::string_view identifier, std::string
         const Parts latitude = parts(p.coordinate1);
         const Parts longitude = parts(p.coordinate2);
         if (r.output_angle_format == 0) {
-            append_printf(line, "%-11s,%4d,%3d,%10.5lf,%4d,%3d,%10.5lf,%9s,%3.0f,%4s,%26s",
-                          {identifier, latitude.degrees, latitude.minutes,
+            separated_dms_format.append(line, {identifier, latitude.degrees, latitude.minutes,
                            (latitude.fraction - latitude.minutes) * 100.0, longitude.degrees,
                            longitude.minutes, (longitude.fraction - longitude.minutes) * 100.0,
                            short_field, p.coordinate3, datum_label, long_field});
         } else {
-            append_printf(line, "%-11s,%4d,%13.9lf,%4d,%13.9lf,%9s,%3.0f,%4s,%26s",
-                          {identifier, latitude.degrees, latitude.fraction, longitude.degrees,
+            separated_dmin_format.append(line, {identifier, latitude.degrees, latitude.fraction, longitude.degrees,
                            longitude.fraction, short_field, p.coordinate3, datum_label, long_field});
         }
     } else if (is_grid_output(r)) {
-        append_printf(line, "%-11s,%13.3f,%14.3f,%9s,%3.0f,%4s,%26s",
-                      {identifier, p.coordinate1, p.coordinate2, short_field, p.coordinate3, datum_label,
+        grid_format.append(line, {identifier, p.coordinate1, p.coordinate2, short_field, p.coordinate3, datum_label,
                        long_field});
     } else {
-        append_printf(line, "%-11s,%16.12f,%16.12f,%9s,%3.0f,%4s,%26s",
-                      {identifier, p.coordinate1, p.coordinate2, short_field, p.coordinate3, datum_label,
+        geographic_format.append(line, {identifier, p.coordinate1, p.coordinate2, short_field, p.coordinate3, datum_label,
                        long_field});
     }
 
@@ -168,7 +174,7 @@ void write_csv_point(PointFileRun& run, std::string_view identifier, std::string
         line.append(",    -- ,    --\n");
     } else {
         const auto [first, second] = accuracies_in_output_order(r, p);
-        append_printf(line, ",%7.2lf,%7.2lf\n", {first, second});
+        accuracies_format.append(line, {first, second});
     }
     run.output.write(line);
 }

@@ -12,7 +12,12 @@
 namespace meltro {
 namespace {
 
-void pad(std::string& out, std::size_t count) { out.append(count, ' '); }
+// Padding is appended from a row of spaces, a plain copy.
+void pad(std::string& out, std::size_t count) {
+    static constexpr std::string_view kSpaces = "                                                                ";
+    for (; count > kSpaces.size(); count -= kSpaces.size()) out.append(kSpaces);
+    out.append(kSpaces.substr(0, count));
+}
 
 // A text of `length` characters placed in `width` columns, as printf pads.
 template <typename Append>
@@ -22,29 +27,6 @@ void aligned(std::string& out, std::size_t length, int width, bool left_align, A
     if (!left_align) pad(out, padding);
     append();
     if (left_align) pad(out, padding);
-}
-
-struct Spec {
-    bool left_align = false;
-    int width = 0;
-    int precision = -1;  // none given
-};
-
-// Reads a width or precision: digits, or "*" taken from the arguments.
-int read_count(std::string_view format, std::size_t& i, const PrintfArgument*& next,
-               const PrintfArgument* end) {
-    if (i < format.size() && format[i] == '*') {
-        ++i;
-        if (next == end || next->kind() != PrintfArgument::Kind::Integer)
-            throw std::invalid_argument("printf format: \"*\" needs an int argument");
-        return (next++)->integer();
-    }
-    int count = 0;
-    while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
-        if (count < 100000) count = count * 10 + (format[i] - '0');
-        ++i;
-    }
-    return count;
 }
 
 }  // namespace
@@ -154,8 +136,61 @@ void append_fixed(std::string& out, double value, int width, int precision, bool
     aligned(out, length, width, left_align, [&] { out.append(text, length); });
 }
 
-void append_printf(std::string& out, std::string_view format,
-                   std::initializer_list<PrintfArgument> arguments) {
+PrintfFormat::PrintfFormat(std::string_view format) {
+    std::size_t i = 0;
+    for (;;) {
+        Conversion c;
+        std::size_t percent = format.find('%', i);
+        // "%%" is a literal "%": the literal runs on to the next conversion.
+        while (percent != std::string_view::npos && percent + 1 < format.size() && format[percent + 1] == '%') {
+            percent = format.find('%', percent + 2);
+        }
+        const std::string_view literal =
+            format.substr(i, percent == std::string_view::npos ? std::string_view::npos : percent - i);
+        for (std::size_t from = 0;;) {  // "%%" stands for one "%"
+            const std::size_t escaped = literal.find("%%", from);
+            c.literal.append(literal.substr(from, escaped == std::string_view::npos ? std::string_view::npos
+                                                                                    : escaped + 1 - from));
+            if (escaped == std::string_view::npos) break;
+            from = escaped + 2;
+        }
+        if (percent == std::string_view::npos) {
+            conversions_.push_back(c);
+            return;
+        }
+        i = percent + 1;
+        while (i < format.size() && format[i] == '-') {
+            c.left_align = true;
+            ++i;
+        }
+        auto count = [&](bool& from_argument) {
+            if (i < format.size() && format[i] == '*') {
+                from_argument = true;
+                ++i;
+                return 0;
+            }
+            int value = 0;
+            for (; i < format.size() && format[i] >= '0' && format[i] <= '9'; ++i)
+                if (value < 100000) value = value * 10 + (format[i] - '0');
+            return value;
+        };
+        c.width = count(c.width_argument);
+        if (i < format.size() && format[i] == '.') {
+            ++i;
+            c.precision = count(c.precision_argument);
+        }
+        if (i < format.size() && format[i] == 'l') ++i;  // %lf is %f
+        if (i >= format.size()) throw std::invalid_argument("printf format: unfinished conversion");
+        c.kind = format[i++];
+        if (c.kind != 'f' && c.kind != 'd' && c.kind != 's')
+            throw std::invalid_argument("printf format: conversion not supported");
+        if (c.kind == 'd' && (c.precision >= 0 || c.precision_argument))
+            throw std::invalid_argument("printf format: %d with a precision");
+        conversions_.push_back(c);
+    }
+}
+
+void PrintfFormat::append(std::string& out, std::initializer_list<PrintfArgument> arguments) const {
     const PrintfArgument* next = arguments.begin();
     const PrintfArgument* const end = arguments.end();
     auto take = [&](PrintfArgument::Kind kind) -> const PrintfArgument& {
@@ -164,61 +199,45 @@ void append_printf(std::string& out, std::string_view format,
         return *next++;
     };
 
-    std::size_t i = 0;
-    while (i < format.size()) {
-        const std::size_t percent = format.find('%', i);
-        if (percent == std::string_view::npos) {
-            out.append(format.substr(i));
-            break;
-        }
-        out.append(format.substr(i, percent - i));
-        i = percent + 1;
-        if (i < format.size() && format[i] == '%') {
-            out.push_back('%');
-            ++i;
-            continue;
-        }
+    for (const Conversion& c : conversions_) {
+        out.append(c.literal);
+        if (c.kind == 0) break;
 
-        Spec spec;
-        while (i < format.size() && format[i] == '-') {
-            spec.left_align = true;
-            ++i;
+        bool left_align = c.left_align;
+        int width = c.width;
+        if (c.width_argument) {
+            width = take(PrintfArgument::Kind::Integer).integer();
+            if (width < 0) {  // a negative "*" width is the "-" flag
+                left_align = true;
+                width = -width;
+            }
         }
-        spec.width = read_count(format, i, next, end);
-        if (spec.width < 0) {  // a negative "*" width is the "-" flag
-            spec.left_align = true;
-            spec.width = -spec.width;
-        }
-        if (i < format.size() && format[i] == '.') {
-            ++i;
-            spec.precision = read_count(format, i, next, end);
-        }
-        if (i < format.size() && format[i] == 'l') ++i;  // %lf is %f
-        if (i >= format.size()) throw std::invalid_argument("printf format: unfinished conversion");
+        int precision = c.precision;
+        if (c.precision_argument) precision = take(PrintfArgument::Kind::Integer).integer();
 
-        switch (format[i++]) {
+        switch (c.kind) {
             case 'f':
-                append_fixed(out, take(PrintfArgument::Kind::Real).real(), spec.width, spec.precision,
-                             spec.left_align);
+                append_fixed(out, take(PrintfArgument::Kind::Real).real(), width, precision, left_align);
                 break;
             case 'd': {
-                if (spec.precision >= 0) throw std::invalid_argument("printf format: %d with a precision");
                 const fmt::format_int digits(take(PrintfArgument::Kind::Integer).integer());
-                aligned(out, digits.size(), spec.width, spec.left_align,
-                        [&] { out.append(digits.data(), digits.size()); });
+                aligned(out, digits.size(), width, left_align, [&] { out.append(digits.data(), digits.size()); });
                 break;
             }
-            case 's': {
+            default: {
                 std::string_view text = take(PrintfArgument::Kind::Text).text();
-                if (spec.precision >= 0 && text.size() > static_cast<std::size_t>(spec.precision))
-                    text = text.substr(0, static_cast<std::size_t>(spec.precision));
-                aligned(out, text.size(), spec.width, spec.left_align, [&] { out.append(text); });
+                if (precision >= 0 && text.size() > static_cast<std::size_t>(precision))
+                    text = text.substr(0, static_cast<std::size_t>(precision));
+                aligned(out, text.size(), width, left_align, [&] { out.append(text); });
                 break;
             }
-            default:
-                throw std::invalid_argument("printf format: conversion not supported");
         }
     }
+    if (next != end) throw std::invalid_argument("printf format: more arguments than conversions");
+}
+
+void append_printf(std::string& out, std::string_view format, std::initializer_list<PrintfArgument> arguments) {
+    PrintfFormat(format).append(out, arguments);
 }
 
 std::string printf_text(std::string_view format, std::initializer_list<PrintfArgument> arguments) {

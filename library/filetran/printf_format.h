@@ -1,15 +1,15 @@
 // Output records are defined by printf formats ("%16.12f", "%-11s", ...).
-// These functions produce exactly the text those formats produce, through
-// the fmt library's exact fixed-point conversion, which is several times
-// faster than the C library's and independent of the process's locale (a
-// desktop program may set LC_NUMERIC to a decimal comma; the files must
-// keep the decimal point).
+// These functions produce exactly the text those formats produce: %f is
+// computed exactly from the binary value (the fmt library takes the values
+// too large for that), which is several times faster than the C library
+// and independent of the process's locale (a desktop program may set
+// LC_NUMERIC to a decimal comma; the files must keep the decimal point).
 #pragma once
 
-#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace meltro {
 
@@ -36,16 +36,35 @@ private:
     std::string_view text_;
 };
 
-// Appends to `out` the text of `format` with its arguments, as snprintf
-// would write it.  The conversions understood are those of the point-file
-// formats: %s, %d, %f (also written %lf) and %%, with the flag "-", a
-// width and a precision, each of which may be "*".  Any other conversion,
-// or an argument of the wrong kind, is a fault of the calling code and
-// throws std::invalid_argument.
-void append_printf(std::string& out, std::string_view format,
-                   std::initializer_list<PrintfArgument> arguments);
+// A printf format read once, for the records written again and again.
+// The conversions understood are those of the point-file formats: %s, %d,
+// %f (also written %lf) and %%, with the flag "-", a width and a
+// precision, each of which may be "*".  Any other conversion throws
+// std::invalid_argument when the format is read; an argument of the wrong
+// kind throws when the format is used.  Both are faults of the calling
+// code.
+class PrintfFormat {
+public:
+    explicit PrintfFormat(std::string_view format);
 
-// The same, into a fresh text.
+    // Appends to `out` what snprintf would write for the arguments.
+    void append(std::string& out, std::initializer_list<PrintfArgument> arguments) const;
+
+private:
+    struct Conversion {
+        std::string literal;  // the text before it, "%%" read as "%"
+        char kind = 0;             // 'f', 'd' or 's'; 0 for the closing text alone
+        bool left_align = false;
+        bool width_argument = false;
+        bool precision_argument = false;
+        int width = 0;
+        int precision = -1;  // none given
+    };
+    std::vector<Conversion> conversions_;
+};
+
+// The same with a format read on the spot.
+void append_printf(std::string& out, std::string_view format, std::initializer_list<PrintfArgument> arguments);
 std::string printf_text(std::string_view format, std::initializer_list<PrintfArgument> arguments);
 
 // "%*.*f" of one value: the fixed-point text of `value`, right-aligned in

@@ -168,6 +168,8 @@ TEST(PrintfFormats, UnsupportedConversionsAndMismatchedArgumentsAreRefused) {
     EXPECT_THROW(printf_text("%f", {"text"}), std::invalid_argument);
     EXPECT_THROW(printf_text("%s %s", {"one"}), std::invalid_argument);
     EXPECT_THROW(printf_text("%5", {1}), std::invalid_argument);
+    EXPECT_THROW(printf_text("%d", {1, 2}), std::invalid_argument);
+    EXPECT_THROW(printf_text("%.2d", {1}), std::invalid_argument);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ bool has_accuracies(const TransformPoint& p) {
     return p.latitude_accuracy != kNoAccuracy && p.longitude_accuracy != kNoAccuracy;
 }
 
-// The whole part of a non-negative angle, as an int; a value no int holds
+// The whole part of a non-negative value, as an int; a value no int holds
 // gives INT_MIN, as the processor's own conversion does.
 int whole_degrees(double value) {
     if (!(value > -2147483649.0 && value < 2147483648.0)) return std::numeric_limits<int>::min();

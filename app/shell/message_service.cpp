@@ -1,5 +1,6 @@
 #include "shell/message_service.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -70,8 +71,11 @@ int MessageService::runDialog(QDialog& dialog) {
 }
 
 QAction* MessageService::popupMenu(QMenu& menu, const QPoint& globalPosition) {
-    if (g_responder != nullptr) return g_responder->choose(menu);
-    return menu.exec(globalPosition);
+    if (g_responder == nullptr) return menu.exec(globalPosition);
+    // The menu's own loop triggers the chosen command; so does the responder's.
+    QAction* chosen = g_responder->choose(menu);
+    if (chosen != nullptr) chosen->trigger();
+    return chosen;
 }
 
 QStringList MessageService::chooseFiles(QWidget* owner, const FileDialogRequest& request) {

@@ -57,6 +57,7 @@ public:
                               MessageIcon icon, MessageButtons buttons = MessageButtons::Ok);
     // Runs a dialog modally; QDialog::Accepted or QDialog::Rejected.
     static int runDialog(QDialog& dialog);
+    // Shows a popup menu; the chosen command is triggered and returned.
     static QAction* popupMenu(QMenu& menu, const QPoint& globalPosition);
     // The chosen paths; empty when cancelled.
     static QStringList chooseFiles(QWidget* owner, const FileDialogRequest& request);

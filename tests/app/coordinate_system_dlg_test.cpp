@@ -82,8 +82,12 @@ TEST_F(CoordinateSystemCommand, AnotherInputFormatShowsTheSamePosition) {
     type(id::Input1, "27.3");
     type(id::Input2, "153.3");
     run([](QDialog& d) { in<QRadioButton>(d, id::InputDegrees)->setChecked(true); }, user);
-    EXPECT_EQ(text(id::Input1), "S 27.50000000000");
+    // The latitude field has the focus and shows the new text for editing.
+    EXPECT_TRUE(field(id::Input1)->hasFocus());
+    EXPECT_EQ(text(id::Input1), "-27.50000000000");
     EXPECT_EQ(text(id::Input2), "E 153.50000000000");
+    field(id::Input2)->setFocus();
+    EXPECT_EQ(text(id::Input1), "S 27.50000000000");
     EXPECT_DOUBLE_EQ(window->typedInput().value1, -27.5);
     EXPECT_EQ(window->settings().InputDMS, 2);
     EXPECT_TRUE(user.messages().empty());  // nothing recomputed

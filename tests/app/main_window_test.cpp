@@ -149,7 +149,7 @@ TEST_F(MainWindowTest, WithoutAGridTheSevenParameterFallBackIsOffered) {
     EXPECT_EQ(user.messages()[2].text.rfind("ERROR: Brelka could not read the required transformation parameters", 0), 0u);
     // A few seconds north and east of the AGD position.
     EXPECT_EQ(text(id::Output1).left(11).toStdString(), "S 27° 29' 5");
-    EXPECT_EQ(text(id::Output2).left(13).toStdString(), "E 153° 00' 0");
+    EXPECT_EQ(text(id::Output2).left(12).toStdString(), "E 153° 00' 0");
     EXPECT_EQ(text(id::Accuracy1), "  ----");
     const auto lines = records();
     ASSERT_EQ(lines.size(), 1u);
@@ -259,6 +259,7 @@ TEST_F(MainWindowTest, TheTransformMenuMatchesTheDatums) {
     EXPECT_TRUE(window->action(id::AgdToGda)->isEnabled());
     EXPECT_FALSE(window->action(id::GdaToAgd)->isEnabled());
     window->settings().InputDatum = 1;
+    window->settings().OutputDatum = 0;
     window->menuStateUpdate();
     EXPECT_FALSE(window->action(id::AgdToGda)->isEnabled());
     EXPECT_TRUE(window->action(id::GdaToAgd)->isEnabled());

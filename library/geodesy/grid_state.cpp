@@ -1,9 +1,11 @@
 #include "geodesy/grid_state.h"
 
-
-#include "meltro.h"
+#include "grid/grid_file.h"
 
 namespace meltro {
+
+GridState::GridState() = default;
+GridState::~GridState() = default;
 
 GridState& grid_state() {
     static GridState state;

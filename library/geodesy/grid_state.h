@@ -4,10 +4,41 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "meltro.h"
 
 namespace meltro {
 
+class GridFile;  // the open grid file and its node reads (grid/grid_file.h)
+
+// How the sub-grids nest, by index in file order: the top-level ones, and
+// for each sub-grid those that name it as their parent.
+struct SubGridNesting {
+    std::vector<int> top_level;
+    std::vector<std::vector<int>> children;
+};
+
 struct GridState {
+    GridState();
+    ~GridState();
+    GridState(const GridState&) = delete;
+    GridState& operator=(const GridState&) = delete;
+
+    // The open grid: its record, its sub-grid index and its file.  `grid` is
+    // null when no grid is open.
+    std::unique_ptr<GridFileRecord> grid;
+    std::vector<SubGridRecord> sub_grids;
+    SubGridNesting nesting;
+    std::unique_ptr<GridFile> grid_file;
+    // False when a binary grid stores its integers without the 4 padding
+    // bytes (the obsolete 12-byte layout).
+    bool padded_records = true;
+    // Result of the last index build: 0, a failure code, or -2 once an
+    // obsolete binary grid has been accepted.
+    std::int32_t index_result = 0;
+
     // Percent of the current long operation (grid export, file
     // transformation) done; read by another thread while a worker runs.
     std::atomic<double> progress{0.0};
@@ -18,7 +49,7 @@ struct GridState {
 };
 
 // The one instance, created at first use and destroyed when the library
-// unloads.
+// unloads (which closes the grid file and frees the index).
 GridState& grid_state();
 
 }  // namespace meltro

@@ -1,0 +1,100 @@
+#include "grid/grid_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace meltro {
+
+std::unique_ptr<GridFile> GridFile::open(const std::string& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return nullptr;
+    struct stat status {};
+    // A folder opens but is no grid file.
+    if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+        ::close(descriptor);
+        return nullptr;
+    }
+    return std::unique_ptr<GridFile>(new GridFile(descriptor, static_cast<std::int64_t>(status.st_size)));
+}
+
+GridFile::GridFile(int descriptor, std::int64_t length)
+    : descriptor_(descriptor), length_(length),
+      pages_(static_cast<std::size_t>(length / kPageSize + 1)) {}
+
+GridFile::~GridFile() { ::close(descriptor_); }
+
+const GridFile::Page* GridFile::page(std::int64_t number) {
+    if (number < 0 || number >= static_cast<std::int64_t>(pages_.size())) return nullptr;
+    auto& slot = pages_[static_cast<std::size_t>(number)];
+    if (slot) return slot.get();
+
+    if (resident_.size() >= kMaxResidentPages) {
+        pages_[static_cast<std::size_t>(resident_.front())].reset();
+        resident_.pop_front();
+    }
+    auto fresh = std::make_unique<Page>();
+    fresh->bytes.resize(static_cast<std::size_t>(kPageSize));
+    std::size_t filled = 0;
+    while (filled < fresh->bytes.size()) {
+        const ssize_t got = ::pread(descriptor_, fresh->bytes.data() + filled, fresh->bytes.size() - filled,
+                                    static_cast<off_t>(number * kPageSize + static_cast<std::int64_t>(filled)));
+        if (got <= 0) break;  // end of file, or a read error: the page ends here
+        filled += static_cast<std::size_t>(got);
+    }
+    fresh->bytes.resize(filled);
+    if (filled < fresh->bytes.capacity()) fresh->bytes.shrink_to_fit();
+    slot = std::move(fresh);
+    resident_.push_back(number);
+    return slot.get();
+}
+
+std::size_t GridFile::read_at(std::int64_t offset, void* out, std::size_t size) {
+    if (offset < 0) return 0;
+    auto* target = static_cast<unsigned char*>(out);
+    std::size_t done = 0;
+    while (done < size) {
+        const std::int64_t position = offset + static_cast<std::int64_t>(done);
+        const Page* p = page(position / kPageSize);
+        if (p == nullptr) break;
+        const auto within = static_cast<std::size_t>(position % kPageSize);
+        if (within >= p->bytes.size()) break;
+        const std::size_t take = std::min(size - done, p->bytes.size() - within);
+        std::memcpy(target + done, p->bytes.data() + within, take);
+        done += take;
+    }
+    return done;
+}
+
+std::string GridFile::read_line(std::int64_t offset, std::size_t limit) {
+    std::string line;
+    if (offset < 0) return line;
+    std::int64_t position = offset;
+    while (line.size() < limit) {
+        const Page* p = page(position / kPageSize);
+        if (p == nullptr) break;
+        const auto within = static_cast<std::size_t>(position % kPageSize);
+        if (within >= p->bytes.size()) break;
+        const std::size_t available = std::min(limit - line.size(), p->bytes.size() - within);
+        const unsigned char* start = p->bytes.data() + within;
+        const void* feed = std::memchr(start, '\n', available);
+        if (feed != nullptr) {
+            line.append(reinterpret_cast<const char*>(start),
+                        static_cast<const unsigned char*>(feed) - start + 1);
+            break;
+        }
+        line.append(reinterpret_cast<const char*>(start), available);
+        position += static_cast<std::int64_t>(available);
+    }
+    return line;
+}
+
+bool GridFile::same_file_as(const std::string& path) const {
+    struct stat mine {}, theirs {};
+    if (::fstat(descriptor_, &mine) != 0 || ::stat(path.c_str(), &theirs) != 0) return false;
+    return mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+}
+
+}  // namespace meltro

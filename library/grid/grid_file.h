@@ -1,0 +1,67 @@
+// An open NTv2 grid file.  Headers are read once, in order; node values are
+// read on demand for every interpolated point, so they go through a bounded
+// cache of file pages: a region's points cost memory reads, not system calls,
+// and memory stays bounded whatever the size of the grid.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace meltro {
+
+// The two physical families of NTv2 files the library reads.
+enum class GridLayout { Binary, Ascii };
+
+class GridFile {
+public:
+    // Chosen from the caller's file type when the index is built.
+    GridLayout layout = GridLayout::Binary;
+
+    // Null when the file cannot be opened for reading.
+    static std::unique_ptr<GridFile> open(const std::string& path);
+    ~GridFile();
+    GridFile(const GridFile&) = delete;
+    GridFile& operator=(const GridFile&) = delete;
+
+    // Length in bytes when opened.
+    std::int64_t length() const { return length_; }
+
+    // Reads up to `size` bytes at `offset`; returns the bytes read, fewer at
+    // the end of the file and 0 for an offset outside it.
+    std::size_t read_at(std::int64_t offset, void* out, std::size_t size);
+
+    // True when all `size` bytes at `offset` exist and were read.
+    bool read_exact(std::int64_t offset, void* out, std::size_t size) {
+        return read_at(offset, out, size) == size;
+    }
+
+    // Reads one text line starting at `offset` as fgets would: at most
+    // `limit` characters, up to and including the first line feed.  Returns
+    // the characters read (none at or beyond the end of the file).
+    std::string read_line(std::int64_t offset, std::size_t limit);
+
+    // True when both files are the same file on disk.
+    bool same_file_as(const std::string& path) const;
+
+private:
+    explicit GridFile(int descriptor, std::int64_t length);
+
+    struct Page {
+        std::vector<unsigned char> bytes;  // fewer than kPageSize at the end of the file
+    };
+    const Page* page(std::int64_t number);
+
+    static constexpr std::int64_t kPageSize = 64 * 1024;
+    static constexpr std::size_t kMaxResidentPages = 256;  // 16 MiB
+
+    int descriptor_;
+    std::int64_t length_;
+    std::vector<std::unique_ptr<Page>> pages_;
+    std::deque<std::int64_t> resident_;  // page numbers in the order they were read
+};
+
+}  // namespace meltro

@@ -1,0 +1,233 @@
+#include "grid/grid_index.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "geodesy/constants.h"
+#include "grid/grid_file.h"
+#include "grid/ntv2_layout.h"
+#include "grid/sub_grid_search.h"
+
+namespace meltro {
+namespace {
+
+using ntv2::kKeywordSize;
+using ntv2::kValueSize;
+
+// Reads the file in order, as a stream: a read that comes up short fails.
+class BinaryCursor {
+public:
+    BinaryCursor(GridFile& file, std::int64_t position) : file_(file), position_(position) {}
+
+    bool read(void* out, std::size_t size) {
+        if (!file_.read_exact(position_, out, size)) return false;
+        position_ += static_cast<std::int64_t>(size);
+        return true;
+    }
+    bool skip(std::int64_t size) { position_ += size; return true; }
+    bool integer(std::int32_t& value) {
+        unsigned char bytes[4];
+        if (!read(bytes, sizeof bytes)) return false;
+        value = ntv2::little_endian_int32(bytes);
+        return true;
+    }
+    // An 8-character keyword, read and not compared, then the value.
+    bool text_record(char (&value)[9]) {
+        unsigned char keyword[kKeywordSize];
+        if (!read(keyword, sizeof keyword) || !read(value, kValueSize)) return false;
+        value[8] = '\0';
+        return true;
+    }
+    bool real_record(double& value) {
+        unsigned char record[kKeywordSize + kValueSize];
+        if (!read(record, sizeof record)) return false;
+        value = ntv2::little_endian_double(record + kKeywordSize);
+        return true;
+    }
+    bool integer_record(std::int32_t& value, bool padded) {
+        unsigned char keyword[kKeywordSize];
+        if (!read(keyword, sizeof keyword) || !integer(value)) return false;
+        if (padded) skip(4);
+        return true;
+    }
+    std::int64_t position() const { return position_; }
+
+private:
+    GridFile& file_;
+    std::int64_t position_;
+};
+
+// Reads an ASCII grid line by line, each line as fgets reads it.
+class AsciiCursor {
+public:
+    AsciiCursor(GridFile& file, std::int64_t position) : file_(file), position_(position) {}
+
+    bool line(std::string& text) {
+        text = file_.read_line(position_, ntv2::kLineLimit);
+        position_ += static_cast<std::int64_t>(text.size());
+        return !text.empty();
+    }
+    // Keyword, optional blanks, a decimal integer.
+    bool integer_line(std::int32_t& value) {
+        std::string text;
+        if (!line(text) || text.size() <= kKeywordSize) return false;
+        const char* start = text.c_str() + kKeywordSize;
+        char* end = nullptr;
+        errno = 0;
+        const long parsed = std::strtol(start, &end, 10);
+        if (end == start || errno == ERANGE || parsed < INT32_MIN || parsed > INT32_MAX) return false;
+        value = static_cast<std::int32_t>(parsed);
+        return true;
+    }
+    // Keyword, optional blanks, a decimal number.
+    bool real_line(double& value) {
+        std::string text;
+        if (!line(text) || text.size() <= kKeywordSize) return false;
+        const char* start = text.c_str() + kKeywordSize;
+        char* end = nullptr;
+        value = std::strtod(start, &end);
+        return end != start;
+    }
+    // The value is columns 9 to 16 as they stand, line end included, so
+    // "RADIANS" without its trailing blank does not read as "RADIANS ".
+    bool text_line(char (&value)[9]) {
+        std::string text;
+        if (!line(text)) return false;
+        std::memset(value, ' ', kValueSize);
+        value[8] = '\0';
+        for (std::size_t i = kKeywordSize; i < text.size() && i < kKeywordSize + kValueSize; ++i)
+            value[i - kKeywordSize] = text[i];
+        return true;
+    }
+    std::int64_t position() const { return position_; }
+    void set_position(std::int64_t position) { position_ = position; }
+
+private:
+    GridFile& file_;
+    std::int64_t position_;
+};
+
+void copy_bounded(char* target, std::size_t capacity, const char* text) {
+    std::strncpy(target, text, capacity - 1);
+    target[capacity - 1] = '\0';
+}
+
+void radians_to_seconds(SubGridRecord& s) {
+    for (double* value : {&s.S_LAT, &s.N_LAT, &s.E_LONG, &s.W_LONG, &s.LAT_INC, &s.LONG_INC})
+        *value *= kSecondsPerRadian;
+}
+
+int read_binary(GridState& state, GridFile& file) {
+    GridFileRecord& g = *state.grid;
+    BinaryCursor in(file, 0);
+
+    unsigned char keyword[kKeywordSize];
+    if (!in.read(keyword, sizeof keyword) || !in.integer(g.NUM_OREC)) return 3;
+    // The 4 bytes after NUM_OREC tell the layout: the next keyword when the
+    // integers carry no padding (the obsolete 12-byte records), else padding.
+    unsigned char probe[4];
+    if (!in.read(probe, sizeof probe)) return 3;
+    if (std::memcmp(probe, "NUM_", 4) == 0) {
+        state.padded_records = false;
+        unsigned char rest[4];
+        if (!in.read(rest, sizeof rest) || !in.integer(g.NUM_SREC)) return 3;
+        if (!in.integer_record(g.NUM_FILE, false)) return 3;
+    } else {
+        if (!in.integer_record(g.NUM_SREC, true) || !in.integer_record(g.NUM_FILE, true)) return 3;
+    }
+    if (!in.text_record(g.GS_TYPE) || !in.text_record(g.VERSION) || !in.text_record(g.SYSTEM_F) ||
+        !in.text_record(g.SYSTEM_T))
+        return 3;
+    if (!in.real_record(g.MAJOR_F) || !in.real_record(g.MINOR_F) || !in.real_record(g.MAJOR_T) ||
+        !in.real_record(g.MINOR_T))
+        return 3;
+    if (g.NUM_FILE < 0) return 3;
+
+    const bool radians = std::strcmp(g.GS_TYPE, ntv2::kRadians) == 0;
+    // Grown as headers are read, never sized from the count alone: a
+    // corrupt count cannot ask for more memory than the file could hold.
+    for (std::int32_t i = 0; i < g.NUM_FILE; ++i) {
+        SubGridRecord s{};
+        if (!in.text_record(s.SUB_NAME) || !in.text_record(s.PARENT) || !in.text_record(s.CREATED) ||
+            !in.text_record(s.UPDATED))
+            return 3;
+        for (double* value : {&s.S_LAT, &s.N_LAT, &s.E_LONG, &s.W_LONG, &s.LAT_INC, &s.LONG_INC})
+            if (!in.real_record(*value)) return 3;
+        if (!in.integer_record(s.GS_COUNT, state.padded_records)) return 3;
+        // A negative count would send the reader back over the same header
+        // again and again.
+        if (s.GS_COUNT < 0) return 3;
+        if (in.position() > INT32_MAX) return 1;  // beyond what a node offset can hold
+        s.node_offset = static_cast<std::int32_t>(in.position());
+        in.skip(static_cast<std::int64_t>(s.GS_COUNT) * ntv2::kNodeRecordSize);
+        if (radians) radians_to_seconds(s);
+        state.sub_grids.push_back(s);
+    }
+    return 0;
+}
+
+int read_ascii(GridState& state, GridFile& file) {
+    GridFileRecord& g = *state.grid;
+    AsciiCursor in(file, 0);
+    if (!in.integer_line(g.NUM_OREC) || !in.integer_line(g.NUM_SREC) || !in.integer_line(g.NUM_FILE))
+        return 3;
+    if (!in.text_line(g.GS_TYPE) || !in.text_line(g.VERSION) || !in.text_line(g.SYSTEM_F) ||
+        !in.text_line(g.SYSTEM_T))
+        return 3;
+    if (!in.real_line(g.MAJOR_F) || !in.real_line(g.MINOR_F) || !in.real_line(g.MAJOR_T) ||
+        !in.real_line(g.MINOR_T))
+        return 3;
+    if (g.NUM_FILE < 0) return 3;
+
+    const bool radians = std::strcmp(g.GS_TYPE, ntv2::kRadians) == 0;
+    for (std::int32_t i = 0; i < g.NUM_FILE; ++i) {
+        SubGridRecord s{};
+        if (!in.text_line(s.SUB_NAME) || !in.text_line(s.PARENT) || !in.text_line(s.CREATED) ||
+            !in.text_line(s.UPDATED))
+            return 3;
+        for (double* value : {&s.S_LAT, &s.N_LAT, &s.E_LONG, &s.W_LONG, &s.LAT_INC, &s.LONG_INC})
+            if (!in.real_line(*value)) return 3;
+        if (!in.integer_line(s.GS_COUNT) || s.GS_COUNT < 0) return 3;
+        s.node_position = in.position();
+        in.set_position(s.node_position + static_cast<std::int64_t>(s.GS_COUNT) * ntv2::kNodeLineSize);
+        if (radians) radians_to_seconds(s);
+        state.sub_grids.push_back(s);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int build_grid_index(GridState& state, const char* path, const char* type) {
+    state.grid = std::make_unique<GridFileRecord>();
+    state.sub_grids.clear();
+    state.nesting = {};
+    state.grid_file.reset();
+    state.padded_records = true;
+    GridFileRecord& g = *state.grid;
+    const char* name = path != nullptr ? path : "";
+    copy_bounded(g.file_name, sizeof g.file_name, name);
+    copy_bounded(g.file_type, sizeof g.file_type, type != nullptr ? type : "");
+
+    GridLayout layout;
+    if (type != nullptr && strcasecmp(type, "asc") == 0) layout = GridLayout::Ascii;
+    else if (type != nullptr && strcasecmp(type, "gsb") == 0) layout = GridLayout::Binary;
+    else return 2;
+
+    // A path longer than the record can hold cannot be kept open under its name.
+    if (std::strlen(name) >= sizeof g.file_name) return 1;
+    state.grid_file = GridFile::open(name);
+    if (!state.grid_file) return 1;
+    state.grid_file->layout = layout;
+
+    const int result = layout == GridLayout::Ascii ? read_ascii(state, *state.grid_file)
+                                                   : read_binary(state, *state.grid_file);
+    g.sub_grids = state.sub_grids.data();
+    if (result == 0) state.nesting = nesting_of(state.sub_grids);
+    return result;
+}
+
+}  // namespace meltro

@@ -1,0 +1,23 @@
+// Opening a grid by path, with the reuse rule: the one open grid is kept
+// while callers name the same path, and replaced when they name another.
+#pragma once
+
+#include "geodesy/grid_state.h"
+
+namespace meltro {
+
+enum class PathComparison {
+    IgnoreCase,  // the grid functions
+    Exact,       // the file transformation engine
+};
+
+// Opens or reuses the named grid and returns the index result: 0, -2 when
+// kept from an obsolete binary grid accepted earlier, or 1, 2, 3 when the
+// build failed (no grid is then open).  The file type takes no part in the
+// comparison: the same path under another type reuses the index.
+int open_grid(GridState& state, const char* path, const char* type, PathComparison comparison);
+
+// Closes the grid file and frees the record and the sub-grid index.
+void close_grid(GridState& state);
+
+}  // namespace meltro

@@ -1,0 +1,23 @@
+// The grid properties report: a copy of the open grid's record, whose
+// sub-grid pointer leads into the library's own index.
+#include "geodesy/grid_state.h"
+#include "grid/grid_open.h"
+#include "meltro.h"
+
+extern "C" MELTRO_API void MELTRO_ReportGridProperties(const char* grid_file, const char* file_type,
+                                                       GridFileRecord* record, int32_t* status) {
+    int32_t result = ST_GRID_NOT_OPENED;
+    try {
+        meltro::GridState& state = meltro::grid_state();
+        result = meltro::open_grid(state, grid_file, file_type, meltro::PathComparison::IgnoreCase);
+        if (result <= 0 && record != nullptr) *record = *state.grid;
+        if (result <= 0 && !state.padded_records) {
+            state.index_result = ST_OBSOLETE_GRID;
+            result = ST_OBSOLETE_GRID;
+        }
+    } catch (...) {
+        meltro::close_grid(meltro::grid_state());
+        result = ST_GRID_NOT_OPENED;
+    }
+    if (status != nullptr) *status = result;
+}

@@ -1,0 +1,244 @@
+#include "grid/interpolation.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+
+#include "geodesy/constants.h"
+#include "geodesy/map_grid.h"
+#include "grid/grid_file.h"
+#include "grid/grid_open.h"
+#include "grid/ntv2_layout.h"
+#include "grid/sub_grid_search.h"
+
+namespace meltro {
+namespace {
+
+// Node values in file order: latitude shift, longitude shift (positive
+// west), latitude accuracy, longitude accuracy.
+struct Node {
+    double value[4];
+    bool has_latitude_accuracy;   // false where the file marks it with -1
+    bool has_longitude_accuracy;
+};
+
+constexpr float kNoAccuracy = -1.0f;
+constexpr double kNoAccuracyResult = -1000.0;
+
+// Truncation toward zero of a cell index, refused when it is not a number a
+// node can have (a zero or corrupt spacing in the file).
+bool truncated_index(double value, std::int64_t& index) {
+    if (!std::isfinite(value) || std::fabs(value) > 2147483647.0) return false;
+    index = static_cast<std::int64_t>(value);
+    return true;
+}
+
+// Reads node `number` (from 1) of sub-grid s: 0, or 16 / 15 when it cannot
+// be read from a binary / ASCII file.
+int read_node(GridFile& file, const SubGridRecord& s, std::int64_t number, bool radians, Node& node) {
+    float raw[4];
+    if (file.layout == GridLayout::Binary) {
+        unsigned char bytes[ntv2::kNodeRecordSize];
+        const std::int64_t offset = s.node_offset + (number - 1) * ntv2::kNodeRecordSize;
+        if (!file.read_exact(offset, bytes, sizeof bytes)) return ST_BINARY_SHIFTS;
+        for (int i = 0; i < 4; ++i) raw[i] = ntv2::little_endian_float(bytes + 4 * i);
+    } else {
+        const std::int64_t position = s.node_position + (number * ntv2::kNodeLineSize - ntv2::kNodeLineSize);
+        if (!ntv2::parse_node_line(file.read_line(position, ntv2::kLineLimit), raw)) return ST_ASCII_SHIFTS;
+    }
+    // The "no accuracy" mark is tested as the file holds it, before any
+    // change of units, so it keeps its meaning in radian grids too.
+    node.has_latitude_accuracy = raw[2] != kNoAccuracy;
+    node.has_longitude_accuracy = raw[3] != kNoAccuracy;
+    const double scale = radians ? kSecondsPerRadian : 1.0;
+    for (int i = 0; i < 4; ++i) node.value[i] = radians ? raw[i] * scale : raw[i];
+    return ST_OK;
+}
+
+// Bilinear interpolation in a cell with corner values a (south-east), b
+// (south-west), n (north-east), d (north-west) at fractions x (westwards)
+// and y (northwards).
+double bilinear(double a, double b, double n, double d, double x, double y) {
+    return ((b - a) * x + a) + (n - a) * y + (((a + d) - b) - n) * x * y;
+}
+
+// Arc-seconds of accuracy to metres on the grid's from-ellipsoid.
+double accuracy_in_metres(double seconds, double major_axis) {
+    return seconds * kPi * major_axis / 648000.0;
+}
+
+}  // namespace
+
+double round_up_accuracy(double metres) {
+    // The sequence is built by repeated addition, as the values have always
+    // been reported; beyond a kilometre (only a corrupt grid gives one) the
+    // multiple is computed instead, so that no value can stall the loop.
+    if (!(metres <= 1000.0)) {
+        if (!std::isfinite(metres)) return metres;
+        return std::ceil(metres / 0.05) * 0.05;
+    }
+    double value = 0.05;
+    while (value < metres) value += 0.05;
+    return value;
+}
+
+int interpolate_shifts(GridState& state) {
+    GridFileRecord& g = *state.grid;
+    if (!state.grid_file) return ST_GRID_TYPE;
+    const SubGridRecord& s = state.sub_grids[static_cast<std::size_t>(g.sub_grid_index)];
+    const double phi = g.work_latitude;
+    const double lambda = g.work_longitude;
+    const int failure = state.grid_file->layout == GridLayout::Binary ? ST_BINARY_SHIFTS : ST_ASCII_SHIFTS;
+
+    std::int64_t row = 0, col = 0, last_col = 0;
+    if (!truncated_index((phi - s.S_LAT + 1e-5) / s.LAT_INC, row) ||
+        !truncated_index((lambda - s.E_LONG + 1e-5) / s.LONG_INC, col) ||
+        !truncated_index((s.W_LONG - s.E_LONG + 1e-5) / s.LONG_INC, last_col))
+        return failure;
+    const std::int64_t columns = last_col + 1;
+
+    // Node numbers from 1: a south-east corner of the cell, b west of it,
+    // n north of it, d north-west.
+    std::int64_t a = row * columns + col + 1;
+    std::int64_t b = a + 1;
+    std::int64_t n = a + columns;
+    std::int64_t d = n + 1;
+    switch (g.position_case) {
+        case kNorthLimit: n = a; d = b; break;
+        case kWestLimit: b = a; d = n; break;
+        case kNorthWestCorner: b = n = d = a; break;
+        default: break;
+    }
+
+    const bool radians = std::strcmp(g.GS_TYPE, ntv2::kRadians) == 0;
+    Node na{}, nb{}, nn{}, nd{};
+    for (auto [number, node] : {std::pair{a, &na}, std::pair{b, &nb}, std::pair{n, &nn}, std::pair{d, &nd}}) {
+        if (const int result = read_node(*state.grid_file, s, number, radians, *node); result != ST_OK)
+            return result;
+    }
+
+    const double x = (lambda - (static_cast<double>(col) * s.LONG_INC + s.E_LONG)) / s.LONG_INC;
+    const double y = (phi - (static_cast<double>(row) * s.LAT_INC + s.S_LAT)) / s.LAT_INC;
+    auto at = [&](int i) { return bilinear(na.value[i], nb.value[i], nn.value[i], nd.value[i], x, y); };
+
+    g.work_latitude = at(0);
+    g.work_longitude = at(1);
+    // Each accuracy is interpolated only where all four nodes have one.
+    const bool latitude_accuracy = na.has_latitude_accuracy && nb.has_latitude_accuracy &&
+                                   nn.has_latitude_accuracy && nd.has_latitude_accuracy;
+    const bool longitude_accuracy = na.has_longitude_accuracy && nb.has_longitude_accuracy &&
+                                    nn.has_longitude_accuracy && nd.has_longitude_accuracy;
+    g.work_latitude_accuracy = latitude_accuracy ? at(2) : kNoAccuracyResult;
+    g.work_longitude_accuracy = longitude_accuracy ? at(3) : kNoAccuracyResult;
+    return ST_OK;
+}
+
+int transform_through_grid(GridState& state, TransformPoint& point) {
+    GridFileRecord& g = *state.grid;
+    const std::span<const SubGridRecord> sub_grids(state.sub_grids);
+
+    // Arc-seconds, longitude positive west as in the grid.
+    const double phi0 = point.coordinate1 * 3600.0;
+    const double lambda0 = point.coordinate2 * -3600.0;
+    g.work_latitude = phi0;
+    g.work_longitude = lambda0;
+    point.status = ST_OK;
+
+    // Forward: the shifts at the point, once.  Reverse: five passes of
+    // "given point minus the shifts at the current estimate", with no
+    // convergence test.
+    const int passes = point.datum == 0 ? 1 : 5;
+    double latitude = 0.0, longitude = 0.0;
+    for (int pass = 0; pass < passes; ++pass) {
+        const int index = find_sub_grid(g, sub_grids, state.nesting);
+        if (index == -1) return point.status = ST_OUTSIDE_GRID;
+        if (index == -2) return point.status = ST_SUBGRID_AMBIGUOUS;
+        if (const int result = interpolate_shifts(state); result != ST_OK) return point.status = result;
+        if (point.datum == 0) {
+            latitude = phi0 + g.work_latitude;
+            longitude = lambda0 + g.work_longitude;
+        } else {
+            g.work_latitude = phi0 - g.work_latitude;
+            g.work_longitude = lambda0 - g.work_longitude;
+            latitude = g.work_latitude;
+            longitude = g.work_longitude;
+        }
+    }
+
+    point.coordinate1 = latitude / 3600.0;
+    point.coordinate2 = longitude / -3600.0;
+    point.latitude_accuracy = g.work_latitude_accuracy == kNoAccuracyResult
+                                  ? kNoAccuracyResult
+                                  : round_up_accuracy(accuracy_in_metres(g.work_latitude_accuracy, g.MAJOR_F));
+    point.longitude_accuracy =
+        g.work_longitude_accuracy == kNoAccuracyResult
+            ? kNoAccuracyResult
+            : round_up_accuracy(std::cos(point.coordinate1 * kPi / 180.0) *
+                                accuracy_in_metres(g.work_longitude_accuracy, g.MAJOR_F));
+    return point.status;
+}
+
+}  // namespace meltro
+
+extern "C" {
+
+namespace {
+
+// The start of the functions that use whichever grid is open: status 0, or
+// -1 with nothing else changed when none is.
+bool grid_is_open_for(TransformPoint* point) {
+    if (point == nullptr) return false;
+    point->status = meltro::grid_state().grid ? ST_OK : ST_NO_GRID;
+    return point->status == ST_OK;
+}
+
+}  // namespace
+
+MELTRO_API void MELTRO_BiLinearTransformation(TransformPoint* point) {
+    if (!grid_is_open_for(point)) return;
+    meltro::GridState& state = meltro::grid_state();
+    try {
+        meltro::transform_through_grid(state, *point);
+    } catch (...) {
+        point->status = state.grid_file && state.grid_file->layout == meltro::GridLayout::Ascii
+                            ? ST_ASCII_SHIFTS
+                            : ST_BINARY_SHIFTS;
+    }
+}
+
+MELTRO_API void MELTRO_PointTran(const char* grid_file, const char* file_type, TransformPoint* point) {
+    if (point == nullptr) return;
+    point->status = ST_OK;
+    meltro::GridState& state = meltro::grid_state();
+    try {
+        const int opened = meltro::open_grid(state, grid_file, file_type, meltro::PathComparison::IgnoreCase);
+        if (opened > 0) {
+            point->status = opened;
+            return;
+        }
+        meltro::transform_through_grid(state, *point);
+    } catch (...) {
+        meltro::close_grid(state);
+        point->status = ST_GRID_NOT_OPENED;
+    }
+}
+
+MELTRO_API void MELTRO_MapGridTransformation(TransformPoint* point) {
+    if (!grid_is_open_for(point)) return;
+    meltro::GridState& state = meltro::grid_state();
+    try {
+        meltro::grid_to_geographic(*point);
+        if (meltro::transform_through_grid(state, *point) != ST_OK) return;
+        // Project on the ellipsoid of the other datum; the zone in
+        // coordinate3 is kept when it is one of 47 to 58.
+        const int32_t source = point->datum;
+        point->datum = source == 0 ? 1 : 0;
+        meltro::geographic_to_grid(*point);
+        point->datum = source;
+    } catch (...) {
+        point->status = ST_BINARY_SHIFTS;
+    }
+}
+
+}  // extern "C"

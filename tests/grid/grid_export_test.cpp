@@ -1,0 +1,188 @@
+// Grid export between the binary and ASCII layouts, on synthetic grids.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "grid_fixture.h"
+#include "meltro.h"
+
+namespace {
+
+using namespace meltro::test;
+
+SyntheticGrid small_grid() {
+    SyntheticGrid g;
+    SyntheticSubGrid s = sub_grid("SMALL001", -36000, -32400, -543600, -540000, 1800);
+    s.node = [](int row, int col) {
+        return NodeValues{static_cast<float>(1.25 + row), static_cast<float>(-3.5 + col), 0.012f,
+                          row == 0 ? -1.0f : 0.034f};
+    };
+    SyntheticSubGrid child = sub_grid("CHILD001", -34200, -33300, -542700, -541800, 900);
+    child.parent = "SMALL001";
+    g.sub_grids = {s, child};
+    return g;
+}
+
+int32_t to_ascii(const std::string& source, const char* type, const std::string& output) {
+    int32_t status = 12345;
+    MELTRO_ExportToAscii(source.c_str(), type, output.c_str(), &status);
+    return status;
+}
+
+int32_t to_binary(const std::string& source, const char* type, const std::string& output) {
+    int32_t status = 12345;
+    MELTRO_ExportToBinary(source.c_str(), type, output.c_str(), &status);
+    return status;
+}
+
+TEST(GridExport, BinaryToAsciiWritesTheAsciiLayoutLineForLine) {
+    GridFiles files;
+    const SyntheticGrid g = small_grid();
+    const std::string out = files.dir().file("out.asc");
+    ASSERT_EQ(to_ascii(files.binary(g), "gsb", out), 0);
+    // The writer of the test fixtures lays out the same text independently.
+    EXPECT_EQ(read_file(out), ntv2_ascii(g));
+    EXPECT_EQ(MELTRO_ReturnFileProgress(), 0);
+}
+
+TEST(GridExport, AsciiToBinaryWritesTheSixteenByteLayout) {
+    GridFiles files;
+    const SyntheticGrid g = small_grid();
+    const std::string out = files.dir().file("out.gsb");
+    ASSERT_EQ(to_binary(files.ascii(g), "asc", out), 0);
+    SyntheticGrid expected = g;
+    // The ASCII form carries the axes to the millimetre.
+    expected.minor_f = 6356774.719;
+    expected.minor_t = 6356752.314;
+    EXPECT_EQ(read_file(out), ntv2_binary(expected));
+}
+
+TEST(GridExport, TheObsoleteLayoutComesBackInTheCurrentOne) {
+    GridFiles files;
+    const SyntheticGrid g = small_grid();
+    const std::string old = files.binary(g, "old.gsb", false);
+    // Indexed first as the desktop program does: the -2 kept for this grid
+    // must not cut the export short.
+    ASSERT_EQ(create_index(old, "gsb"), ST_OBSOLETE_GRID);
+    const std::string ascii = files.dir().file("old.asc");
+    ASSERT_EQ(to_ascii(old, "gsb", ascii), 0);
+    EXPECT_EQ(read_file(ascii), ntv2_ascii(g));
+    const std::string current = files.dir().file("new.gsb");
+    ASSERT_EQ(to_binary(ascii, "asc", current), 0);
+    EXPECT_EQ(std::filesystem::file_size(current), ntv2_binary(g).size());
+}
+
+TEST(GridExport, RadianGridsKeepTheirRadianLimitsBothWays) {
+    GridFiles files;
+    SyntheticGrid g;
+    g.gs_type = "RADIANS";
+    const double r = 1.0 / 206264.80624708277;
+    g.sub_grids = {sub_grid("RAD00001", -0.17, -0.16, -2.64, -2.62, 0.005)};
+    const std::string ascii = files.dir().file("rad.asc");
+    ASSERT_EQ(to_ascii(files.binary(g), "gsb", ascii), 0);
+    const std::string text = read_file(ascii);
+    EXPECT_NE(text.find("S_LAT         -0.170000\r\n"), std::string::npos) << text.substr(0, 400);
+    EXPECT_NE(text.find("LAT_INC        0.005000\r\n"), std::string::npos);
+
+    const std::string binary = files.dir().file("rad.gsb");
+    ASSERT_EQ(to_binary(ascii, "asc", binary), 0);
+    GridFileRecord record{};
+    int32_t status = 0;
+    MELTRO_ReportGridProperties(binary.c_str(), "gsb", &record, &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_NEAR(record.sub_grids[0].S_LAT * r, -0.17, 1e-12);
+    const std::string bytes = read_file(binary);
+    double s_lat = 0;
+    std::memcpy(&s_lat, bytes.data() + 176 + 4 * 16 + 8, 8);
+    EXPECT_NEAR(s_lat, -0.17, 1e-12);
+}
+
+TEST(GridExport, SourceKeywordsAreWrittenAnewInTheStandardForm) {
+    GridFiles files;
+    std::string source = ntv2_binary(small_grid());
+    // Lower-case keywords throughout: they are skipped when read, never compared.
+    for (std::size_t at = 0; at + 8 <= source.size(); at += 16) {
+        if (std::memcmp(source.data() + at, "SUB_NAME", 8) == 0) std::memcpy(source.data() + at, "sub_name", 8);
+    }
+    const std::string out = files.dir().file("std.asc");
+    ASSERT_EQ(to_ascii(files.write("lower.gsb", source), "gsb", out), 0);
+    EXPECT_EQ(read_file(out), ntv2_ascii(small_grid()));
+}
+
+TEST(GridExport, AnOutputThatCannotBeCreatedGivesFiveAndNoFile) {
+    GridFiles files;
+    const std::string source = files.binary(small_grid());
+    const std::string out = files.dir().file("no/such/folder/out.asc");
+    EXPECT_EQ(to_ascii(source, "gsb", out), ST_OUTPUT_NOT_CREATED);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    // The source stays open.
+    TransformPoint p = geographic(-9.5, 150.5, 0);
+    MELTRO_BiLinearTransformation(&p);
+    EXPECT_EQ(p.status, ST_OK);
+}
+
+TEST(GridExport, TheSourceIsNeverOverwrittenByItsOwnExport) {
+    GridFiles files;
+    const std::string source = files.binary(small_grid());
+    const std::string before = read_file(source);
+    EXPECT_EQ(to_ascii(source, "gsb", source), ST_OUTPUT_NOT_CREATED);
+    const std::string link = files.dir().file("link.gsb");
+    std::filesystem::create_hard_link(source, link);
+    EXPECT_EQ(to_ascii(source, "gsb", link), ST_OUTPUT_NOT_CREATED);
+    EXPECT_EQ(read_file(source), before);
+    const std::string ascii = files.ascii(small_grid());
+    const std::string ascii_before = read_file(ascii);
+    EXPECT_EQ(to_binary(ascii, "asc", ascii), ST_OUTPUT_NOT_CREATED);
+    EXPECT_EQ(read_file(ascii), ascii_before);
+}
+
+TEST(GridExport, ASourceThatCannotBeOpenedLeavesNoGridAndNoOutput) {
+    GridFiles files;
+    const std::string out = files.dir().file("out.asc");
+    EXPECT_EQ(to_ascii(files.dir().file("missing.gsb"), "gsb", out), ST_GRID_NOT_OPENED);
+    EXPECT_EQ(to_binary(files.binary(small_grid()), "xyz", out), ST_GRID_TYPE);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    TransformPoint p = geographic(-9.5, 150.5, 0);
+    MELTRO_BiLinearTransformation(&p);
+    EXPECT_EQ(p.status, ST_NO_GRID);
+}
+
+TEST(GridExport, NodesMissingFromABinarySourceGiveSixteenAndAPartialFile) {
+    GridFiles files;
+    std::string source = ntv2_binary(small_grid());
+    source.resize(source.size() - 16 - 16 * 2 - 6);  // into the child's nodes
+    const std::string out = files.dir().file("partial.asc");
+    EXPECT_EQ(to_ascii(files.write("cut.gsb", source), "gsb", out), ST_BINARY_SHIFTS);
+    const std::string written = read_file(out);
+    EXPECT_EQ(written.find("END"), std::string::npos);
+    EXPECT_NE(written.find("SUB_NAMECHILD001"), std::string::npos);
+}
+
+TEST(GridExport, AnAsciiNodeLineWithoutFourNumbersGivesFifteen) {
+    GridFiles files;
+    std::string source = ntv2_ascii(small_grid());
+    const std::size_t at = source.rfind("  0.034000\r\n");
+    ASSERT_NE(at, std::string::npos);
+    source.replace(at, 10, "  abcdefgh");
+    const std::string out = files.dir().file("bad.gsb");
+    EXPECT_EQ(to_binary(files.write("bad.asc", source), "asc", out), ST_ASCII_SHIFTS);
+    EXPECT_TRUE(std::filesystem::exists(out));
+}
+
+TEST(GridExport, NullArgumentsAreRefused) {
+    GridFiles files;
+    const std::string source = files.binary(small_grid());
+    EXPECT_EQ(to_ascii(source, "gsb", std::string()), ST_OUTPUT_NOT_CREATED);
+    int32_t status = 0;
+    MELTRO_ExportToAscii(source.c_str(), "gsb", nullptr, &status);
+    EXPECT_EQ(status, ST_OUTPUT_NOT_CREATED);
+    MELTRO_ExportToBinary(nullptr, "asc", files.dir().file("x.gsb").c_str(), &status);
+    EXPECT_EQ(status, ST_GRID_NOT_OPENED);
+    MELTRO_ExportToAscii(source.c_str(), "gsb", files.dir().file("y.asc").c_str(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(files.dir().file("y.asc")));
+}
+
+}  // namespace

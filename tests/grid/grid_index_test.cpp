@@ -1,0 +1,315 @@
+// Reading NTv2 grids into the index: the three layouts, the reuse rule and
+// the damaged files a user may pick.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "geodesy/grid_state.h"
+#include "grid/grid_file.h"
+#include "grid_fixture.h"
+#include "meltro.h"
+
+namespace {
+
+using namespace meltro::test;
+
+SyntheticGrid two_level_grid() {
+    SyntheticGrid g;
+    SyntheticSubGrid parent = sub_grid("PARENT01", -36000, -32400, -543600, -540000, 900);
+    SyntheticSubGrid child = sub_grid("CHILD001", -34200, -33300, -542700, -541800, 300);
+    child.parent = "PARENT01";
+    g.sub_grids = {parent, child};
+    return g;
+}
+
+GridFileRecord report(const std::string& path, const char* type, int32_t& status) {
+    GridFileRecord record{};
+    MELTRO_ReportGridProperties(path.c_str(), type, &record, &status);
+    return record;
+}
+
+TEST(GridIndex, TheThreeLayoutsBuildTheSameIndex) {
+    GridFiles files;
+    const SyntheticGrid grid = two_level_grid();
+    struct Layout {
+        std::string path;
+        const char* type;
+        int32_t status;
+    };
+    const Layout layouts[] = {{files.binary(grid, "padded.gsb"), "gsb", 0},
+                              {files.binary(grid, "obsolete.gsb", false), "GSB", -2},
+                              {files.ascii(grid, "grid.asc"), "asc", 0}};
+    for (const Layout& layout : layouts) {
+        int32_t status = 99;
+        const GridFileRecord r = report(layout.path, layout.type, status);
+        EXPECT_EQ(status, layout.status) << layout.path;
+        EXPECT_EQ(r.NUM_OREC, 11);
+        EXPECT_EQ(r.NUM_SREC, 11);
+        ASSERT_EQ(r.NUM_FILE, 2);
+        EXPECT_STREQ(r.GS_TYPE, "SECONDS ");
+        EXPECT_STREQ(r.SYSTEM_F, "AGD66   ");
+        EXPECT_STREQ(r.file_name, layout.path.c_str());
+        EXPECT_EQ(r.MAJOR_F, 6378160.0);
+        EXPECT_EQ(r.MAJOR_T, 6378137.0);
+        EXPECT_NEAR(r.MINOR_F, 6356774.719, 1e-3);
+        const SubGridRecord& child = r.sub_grids[1];
+        EXPECT_STREQ(child.SUB_NAME, "CHILD001");
+        EXPECT_STREQ(child.PARENT, "PARENT01");
+        EXPECT_STREQ(child.UPDATED, "20261215");
+        EXPECT_EQ(child.S_LAT, -34200.0);
+        EXPECT_EQ(child.W_LONG, -541800.0);
+        EXPECT_EQ(child.LONG_INC, 300.0);
+        EXPECT_EQ(child.GS_COUNT, 16);
+    }
+}
+
+TEST(GridIndex, NodeLocationsFollowEachLayout) {
+    GridFiles files;
+    const SyntheticGrid grid = two_level_grid();
+    int32_t status = 0;
+    GridFileRecord r = report(files.binary(grid), "gsb", status);
+    // Overview 176 bytes, each sub-grid header 176, nodes 16 bytes each.
+    EXPECT_EQ(r.sub_grids[0].node_offset, 352);
+    EXPECT_EQ(r.sub_grids[1].node_offset, 352 + 25 * 16 + 176);
+    r = report(files.binary(grid, "old.gsb", false), "gsb", status);
+    EXPECT_EQ(r.sub_grids[0].node_offset, 164 + 172);
+    r = report(files.ascii(grid), "asc", status);
+    const std::string text = read_file(files.dir().file("grid.asc"));
+    EXPECT_EQ(text.substr(static_cast<std::size_t>(r.sub_grids[1].node_position), 42),
+              std::string("  0.000000  0.000000  0.000000  0.000000\r\n"));
+    EXPECT_EQ(text.substr(static_cast<std::size_t>(r.sub_grids[1].node_position) - 16, 16),
+              std::string("GS_COUNT    16\r\n"));
+}
+
+TEST(GridIndex, RadianGridsAreIndexedInArcSeconds) {
+    GridFiles files;
+    SyntheticGrid grid;
+    grid.gs_type = "RADIANS";
+    const double r = 1.0 / 206264.80624708277;
+    grid.sub_grids = {sub_grid("RAD00001", -36000 * r, -32400 * r, -543600 * r, -540000 * r, 900 * r)};
+    for (const auto& [path, type] : {std::pair{files.binary(grid), "gsb"}, std::pair{files.ascii(grid), "asc"}}) {
+        int32_t status = 99;
+        const GridFileRecord record = report(path, type, status);
+        ASSERT_EQ(status, 0);
+        EXPECT_STREQ(record.GS_TYPE, "RADIANS ");
+        const SubGridRecord& s = record.sub_grids[0];
+        // The ASCII form carries six decimals of radians.
+        const double tolerance = std::strcmp(type, "asc") == 0 ? 0.2 : 1e-6;
+        EXPECT_NEAR(s.S_LAT, -36000.0, tolerance);
+        EXPECT_NEAR(s.E_LONG, -543600.0, tolerance);
+        EXPECT_NEAR(s.LAT_INC, 900.0, tolerance);
+    }
+}
+
+TEST(GridIndex, AsciiRadiansWithoutItsTrailingBlankMeansArcSeconds) {
+    GridFiles files;
+    SyntheticGrid grid;
+    grid.sub_grids = {sub_grid("SEC00001", -3600, 0, -3600, 0, 1800)};
+    std::string text = ntv2_ascii(grid);
+    const std::size_t at = text.find("GS_TYPE SECONDS \r\n");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 18, "GS_TYPE RADIANS\r\n");
+    int32_t status = 99;
+    const GridFileRecord record = report(files.write("r.asc", text), "asc", status);
+    ASSERT_EQ(status, 0);
+    EXPECT_STREQ(record.GS_TYPE, "RADIANS\r");
+    EXPECT_EQ(record.sub_grids[0].S_LAT, -3600.0);
+}
+
+TEST(GridIndex, LineFeedOnlyAsciiIndexesButFindsNodesAtTheWrongPlace) {
+    // Node lines are located by their 42-byte length; a copy saved with
+    // line feeds alone (41 bytes) opens, but its nodes are misread.
+    GridFiles files;
+    SyntheticGrid grid;
+    SyntheticSubGrid s = sub_grid("LF000001", -3600, 0, -3600, 0, 900);
+    s.node = [](int row, int col) { return NodeValues{static_cast<float>(row * 5 + col), 0, 0, 0}; };
+    grid.sub_grids = {s};
+    ASSERT_EQ(create_index(files.write("crlf.asc", ntv2_ascii(grid)), "asc"), 0);
+    TransformPoint right = geographic(-0.5, 0.5, 0);
+    MELTRO_BiLinearTransformation(&right);
+    ASSERT_EQ(create_index(files.write("lf.asc", ntv2_ascii(grid, "\n")), "asc"), 0);
+    TransformPoint wrong = geographic(-0.5, 0.5, 0);
+    MELTRO_BiLinearTransformation(&wrong);
+    ASSERT_EQ(right.status, ST_OK);
+    EXPECT_NEAR((right.coordinate1 + 0.5) * 3600.0, 12.0, 1e-9);  // node row 2, column 2
+    EXPECT_FALSE(wrong.status == ST_OK && wrong.coordinate1 == right.coordinate1);
+}
+
+TEST(GridIndex, NoSubGridsOpensAndEveryPointIsOutside) {
+    GridFiles files;
+    SyntheticGrid grid;
+    EXPECT_EQ(create_index(files.binary(grid), "gsb"), 0);
+    TransformPoint p = geographic(-27.5, 153.0, 0);
+    MELTRO_BiLinearTransformation(&p);
+    EXPECT_EQ(p.status, ST_OUTSIDE_GRID);
+    EXPECT_EQ(p.coordinate1, -27.5);
+}
+
+struct Damage {
+    const char* what;
+    std::string contents;
+    const char* type;
+    int32_t status;
+};
+
+std::string truncated(const std::string& text, std::size_t length) { return text.substr(0, length); }
+
+class DamagedGrid : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedGrid, GivesItsCodeAndLeavesNoGridOpen) {
+    const Damage& d = GetParam();
+    GridFiles files;
+    // Another grid is open first: a failed open must close it.
+    SyntheticGrid good;
+    good.sub_grids = {sub_grid("GOOD0001", -3600, 0, -3600, 0, 1800)};
+    ASSERT_EQ(create_index(files.binary(good, "good.gsb"), "gsb"), 0);
+
+    const std::string path = files.write(std::string("damaged.") + d.type, d.contents);
+    EXPECT_EQ(create_index(path, d.type), d.status) << d.what;
+    TransformPoint p = geographic(-0.25, 0.25, 0);
+    MELTRO_BiLinearTransformation(&p);
+    EXPECT_EQ(p.status, ST_NO_GRID) << d.what;
+}
+
+SyntheticGrid one_sub_grid() {
+    SyntheticGrid g;
+    g.sub_grids = {sub_grid("ONE00001", -3600, 0, -3600, 0, 900)};
+    return g;
+}
+
+SyntheticGrid with_counts(std::optional<int32_t> num_file, std::optional<int32_t> gs_count) {
+    SyntheticGrid g = one_sub_grid();
+    g.num_file = num_file;
+    g.sub_grids[0].gs_count = gs_count;
+    return g;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GridIndex, DamagedGrid,
+    ::testing::Values(
+        Damage{"empty file", "", "gsb", ST_GRID_ERROR},
+        Damage{"empty ASCII file", "", "asc", ST_GRID_ERROR},
+        Damage{"text that is no grid", "Hello, surveyor.\nThis is not a grid.\n", "gsb", ST_GRID_ERROR},
+        Damage{"text that is no ASCII grid", "Hello, surveyor.\nThis is not a grid.\n", "asc", ST_GRID_ERROR},
+        Damage{"overview header cut short", truncated(ntv2_binary(one_sub_grid()), 150), "gsb", ST_GRID_ERROR},
+        Damage{"sub-grid header cut short", truncated(ntv2_binary(one_sub_grid()), 176 + 100), "gsb", ST_GRID_ERROR},
+        Damage{"obsolete header cut short", truncated(ntv2_binary(one_sub_grid(), false), 200), "gsb", ST_GRID_ERROR},
+        Damage{"ASCII sub-grid header cut short", truncated(ntv2_ascii(one_sub_grid()), 300), "asc", ST_GRID_ERROR},
+        Damage{"two thousand million sub-grids", ntv2_binary(with_counts(2000000000, std::nullopt)), "gsb", ST_GRID_ERROR},
+        Damage{"negative number of sub-grids", ntv2_binary(with_counts(-5, std::nullopt)), "gsb", ST_GRID_ERROR},
+        Damage{"negative node count", ntv2_binary(with_counts(std::nullopt, -11)), "gsb", ST_GRID_ERROR},
+        Damage{"negative ASCII node count", ntv2_ascii(with_counts(std::nullopt, -1)), "asc", ST_GRID_ERROR},
+        Damage{"ASCII sub-grid count beyond the file", ntv2_ascii(with_counts(2000000000, std::nullopt)), "asc", ST_GRID_ERROR},
+        Damage{"unknown file type", ntv2_binary(one_sub_grid()), "txt", ST_GRID_TYPE},
+        Damage{"empty file type", ntv2_binary(one_sub_grid()), "", ST_GRID_TYPE}));
+
+TEST(GridIndex, AFileThatCannotBeOpenedGivesOneAndClosesTheOpenGrid) {
+    GridFiles files;
+    ASSERT_EQ(create_index(files.binary(one_sub_grid()), "gsb"), 0);
+    EXPECT_EQ(create_index(files.dir().file("missing.gsb"), "gsb"), ST_GRID_NOT_OPENED);
+    TransformPoint p = geographic(-0.5, 0.5, 0);
+    MELTRO_BiLinearTransformation(&p);
+    EXPECT_EQ(p.status, ST_NO_GRID);
+    EXPECT_EQ(create_index(files.dir().path().string(), "gsb"), ST_GRID_NOT_OPENED);  // a folder
+    EXPECT_EQ(create_index(std::string(700, 'g'), "gsb"), ST_GRID_NOT_OPENED);        // too long a path
+    int32_t status = 0;
+    MELTRO_CreateGridIndex(nullptr, "gsb", &status);
+    EXPECT_EQ(status, ST_GRID_NOT_OPENED);
+    MELTRO_CreateGridIndex(files.dir().file("grid.gsb").c_str(), nullptr, &status);
+    EXPECT_EQ(status, ST_GRID_TYPE);
+    MELTRO_CreateGridIndex(files.dir().file("grid.gsb").c_str(), "gsb", nullptr);  // no status: still opens
+    MELTRO_BiLinearTransformation(&p);
+    EXPECT_EQ(p.status, ST_OK);
+}
+
+TEST(GridIndex, TheSamePathInAnyLetterCaseIsNotReadAgain) {
+    GridFiles files;
+    const std::string path = files.write("Grid.GSB", ntv2_binary(one_sub_grid()));
+    ASSERT_EQ(create_index(path, "gsb"), 0);
+    // Gone from the disk: a call that read the file again would fail.
+    std::filesystem::remove(path);
+    std::string upper = path;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(create_index(upper, "gsb"), 0);
+    EXPECT_EQ(create_index(path, "asc"), 0);  // the type takes no part
+    TransformPoint p = geographic(-0.5, 0.5, 0);
+    MELTRO_BiLinearTransformation(&p);
+    EXPECT_EQ(p.status, ST_OK);
+}
+
+TEST(GridIndex, ObsoleteLayoutStaysUsableAndIsReportedAsSuchEveryTime) {
+    GridFiles files;
+    const std::string path = files.binary(one_sub_grid(), "old.gsb", false);
+    int32_t status = 0;
+    GridFileRecord record = report(path, "gsb", status);
+    EXPECT_EQ(status, ST_OBSOLETE_GRID);
+    EXPECT_EQ(record.NUM_FILE, 1);
+    EXPECT_EQ(create_index(path, "gsb"), ST_OBSOLETE_GRID);
+    TransformPoint p = geographic(-0.5, 0.5, 0);
+    MELTRO_BiLinearTransformation(&p);
+    EXPECT_EQ(p.status, ST_OK);
+    p = geographic(-0.5, 0.5, 0);
+    MELTRO_PointTran(path.c_str(), "gsb", &p);
+    EXPECT_EQ(p.status, ST_OK);
+}
+
+TEST(GridIndex, AReportOnAFileThatCannotBeOpenedLeavesTheCallersRecordAlone) {
+    GridFiles files;
+    GridFileRecord record{};
+    record.NUM_FILE = 4242;
+    std::strcpy(record.VERSION, "MINE");
+    int32_t status = 0;
+    MELTRO_ReportGridProperties(files.dir().file("missing.gsb").c_str(), "gsb", &record, &status);
+    EXPECT_EQ(status, ST_GRID_NOT_OPENED);
+    EXPECT_EQ(record.NUM_FILE, 4242);
+    EXPECT_STREQ(record.VERSION, "MINE");
+    TransformPoint p = geographic(-0.5, 0.5, 0);
+    MELTRO_BiLinearTransformation(&p);
+    EXPECT_EQ(p.status, ST_NO_GRID);
+}
+
+TEST(GridIndex, ASecondReportGivesTheSameRecordWithoutReadingTheFile) {
+    GridFiles files;
+    const std::string path = files.binary(two_level_grid());
+    int32_t status = 0;
+    const GridFileRecord first = report(path, "gsb", status);
+    std::filesystem::remove(path);
+    const GridFileRecord second = report(path, "GSB", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(second.sub_grids, first.sub_grids);
+    EXPECT_EQ(0, std::memcmp(&first, &second, sizeof first));
+}
+
+TEST(GridFile, LinesAreReadAsFgetsReadsThem) {
+    GridFiles files;
+    const std::string path = files.write("lines.txt", "first line\r\nsecond\n" + std::string(150, 'x'));
+    auto file = meltro::GridFile::open(path);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->read_line(0, 99), "first line\r\n");
+    EXPECT_EQ(file->read_line(12, 99), "second\n");
+    EXPECT_EQ(file->read_line(19, 99), std::string(99, 'x'));
+    EXPECT_EQ(file->read_line(19 + 99, 99), std::string(51, 'x'));
+    EXPECT_EQ(file->read_line(1000, 99), "");
+    EXPECT_EQ(file->read_line(-1, 99), "");
+    char bytes[8];
+    EXPECT_EQ(file->read_at(file->length() - 3, bytes, sizeof bytes), 3u);
+    EXPECT_FALSE(file->read_exact(-8, bytes, sizeof bytes));
+}
+
+TEST(GridFile, ReadsAcrossPagesOfALargeFileMatchTheFile) {
+    GridFiles files;
+    std::string contents(300 * 1024 + 7, '\0');
+    for (std::size_t i = 0; i < contents.size(); ++i) contents[i] = static_cast<char>(i * 131 % 251);
+    auto file = meltro::GridFile::open(files.write("big.bin", contents));
+    ASSERT_TRUE(file);
+    for (std::int64_t offset : {0L, 65530L, 65536L, 131071L, 307200L}) {
+        char bytes[16] = {};
+        const std::size_t got = file->read_at(offset, bytes, sizeof bytes);
+        ASSERT_EQ(got, std::min<std::size_t>(16, contents.size() - static_cast<std::size_t>(offset)));
+        EXPECT_EQ(std::string(bytes, got), contents.substr(static_cast<std::size_t>(offset), got)) << offset;
+    }
+}
+
+}  // namespace

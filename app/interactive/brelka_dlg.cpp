@@ -279,9 +279,10 @@ bool CBrelkaDlg::eventFilter(QObject* watched, QEvent* event) {
             field->setText(field == ui_->id1038 ? latitudeText_ : longitudeText_);
             editing_ = field;
         }
+        // Selected once the focus has settled, caret at the end in view.
         QTimer::singleShot(0, field, [field] {
-            field->selectAll();
-            field->setCursorPosition(field->text().size());
+            if (!field->hasFocus()) return;
+            field->setCursorPosition(int(field->text().size()));
             field->selectAll();
         });
     } else if (field != nullptr && event->type() == QEvent::FocusOut) {

@@ -1,8 +1,12 @@
-// brelka_screenshots OUTPUT_FOLDER: renders the main window and every dialog
-// of the interactive transformation to PNG files, without a display. The
-// settings live in a temporary folder, so nothing of the user's is touched.
+// brelka_screenshots OUTPUT_FOLDER [GRID]: renders the main window and every dialog
+// of the interactive transformation to PNG files, without a display. With a
+// distortion grid, the main window shows a point computed through it and the
+// grid dialog its limits. The settings live in a temporary folder, so nothing
+// of the user's is touched.
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -54,8 +58,8 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [GRID]\n", argv[0]);
         return 2;
     }
     QDir output(QString::fromLocal8Bit(argv[1]));
@@ -75,25 +79,34 @@ int main(int argc, char* argv[]) {
     UserSettings settings = UserSettings::defaults(*applicationDataFolder());
     settings.PromptGridFile = 0;
     settings.ShowPtNum = 1;
+    if (argc == 3 && QFileInfo::exists(QString::fromLocal8Bit(argv[2]))) {
+        settings.DistortionGrid = argv[2];
+        settings.GridType = "gsb";
+    }
     QDir().mkpath(QString::fromStdString(programFolder(*applicationDataFolder())));
 
     CBrelkaDlg window;
     window.setSettings(settings);
     window.initialise();
     window.show();
+    QApplication::setActiveWindow(&window);
     QApplication::processEvents();
+    // A point typed and computed as a user would.
     auto* latitude = control<QLineEdit>(&window, id::Input1);
     auto* longitude = control<QLineEdit>(&window, id::Input2);
     latitude->setFocus();
     latitude->setText(QStringLiteral("27.3012345"));
     longitude->setFocus();
     longitude->setText(QStringLiteral("153.0115"));
-    window.setFocus();
+    control<QPushButton>(&window, id::Compute)->setFocus();
+    window.compute();
+    control<QPushButton>(&window, id::Compute)->setFocus();
+    QApplication::processEvents();
     ok &= save(window, output, QStringLiteral("main_window"));
 
     CCoordinateSystemDlg coordinates(settings);
     ok &= save(coordinates, output, QStringLiteral("coordinate_system"));
-    CGridParametersDlg grid(settings.grid_status, settings.DistortionGrid, settings.Current);
+    CGridParametersDlg grid(window.settings().grid_status, window.settings().DistortionGrid, settings.Current);
     ok &= save(grid, output, QStringLiteral("select_distortion_grid"));
     CGridDefaultSelectDlg reminder;
     ok &= save(reminder, output, QStringLiteral("choose_a_distortion_grid"));

@@ -140,6 +140,7 @@ HelpViewer::HelpViewer() : QWidget(nullptr, Qt::Window) {
     splitter->addWidget(tabs_);
     splitter->addWidget(browser_);
     splitter->setStretchFactor(1, 3);
+    splitter->setSizes({260, 560});
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(splitter);
 }

@@ -1,7 +1,10 @@
-# Runs brelka_screenshots and checks that every expected picture is there
+# Runs brelka_screenshots (with the real grid) and checks that every expected picture is there
 # and is a PNG file.
 file(REMOVE_RECURSE "${OUTPUT}")
-execute_process(COMMAND "${TOOL}" "${OUTPUT}" RESULT_VARIABLE result)
+if(NOT EXISTS "${GRID}")
+  message(FATAL_ERROR "The real grid ${GRID} is missing: the shared grids folder must sit beside the project.")
+endif()
+execute_process(COMMAND "${TOOL}" "${OUTPUT}" "${GRID}" RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "brelka_screenshots failed: ${result}")
 endif()

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "interactive/coordinate_system_dlg.h"
+#include "shell/help_viewer.h"
 #include "support/main_window_fixture.h"
 
 namespace brelka {
@@ -150,6 +151,31 @@ TEST_F(CoordinateSystemCommand, CancelLeavesEverything) {
     run([](QDialog& d) { in<QComboBox>(d, id::OutputDatumList)->setCurrentIndex(0); }, user, false);
     EXPECT_EQ(window->settings(), before);
     EXPECT_DOUBLE_EQ(window->typedInput().value1, 27.3);
+}
+
+}  // namespace
+}  // namespace brelka
+
+namespace brelka {
+namespace {
+
+TEST(DialogHelp, HelpButtonAndF1OpenTheDialogsTopic) {
+    test::ensureApplication();
+    CCoordinateSystemDlg dialog(UserSettings::defaults(""));
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    HelpViewer::instance()->showPage("index.htm");
+    QTest::mouseClick(control<QPushButton>(&dialog, id::Help), Qt::LeftButton);
+    EXPECT_EQ(HelpViewer::instance()->currentPage(), "TC_choose_coord_sys.htm");
+    HelpViewer::instance()->showPage("index.htm");
+    HelpViewer::instance()->hide();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    control<QComboBox>(&dialog, id::InputDatumList)->setFocus();
+    QTest::keyClick(control<QComboBox>(&dialog, id::InputDatumList), Qt::Key_F1);
+    EXPECT_EQ(HelpViewer::instance()->currentPage(), "TC_choose_coord_sys.htm");
+    HelpViewer::instance()->hide();
 }
 
 }  // namespace

@@ -129,6 +129,22 @@ TEST_F(StartUp, AnInstalledKeyMakesTheRegistryTheStore) {
     EXPECT_EQ(CBrelkaApp::loadSettings().settings, changed);
 }
 
+TEST_F(StartUp, OutOfRangeRegistryValuesGiveTheirDefaults) {
+    ASSERT_TRUE(installSettingsKey(registryKeyFile(Hive::CurrentUser), xdg.dataHome()).ok);
+    {
+        QSettings ini(QString::fromStdString(registryKeyFile(Hive::CurrentUser)), QSettings::IniFormat);
+        ini.setValue("Application/CoordinateSystem/OutputDMS", "7");
+        ini.setValue("Application/Custom/MetPrecision", "12");
+        ini.setValue("Application/Custom/StartNumber", "500");
+    }
+    test::ScriptedUser user;
+    const LoadedSettings loaded = CBrelkaApp::loadSettings();
+    ASSERT_TRUE(loaded.ok);
+    EXPECT_EQ(loaded.settings.OutputDMS, 0);
+    EXPECT_EQ(loaded.settings.MetPrecision, 3);
+    EXPECT_EQ(loaded.settings.StartNumber, 500);
+}
+
 TEST_F(StartUp, AnUnreadableKeyEndsTheRunBeforeTheWindowOpens) {
     ASSERT_TRUE(installSettingsKey(registryKeyFile(Hive::CurrentUser), xdg.dataHome()).ok);
     {

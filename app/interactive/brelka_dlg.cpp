@@ -563,7 +563,6 @@ void CBrelkaDlg::contextMenuEvent(QContextMenuEvent* event) {
 void CBrelkaDlg::selectGrid() {
     CGridParametersDlg dialog(settings_.grid_status, settings_.DistortionGrid, settings_.Current, this);
     if (MessageService::runDialog(dialog) != QDialog::Accepted) return;
-    const char* log = settings_.LogFile.c_str();
     const bool gridChanged = dialog.gridPath() != settings_.DistortionGrid;
     if (gridChanged) {
         settings_.grid_status = dialog.indexResult();
@@ -576,18 +575,17 @@ void CBrelkaDlg::selectGrid() {
             if (writeRegistryText(this, *key, sub_key::Custom, "GridType", settings_.GridType))
                 writeRegistryText(this, *key, sub_key::FileLocations, "DistortionGrid", settings_.DistortionGrid);
         }
-        log = settings_.LogFile.c_str();
-        MELTRO_PrintLogFile(log, "a", "New grid file selected...\n");
+        MELTRO_PrintLogFile(settings_.LogFile.c_str(), "a", "New grid file selected...\n");
         describeGridInLog(settings_);
     }
     const bool setChanged = dialog.setName() != settings_.Current;
     if (setChanged) {
         settings_.Current = dialog.setName();
-        MELTRO_PrintLogFile(log, "a", "New transformation parameters selected...\n");
-        MELTRO_PrintLogFile(log, "a",
+        MELTRO_PrintLogFile(settings_.LogFile.c_str(), "a", "New transformation parameters selected...\n");
+        MELTRO_PrintLogFile(settings_.LogFile.c_str(), "a",
                             format("Transformation Parameters:    %s\n\n", settings_.Current.c_str()).c_str());
     }
-    if (gridChanged || !setChanged) MELTRO_PrintLogFile(log, "a", "\n");
+    if (gridChanged || !setChanged) MELTRO_PrintLogFile(settings_.LogFile.c_str(), "a", "\n");
 }
 
 void CBrelkaDlg::newOutputFile() {

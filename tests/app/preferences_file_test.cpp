@@ -21,11 +21,6 @@ std::string bytesOf(const std::array<unsigned char, kPreferencesFileSize>& bytes
     return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-void putInteger(std::string& bytes, std::size_t offset, int32_t value) {
-    const auto u = static_cast<uint32_t>(value);
-    for (int b = 0; b < 4; ++b) bytes[offset + b] = static_cast<char>((u >> (8 * b)) & 0xFF);
-}
-
 int32_t integerAt(const std::string& bytes, std::size_t offset) {
     uint32_t u = 0;
     for (int b = 0; b < 4; ++b) u |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[offset + b])) << (8 * b);

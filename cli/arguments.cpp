@@ -345,7 +345,6 @@ Invocation parse_arguments(const std::vector<std::string>& arguments) {
             case Option::kVersion: break;
         }
     }
-    if (wants_version) throw UsageError("--version is an option of the tool, not of a command", topic);
     // One datum named: the other side is the other datum.
     if (from_given && !to_given) t.output_datum = t.input_datum == MELTRO_AGD ? MELTRO_GDA94 : MELTRO_AGD;
     if (to_given && !from_given) t.input_datum = t.output_datum == MELTRO_AGD ? MELTRO_GDA94 : MELTRO_AGD;

@@ -190,15 +190,8 @@ int export_to_binary(GridState& state, std::FILE* out) {
         for (std::int32_t node = 0; node < s.GS_COUNT; ++node) {
             const std::string line = source.read_line(position, ntv2::kLineLimit);
             position += static_cast<std::int64_t>(line.size());
-            // Four single-precision numbers, as "%f%f%f%f" reads them.
             float values[4];
-            const char* cursor = line.c_str();
-            for (float& value : values) {
-                char* end = nullptr;
-                value = std::strtof(cursor, &end);
-                if (end == cursor) return ST_ASCII_SHIFTS;
-                cursor = end;
-            }
+            if (!ntv2::parse_node_line(line, values)) return ST_ASCII_SHIFTS;
             write.node(values);
             set_progress(state, position, length);
         }

@@ -45,6 +45,7 @@ const GridFile::Page* GridFile::page(std::int64_t number) {
         filled += static_cast<std::size_t>(got);
     }
     fresh->bytes.resize(filled);
+    if (filled < fresh->bytes.capacity()) fresh->bytes.shrink_to_fit();
     slot = std::move(fresh);
     resident_.push_back(number);
     return slot.get();

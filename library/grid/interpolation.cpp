@@ -45,15 +45,7 @@ int read_node(GridFile& file, const SubGridRecord& s, std::int64_t number, bool 
         for (int i = 0; i < 4; ++i) raw[i] = ntv2::little_endian_float(bytes + 4 * i);
     } else {
         const std::int64_t position = s.node_position + (number * ntv2::kNodeLineSize - ntv2::kNodeLineSize);
-        const std::string line = file.read_line(position, ntv2::kLineLimit);
-        // Four single-precision numbers, as "%f%f%f%f" reads them.
-        const char* cursor = line.c_str();
-        for (float& value : raw) {
-            char* end = nullptr;
-            value = std::strtof(cursor, &end);
-            if (end == cursor) return ST_ASCII_SHIFTS;
-            cursor = end;
-        }
+        if (!ntv2::parse_node_line(file.read_line(position, ntv2::kLineLimit), raw)) return ST_ASCII_SHIFTS;
     }
     // The "no accuracy" mark is tested as the file holds it, before any
     // change of units, so it keeps its meaning in radian grids too.
@@ -191,14 +183,21 @@ int transform_through_grid(GridState& state, TransformPoint& point) {
 
 extern "C" {
 
+namespace {
+
+// The start of the functions that use whichever grid is open: status 0, or
+// -1 with nothing else changed when none is.
+bool grid_is_open_for(TransformPoint* point) {
+    if (point == nullptr) return false;
+    point->status = meltro::grid_state().grid ? ST_OK : ST_NO_GRID;
+    return point->status == ST_OK;
+}
+
+}  // namespace
+
 MELTRO_API void MELTRO_BiLinearTransformation(TransformPoint* point) {
-    if (point == nullptr) return;
-    point->status = ST_OK;
+    if (!grid_is_open_for(point)) return;
     meltro::GridState& state = meltro::grid_state();
-    if (!state.grid) {
-        point->status = ST_NO_GRID;
-        return;
-    }
     try {
         meltro::transform_through_grid(state, *point);
     } catch (...) {
@@ -226,13 +225,8 @@ MELTRO_API void MELTRO_PointTran(const char* grid_file, const char* file_type, T
 }
 
 MELTRO_API void MELTRO_MapGridTransformation(TransformPoint* point) {
-    if (point == nullptr) return;
-    point->status = ST_OK;
+    if (!grid_is_open_for(point)) return;
     meltro::GridState& state = meltro::grid_state();
-    if (!state.grid) {
-        point->status = ST_NO_GRID;
-        return;
-    }
     try {
         meltro::grid_to_geographic(*point);
         if (meltro::transform_through_grid(state, *point) != ST_OK) return;

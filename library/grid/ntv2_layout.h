@@ -3,7 +3,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace meltro::ntv2 {
 
@@ -40,6 +42,19 @@ inline double little_endian_double(const unsigned char* bytes) {
 
 inline void put_little_endian(unsigned char* out, std::uint64_t bits, int size) {
     for (int i = 0; i < size; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
+}
+
+// The four numbers of an ASCII node line, read in single precision as
+// "%f%f%f%f" reads them.  False when fewer than four are found.
+inline bool parse_node_line(const std::string& line, float (&values)[4]) {
+    const char* cursor = line.c_str();
+    for (float& value : values) {
+        char* end = nullptr;
+        value = std::strtof(cursor, &end);
+        if (end == cursor) return false;
+        cursor = end;
+    }
+    return true;
 }
 
 }  // namespace meltro::ntv2

@@ -1,0 +1,47 @@
+#include "batch/points_file_zone_dlg.h"
+
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+#include "resources/string_table.h"
+#include "shell/message_service.h"
+#include "ui_points_file_zone_dlg.h"
+
+namespace brelka {
+
+int zoneFromText(const QString& text) {
+    int zone = 0;
+    for (const QChar c : text.trimmed()) {
+        if (!c.isDigit() || zone > 1000000) break;
+        zone = zone * 10 + c.digitValue();
+    }
+    return zone;
+}
+
+CPointsFileZoneDlg::CPointsFileZoneDlg(QWidget* parent)
+    : HelpfulDialog(parent, QStringLiteral("brelka.chm::/html/TF_zone.htm")),
+      ui_(new Ui::PointsFileZoneDlgLayout) {
+    ui_->setupUi(this);
+    ui_->id1074->setToolTip(loadString(id::ZoneEdit));
+    ui_->id1074->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), ui_->id1074));
+    connect(ui_->id1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+CPointsFileZoneDlg::~CPointsFileZoneDlg() { delete ui_; }
+
+void CPointsFileZoneDlg::setPrompt(const QString& prompt) { ui_->id1089->setText(prompt); }
+void CPointsFileZoneDlg::setZoneText(const QString& text) { ui_->id1074->setText(text); }
+
+void CPointsFileZoneDlg::accept() {
+    zone_ = zoneFromText(ui_->id1074->text());
+    if (zone_ < 47 || zone_ > 58) {
+        MessageService::show(this, "Specify a zone between 47 and 58", "Invalid zone", MessageIcon::Exclamation);
+        ui_->id1074->setFocus();
+        return;
+    }
+    HelpfulDialog::accept();
+}
+
+}  // namespace brelka

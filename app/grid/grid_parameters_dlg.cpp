@@ -1,0 +1,95 @@
+#include "grid/grid_parameters_dlg.h"
+
+#include <memory>
+
+#include "grid/default_grid.h"
+#include "grid/grid_engine.h"
+#include "grid/grid_limits.h"
+#include "grid/parameter_sets.h"
+#include "resources/string_table.h"
+#include "shell/file_chooser.h"
+#include "shell/message_service.h"
+#include "shell/path_helpers.h"
+#include "shell/status_messages.h"
+#include "shell/user_settings.h"
+#include "ui_grid_parameters_dlg.h"
+
+namespace brelka {
+
+CGridParametersDlg::CGridParametersDlg(int indexResult, const std::string& gridPath,
+                                       const std::string& setName, QWidget* parent)
+    : HelpfulDialog(parent, QStringLiteral("brelka.chm::/html/TC_choose_grid.htm")),
+      ui_(new Ui::GridParametersDlgLayout),
+      indexResult_(indexResult),
+      gridPath_(gridPath),
+      setName_(setName) {
+    ui_->setupUi(this);
+    connectHelpButton();
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->id1072, ui_->id1013, ui_->id1014})
+        w->setToolTip(loadString(w->objectName().mid(2).toInt()));
+    for (const PublishedParameterSet& set : publishedParameterSets())
+        ui_->id1072->addItem(QString::fromUtf8(set.name));
+    ui_->id1072->setCurrentIndex(ui_->id1072->findText(QString::fromStdString(setName_)));
+
+    connect(ui_->id1013, &QPushButton::clicked, this, &CGridParametersDlg::browse);
+    connect(ui_->id1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
+
+    if (gridPath_ == kNoGridSpecified) return;
+    computeLimits();
+    ui_->id1014->setText(QString::fromStdString(gridPath_));
+}
+
+CGridParametersDlg::~CGridParametersDlg() { delete ui_; }
+
+void CGridParametersDlg::clearLimits(const QString& text) {
+    for (QLabel* limit : {ui_->id1050, ui_->id1094, ui_->id1105, ui_->id1008}) limit->setText(text);
+}
+
+void CGridParametersDlg::computeLimits() {
+    auto record = std::make_unique<GridFileRecord>();
+    const int status = reportGridProperties(gridPath_, extensionOf(gridPath_), *record);
+    if (status > 0) return;
+    if (const auto limits = gridLimits(*record)) {
+        const GridLimitTexts texts = gridLimitTexts(*limits);
+        ui_->id1050->setText(texts.north);
+        ui_->id1094->setText(texts.south);
+        ui_->id1008->setText(texts.east);
+        ui_->id1105->setText(texts.west);
+    }
+    ui_->id1->setEnabled(true);
+}
+
+void CGridParametersDlg::browse() {
+    FileChooserState chooser;
+    ChooseFileRequest request;
+    request.title = "Select the NTv2 distortion grid file...";
+    request.filter = "NTv2 Binary Grid File (*.gsb)|*.gsb|NTv2 ASCII Grid File (*.asc)|*.asc||";
+    const std::string chosen = chooseFile(this, chooser, request);
+    if (chosen.empty()) return;
+
+    ui_->id1014->setText(QString::fromStdString(chosen));
+    auto record = std::make_unique<GridFileRecord>();
+    const int status = reportGridProperties(chosen, extensionOf(chosen), *record);
+    indexResult_ = status;
+    if (status == ST_OBSOLETE_GRID)
+        MessageService::show(this, obsoleteGridMessage(), "Obsolete File Format", MessageIcon::Exclamation);
+    if (status <= 0) {
+        gridPath_ = chosen;
+        computeLimits();
+        return;
+    }
+    StatusMessageRecord message;
+    message.grid_path = chosen;
+    composeStatusMessage(message, status, NewGridMarker{});
+    MessageService::show(this, message.message, "Select Distortion Grid", MessageIcon::Exclamation);
+    ui_->id1->setEnabled(false);
+    clearLimits(QStringLiteral(" "));
+}
+
+void CGridParametersDlg::accept() {
+    setName_ = ui_->id1072->currentText().toStdString();
+    HelpfulDialog::accept();
+}
+
+}  // namespace brelka

@@ -1,0 +1,663 @@
+#include "interactive/brelka_dlg.h"
+
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <cstdlib>
+
+#include "batch/points_file_zone_dlg.h"
+#include "grid/default_grid.h"
+#include "grid/grid_default_select_dlg.h"
+#include "grid/grid_engine.h"
+#include "grid/grid_parameters_dlg.h"
+#include "grid/parameter_sets.h"
+#include "interactive/about_dlg.h"
+#include "interactive/coordinate_conversion.h"
+#include "interactive/coordinate_system_dlg.h"
+#include "interactive/coordinate_text.h"
+#include "interactive/interactive_output.h"
+#include "interactive/menu_state.h"
+#include "interactive/output_form.h"
+#include "interactive/pane_text.h"
+#include "options/station_name_dlg.h"
+#include "resources/artwork.h"
+#include "resources/string_table.h"
+#include "shell/application_folder.h"
+#include "shell/file_chooser.h"
+#include "shell/help_viewer.h"
+#include "shell/message_service.h"
+#include "shell/path_helpers.h"
+#include "shell/registry.h"
+#include "shell/registry_store.h"
+#include "shell/status_messages.h"
+#include "shell/text_format.h"
+#include "shell/text_viewer.h"
+#include "ui_brelka_dlg.h"
+
+namespace brelka {
+
+namespace {
+
+// The format names of the geographic type labels.
+int formatNameId(int angleFormat) {
+    return angleFormat == 0 ? id::FormatDms : angleFormat == 1 ? id::FormatDmin : id::FormatDegrees;
+}
+
+QString typeLabel(int datum, int projection, int angleFormat) {
+    if (projection == 1) return mapGridName(datum);
+    return QStringLiteral("Geographic ") + loadString(formatNameId(angleFormat));
+}
+
+int leadingInteger(const QString& text) {
+    const std::string bytes = text.toStdString();
+    const long value = std::strtol(bytes.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
+}
+
+bool usable(int gridStatus) { return gridStatus == ST_OK || gridStatus == ST_OBSOLETE_GRID; }
+
+}  // namespace
+
+CBrelkaDlg::CBrelkaDlg(QWidget* parent) : QDialog(parent), ui_(new Ui::BrelkaDlgLayout) {
+    initialiseResources();
+    ui_->setupUi(this);
+    ui_->picture105->setPixmap(brelkaBitmap(105));
+    buildMenus();
+
+    for (QLineEdit* field : {ui_->id1038, ui_->id1046, ui_->id1107, ui_->id1091})
+        field->installEventFilter(this);
+    connect(ui_->id1004, &QPushButton::clicked, this, &CBrelkaDlg::compute);
+
+    auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
+    connect(f1, &QShortcut::activated, this, [] { showHelpContents(); });
+}
+
+CBrelkaDlg::~CBrelkaDlg() { delete ui_; }
+
+QAction* CBrelkaDlg::action(int commandId) const {
+    return findChild<QAction*>(controlName(commandId));
+}
+
+QMenu* CBrelkaDlg::contextMenu(int menuId) const {
+    switch (menuId) {
+        case 125: return outputMenu_;
+        case 126: return gridMenu_;
+        case 127: return toolsMenu_;
+        default: return nullptr;
+    }
+}
+
+void CBrelkaDlg::buildMenus() {
+    menuBar_ = new QMenuBar(this);
+    layout()->setMenuBar(menuBar_);
+
+    auto command = [this](int commandId, const QString& text, void (CBrelkaDlg::*handler)() = nullptr) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(controlName(commandId));
+        if (handler != nullptr) connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    auto watch = [this](QMenu* menu) {
+        connect(menu, &QMenu::hovered, this, &CBrelkaDlg::showPrompt);
+        connect(menu, &QMenu::aboutToShow, this, &CBrelkaDlg::menuOpened);
+        connect(menu, &QMenu::aboutToHide, this, &CBrelkaDlg::menuClosed);
+        return menu;
+    };
+
+    QAction* exportAscii = command(id::ExportToAscii, QStringLiteral("...to &Ascii"));
+    QAction* exportBinary = command(id::ExportToBinary, QStringLiteral("...to &Binary"));
+    QAction* extractor = command(id::RunGridExtractor, QStringLiteral("Run Grid &Extractor"));
+    QAction* select = command(id::SelectGrid, QStringLiteral("&Select New Grid File..."), &CBrelkaDlg::selectGrid);
+    QAction* properties = command(id::GridProperties, QStringLiteral("Grid &Properties..."));
+    QAction* newOutput = command(id::NewOutputFile, QStringLiteral("&New Output File"), &CBrelkaDlg::newOutputFile);
+    QAction* viewOutput = command(id::ViewOutputFile, QStringLiteral("&View Output File"), &CBrelkaDlg::viewOutputFile);
+    QAction* pointsFiles = command(id::TransformPointsFiles, QStringLiteral("&Transform Points Files..."));
+    QAction* folder = command(id::TransformFolder, QStringLiteral("Transform F&older..."));
+    QAction* exit = command(id::Exit, QStringLiteral("E&xit\t Esc"), &QDialog::reject);
+    QAction* agdToGda = command(id::AgdToGda, QStringLiteral("AGD66/84 to GDA94"), &CBrelkaDlg::compute);
+    QAction* gdaToAgd = command(id::GdaToAgd, QStringLiteral("GDA94 to AGD66/84"), &CBrelkaDlg::compute);
+    QAction* coordinates = command(id::CoordinateSystem, QStringLiteral("&Coordinate System..."),
+                                   &CBrelkaDlg::coordinateSystem);
+    QAction* options = command(id::Options, QStringLiteral("&Options..."));
+    QAction* viewLog = command(id::ViewLogFile, QStringLiteral("View &Log File"), &CBrelkaDlg::viewLogFile);
+    QAction* contents = command(id::HelpContents, QStringLiteral("&Contents..."));
+    QAction* index = command(id::HelpIndex, QStringLiteral("&Index"));
+    QAction* search = command(id::HelpSearch, QStringLiteral("&Search"));
+    QAction* aboutBox = command(id::About, QStringLiteral("&About Brelka 2.1"), &CBrelkaDlg::about);
+    connect(contents, &QAction::triggered, this, [] { showHelpContents(); });
+    connect(index, &QAction::triggered, this, [] { showHelpIndex(); });
+    connect(search, &QAction::triggered, this, [] { showHelpSearch(); });
+
+    auto fillGridMenu = [&](QMenu* menu) {
+        menu->addAction(select);
+        menu->addAction(properties);
+        QMenu* exportMenu = watch(menu->addMenu(QStringLiteral("&Export Grid File")));
+        exportMenu->addAction(exportAscii);
+        exportMenu->addAction(exportBinary);
+        menu->addSeparator();
+        menu->addAction(extractor);
+    };
+    auto fillOutputMenu = [&](QMenu* menu) {
+        menu->addAction(newOutput);
+        menu->addAction(viewOutput);
+    };
+    auto fillToolsMenu = [&](QMenu* menu) {
+        menu->addAction(coordinates);
+        menu->addAction(options);
+        menu->addSeparator();
+        menu->addAction(viewLog);
+    };
+
+    QMenu* file = watch(menuBar_->addMenu(QStringLiteral("&File")));
+    fillGridMenu(watch(file->addMenu(QStringLiteral("Distortion &Grid Settings"))));
+    fillOutputMenu(watch(file->addMenu(QStringLiteral("&Interactive Input"))));
+    file->addAction(pointsFiles);
+    file->addAction(folder);
+    file->addAction(exit);
+    QMenu* transform = watch(menuBar_->addMenu(QStringLiteral("&Transform")));
+    transform->addAction(agdToGda);
+    transform->addAction(gdaToAgd);
+    fillToolsMenu(watch(menuBar_->addMenu(QStringLiteral("T&ools"))));
+    QMenu* help = watch(menuBar_->addMenu(QStringLiteral("&Help")));
+    help->addAction(contents);
+    help->addAction(index);
+    help->addAction(search);
+    help->addSeparator();
+    help->addAction(aboutBox);
+
+    // The context menus share the menu bar's commands.
+    outputMenu_ = watch(new QMenu(this));
+    outputMenu_->setObjectName(QStringLiteral("menu125"));
+    fillOutputMenu(outputMenu_);
+    gridMenu_ = watch(new QMenu(this));
+    gridMenu_->setObjectName(QStringLiteral("menu126"));
+    fillGridMenu(gridMenu_);
+    toolsMenu_ = watch(new QMenu(this));
+    toolsMenu_->setObjectName(QStringLiteral("menu127"));
+    fillToolsMenu(toolsMenu_);
+}
+
+void CBrelkaDlg::buildStatusBar() {
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setSizeGripEnabled(false);
+    const QFontMetrics metrics(font());
+    const int indicators[] = {id::PaneHelp, id::PaneGrid, id::PaneOutput};
+    for (std::size_t i = 0; i < panes_.size(); ++i) {
+        auto* pane = new QLabel(loadString(indicators[i]), statusBar_);
+        pane->setObjectName(QStringLiteral("pane%1").arg(i));
+        if (i == 0) {
+            statusBar_->addWidget(pane, 1);
+        } else {
+            // The indicator string sets the pane's width.
+            pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            pane->setFixedWidth(metrics.horizontalAdvance(loadString(indicators[i])) + 10);
+            statusBar_->addWidget(pane);
+        }
+        panes_[i] = pane;
+    }
+    layout()->addWidget(statusBar_);
+    statusBarPresent_ = true;
+}
+
+void CBrelkaDlg::initialise() {
+    setWindowIcon(brelkaIcon());
+
+    // The log is replaced at every start, headed by the user's text.
+    std::string header = settings_.HeaderInfo;
+    if (header.size() < 498) header += "\n\n";
+    MELTRO_PrintLogFile(settings_.LogFile.c_str(), "w", header.c_str());
+
+    clearFields();
+    pointNumber_ = settings_.StartNumber;
+    ui_->id1091->setText(QString::number(pointNumber_));
+    ui_->id1038->setText(displayForm(latitudeText_, settings_, DisplayKind::Input1));
+    ui_->id1046->setText(displayForm(longitudeText_, settings_, DisplayKind::Input2));
+    buildStatusBar();
+
+    if (settings_.DistortionGrid == kNoGridSpecified) {
+        settings_.grid_status = ST_NO_GRID;
+        if (settings_.PromptGridFile != 0) {
+            const GridReminderAnswer answer = askForDefaultGrid(this);
+            if (answer.yes) {
+                selectGrid();
+                if (settings_.DistortionGrid == kNoGridSpecified) settings_.grid_status = ST_NO_GRID;
+            }
+            settings_.PromptGridFile = answer.doNotRemind ? 0 : 1;
+        }
+    } else {
+        settings_.grid_status = indexDefaultGrid(settings_.DistortionGrid);
+        if (settings_.grid_status == ST_OBSOLETE_GRID) {
+            MessageService::show(this, obsoleteGridMessage(), "Obsolete File Format", MessageIcon::Exclamation);
+        } else if (settings_.grid_status > 0) {
+            const std::string message =
+                statusMessage(settings_.grid_status, settings_.DistortionGrid, settings_.DistortionGrid);
+            MessageService::show(this, message + "Please select a new distortion grid file.",
+                                 "Distortion Grid Error", MessageIcon::Exclamation);
+        }
+    }
+    setPaneText(1, usable(settings_.grid_status)
+                       ? QString::fromStdString(fileNameOf(settings_.DistortionGrid))
+                       : QStringLiteral(" ..."));
+    setPaneText(2, QString::fromStdString(fileNameOf(settings_.InteractiveOutput)));
+    describeGridInLog(settings_);
+    MELTRO_PrintLogFile(settings_.LogFile.c_str(), "a",
+                        format("Transformation Parameters:    %s\n\n", settings_.Current.c_str()).c_str());
+    labelsRefresh();
+    viewRefresh();
+    menuStateUpdate();
+    defaultOutputFile_ = settings_.InteractiveOutput;
+    if (settings_.OnStartOutput != 0) newOutputFile();
+    else writeOutputHeader(settings_.InteractiveOutput);
+}
+
+void CBrelkaDlg::clearFields() {
+    latitudeText_ = longitudeText_ = QStringLiteral("0.");
+    typed_ = TypedInput{};
+    editing_ = nullptr;
+    for (QLineEdit* field : {ui_->id1038, ui_->id1046, ui_->id1107}) field->setText(QStringLiteral("0."));
+    for (QLineEdit* field : {ui_->id1041, ui_->id1047, ui_->id1108, ui_->id1083, ui_->id1085}) field->clear();
+    // A field being edited goes on being edited from its new text.
+    for (QLineEdit* field : {ui_->id1038, ui_->id1046}) {
+        if (field->hasFocus()) editing_ = field;
+    }
+}
+
+bool CBrelkaDlg::eventFilter(QObject* watched, QEvent* event) {
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (field != nullptr && event->type() == QEvent::FocusIn) {
+        if (field == ui_->id1038 || field == ui_->id1046) {
+            // The typed text, for editing.
+            field->setText(field == ui_->id1038 ? latitudeText_ : longitudeText_);
+            editing_ = field;
+        }
+        // Selected once the focus has settled, caret at the end in view.
+        QTimer::singleShot(0, field, [field] {
+            if (!field->hasFocus()) return;
+            field->setCursorPosition(int(field->text().size()));
+            field->selectAll();
+        });
+    } else if (field != nullptr && event->type() == QEvent::FocusOut) {
+        if (field == ui_->id1038 || field == ui_->id1046 || field == ui_->id1107) readField(field);
+        if (field == editing_) {
+            field->setText(displayForm(field == ui_->id1038 ? latitudeText_ : longitudeText_, settings_,
+                                       field == ui_->id1038 ? DisplayKind::Input1 : DisplayKind::Input2));
+            editing_ = nullptr;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CBrelkaDlg::readField(QLineEdit* field) {
+    if (field == ui_->id1107) {
+        const TypedValue zone = readTypedValue(field->text(), QStringLiteral("0"));
+        zoneText_ = zone.text;
+        typed_.zone = zone.value;
+        return;
+    }
+    // A field that shows its display form holds no new typing.
+    if (field != editing_) return;
+    const TypedValue value = readTypedValue(field->text(), QStringLiteral("0."));
+    if (field == ui_->id1038) {
+        latitudeText_ = value.text;
+        typed_.value1 = value.value;
+    } else {
+        longitudeText_ = value.text;
+        typed_.value2 = value.value;
+    }
+}
+
+void CBrelkaDlg::commitEditedField() {
+    // Enter in a field computes what the field holds now, as a click on
+    // "Compute..." (which takes the focus from the field) does.
+    if (editing_ != nullptr) readField(editing_);
+    if (ui_->id1107->hasFocus()) readField(ui_->id1107);
+}
+
+void CBrelkaDlg::compute() {
+    commitEditedField();
+    StatusMessageRecord message;
+    message.grid_path = settings_.DistortionGrid;
+    pointNumber_ = leadingInteger(ui_->id1091->text());
+
+    TransformPoint point = typedPointInDegrees(typed_, settings_);
+    if (const auto problem = checkTypedPoint(point, typed_, settings_)) {
+        MessageService::show(this, problem->text, problem->caption, problem->icon);
+        if (auto* field = control<QLineEdit>(this, problem->focusControl)) field->setFocus();
+        return;
+    }
+    point.coordinate3 = 0;
+    point.status = ST_OK;
+
+    bool offerSevenParameters = false;
+    if (settings_.InputDatum == settings_.OutputDatum) {
+        // Nothing to transform: only the coordinate type or format changes,
+        // which needs no grid.
+        point.latitude_accuracy = point.longitude_accuracy = kNoAccuracy;
+    } else {
+        interpolateInGrid(point);
+        if (point.status > 0) {
+            const std::string coordinates =
+                settings_.InputProj == 1
+                    ? format("%.3f  %.3f %.0f\n", typed_.value1, typed_.value2, typed_.zone)
+                    : format("%.9f  %.9f\n", typed_.value1, typed_.value2);
+            composeStatusMessage(message, point.status, coordinates);
+            MELTRO_PrintLogFile(settings_.LogFile.c_str(), "a", message.message.c_str());
+            composeStatusMessage(message, point.status);
+            offerSevenParameters = true;
+        } else if (!usable(settings_.grid_status)) {
+            composeStatusMessage(message, settings_.grid_status, settings_.DistortionGrid);
+            offerSevenParameters = true;
+        }
+    }
+
+    if (offerSevenParameters) {
+        const std::string question =
+            format("%sDo you wish to continue with a 7 Parameter Transformation only  \nusing the %s parameters?",
+                   message.message.c_str(), settings_.Current.c_str());
+        if (MessageService::show(this, question, "Compute", MessageIcon::Question, MessageButtons::OkCancel) ==
+            MessageAnswer::Ok) {
+            const DatumParameters parameters = lookUpParameterSet(this, settings_.Current);
+            point.datum = settings_.InputDatum;
+            MELTRO_GeotoCart(&point);
+            MELTRO_DatumTran(&point, &parameters);
+            point.datum = settings_.OutputDatum;
+            MELTRO_CarttoGeo(&point);
+            point.status = ST_OK;
+            point.latitude_accuracy = point.longitude_accuracy = kNoAccuracy;
+            MELTRO_PrintLogFile(settings_.LogFile.c_str(), "a", ">> 7-Parameter Transformation performed.\n\n");
+        } else {
+            for (QLineEdit* field : {ui_->id1041, ui_->id1047, ui_->id1083, ui_->id1085}) field->clear();
+        }
+    }
+
+    if (point.status == ST_OK) {
+        lastResult_ = {point.coordinate1, point.coordinate2, point.latitude_accuracy, point.longitude_accuracy};
+        const TransformPoint shown = outputDisplay(point);
+        if (settings_.AddStationName != 0 && settings_.AutoNameAllStations == 0) {
+            CStationNameDlg prompt(this);
+            settings_.station_name = MessageService::runDialog(prompt) == QDialog::Accepted
+                                         ? prompt.stationName().toStdString()
+                                         : settings_.AutoStationName;
+        }
+        appendOutputRecord(settings_.InteractiveOutput,
+                           OutputRecord{pointNumber_, typed_.value1, typed_.value2, typed_.zone, shown}, settings_);
+    }
+    finishCompute();
+}
+
+void CBrelkaDlg::finishCompute() {
+    if (settings_.AutoIncrement != 0) {
+        setLatitudeFocus();
+        if (settings_.ShowPtNum != 0) {
+            ++pointNumber_;
+            ui_->id1091->setText(QString::number(pointNumber_));
+        } else {
+            ui_->id1091->clear();
+        }
+    } else if (settings_.ShowPtNum != 0) {
+        ui_->id1091->setFocus();
+    } else {
+        setLatitudeFocus();
+        ui_->id1091->clear();
+    }
+}
+
+void CBrelkaDlg::setLatitudeFocus() {
+    if (ui_->id1038->hasFocus()) {
+        // Already there: show the typed text for editing again.
+        ui_->id1038->setText(latitudeText_);
+        editing_ = ui_->id1038;
+        ui_->id1038->selectAll();
+    } else {
+        ui_->id1038->setFocus();
+    }
+}
+
+TransformPoint CBrelkaDlg::outputDisplay(const TransformPoint& degrees) {
+    std::optional<int> zone;
+    if (settings_.OutputProj == 1 && settings_.PromptOutputZone != 0) {
+        CPointsFileZoneDlg prompt(this);
+        prompt.setPrompt(settings_.OutputDatum == 1 ? QStringLiteral("Specify the MGA94 output zone")
+                                                    : QStringLiteral("Specify the AMG output zone"));
+        if (MessageService::runDialog(prompt) == QDialog::Accepted) zone = prompt.zone();
+    }
+    const OutputForm form = toOutputForm(degrees, settings_, zone);
+    ui_->id1041->setText(displayForm(form.coordinate1, settings_, DisplayKind::Output1));
+    ui_->id1047->setText(displayForm(form.coordinate2, settings_, DisplayKind::Output2));
+    ui_->id1108->setText(form.zone);
+    ui_->id1083->setText(form.accuracy1);
+    ui_->id1085->setText(form.accuracy2);
+    return form.point;
+}
+
+void CBrelkaDlg::labelsRefresh() {
+    const UserSettings& s = settings_;
+    ui_->id1019->setText(datumName(s.InputDatum));
+    ui_->id1054->setText(datumName(s.OutputDatum));
+    ui_->id1027->setText(typeLabel(s.InputDatum, s.InputProj, s.InputDMS));
+    ui_->id1059->setText(typeLabel(s.OutputDatum, s.OutputProj, s.OutputDMS));
+    ui_->id1037->setText(QStringLiteral("Zone: "));
+    ui_->id1071->setText(QStringLiteral("Zone: "));
+    const bool gridIn = s.InputProj == 1;
+    const bool gridOut = s.OutputProj == 1;
+    ui_->id1035->setText(gridIn ? QStringLiteral("Easting: ") : QStringLiteral("Latitude: "));
+    ui_->id1036->setText(gridIn ? QStringLiteral("Northing: ") : QStringLiteral("Longitude: "));
+    ui_->id1069->setText(gridOut ? QStringLiteral("Easting: ") : QStringLiteral("Latitude: "));
+    ui_->id1070->setText(gridOut ? QStringLiteral("Northing: ") : QStringLiteral("Longitude: "));
+
+    ui_->id1004->setToolTip(loadString(id::Compute));
+    ui_->id1091->setToolTip(loadString(id::PointNumber));
+    ui_->id1038->setToolTip(loadString(gridIn ? id::TipEastingInput : id::TipLatitudeInput));
+    ui_->id1046->setToolTip(loadString(gridIn ? id::TipNorthingInput : id::TipLongitudeInput));
+    ui_->id1107->setToolTip(gridIn ? loadString(id::InputZone) : QString());
+    ui_->id1041->setToolTip(loadString(gridOut ? id::TipEastingOutput : id::TipLatitudeOutput));
+    ui_->id1047->setToolTip(loadString(gridOut ? id::TipNorthingOutput : id::TipLongitudeOutput));
+    ui_->id1108->setToolTip(gridOut ? loadString(id::OutputZone) : QString());
+    ui_->id1083->setToolTip(loadString(gridOut ? id::TipEastingAccuracy : id::TipLatitudeAccuracy));
+    ui_->id1085->setToolTip(loadString(gridOut ? id::TipNorthingAccuracy : id::TipLongitudeAccuracy));
+
+    ui_->id1037->setVisible(gridIn);
+    ui_->id1107->setVisible(gridIn);
+    ui_->id1071->setVisible(gridOut);
+    ui_->id1108->setVisible(gridOut);
+}
+
+void CBrelkaDlg::viewRefresh() {
+    const bool numbering = settings_.ShowPtNum != 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->id1075, ui_->id1091, ui_->id1076}) w->setVisible(numbering);
+    if (!ui_->id1041->text().isEmpty()) {
+        TransformPoint last{};
+        last.coordinate1 = lastResult_.coordinate1;
+        last.coordinate2 = lastResult_.coordinate2;
+        last.latitude_accuracy = lastResult_.latitudeAccuracy;
+        last.longitude_accuracy = lastResult_.longitudeAccuracy;
+        outputDisplay(last);
+    }
+    if (editing_ != ui_->id1046) ui_->id1046->setText(displayForm(longitudeText_, settings_, DisplayKind::Input2));
+    if (!numbering) ui_->id1091->clear();
+    if (numbering && settings_.AutoIncrement == 0) {
+        editing_ = nullptr;
+        ui_->id1038->setText(displayForm(latitudeText_, settings_, DisplayKind::Input1));
+        ui_->id1091->setFocus();
+    } else {
+        setLatitudeFocus();
+    }
+}
+
+void CBrelkaDlg::menuStateUpdate() { updateMenuState(nullptr); }
+
+void CBrelkaDlg::updateMenuState(QMenu* menu) {
+    const MenuState state = menuStateFor(settings_);
+    auto apply = [](QAction* a, bool enabled) {
+        if (a != nullptr) a->setEnabled(enabled && commandAvailable(a->objectName().mid(2).toInt()));
+    };
+    if (menu == nullptr) {
+        apply(action(id::AgdToGda), state.agdToGda);
+        apply(action(id::GdaToAgd), state.gdaToAgd);
+    }
+    apply(action(id::GridProperties), state.gridProperties);
+    apply(action(id::ExportToAscii), state.exportToAscii);
+    apply(action(id::ExportToBinary), state.exportToBinary);
+    for (QAction* a : findChildren<QAction*>()) {
+        const int commandId = a->objectName().mid(2).toInt();
+        if (!commandAvailable(commandId)) a->setEnabled(false);
+    }
+}
+
+void CBrelkaDlg::setPaneText(int paneIndex, const QString& text) {
+    if (!statusBarPresent_) return;
+    QLabel* label = pane(paneIndex);
+    const QFontMetrics metrics(font());
+    const PaneText fitted =
+        fitPaneText(text, label->width(), [&metrics](const QString& t) { return metrics.horizontalAdvance(t); });
+    label->setText(fitted.shown);
+    label->setToolTip(fitted.toolTip);
+}
+
+void CBrelkaDlg::showPrompt(QAction* hovered) {
+    const QString prompt = hovered->menu() != nullptr || hovered->isSeparator()
+                               ? loadString(id::PromptBlank)
+                               : loadString(hovered->objectName().mid(2).toInt());
+    promptShown_ = prompt;
+    if (statusBarPresent_) statusBar_->showMessage(prompt);
+}
+
+void CBrelkaDlg::menuOpened() {
+    // While a menu is open the prompt spans the whole bar.
+    if (++openMenus_ == 1 && statusBarPresent_) statusBar_->showMessage(loadString(id::PromptBlank));
+}
+
+void CBrelkaDlg::menuClosed() {
+    if (openMenus_ > 0 && --openMenus_ == 0 && statusBarPresent_) {
+        statusBar_->clearMessage();
+        pane(0)->setText(loadString(id::PaneHelp));
+        promptShown_.clear();
+    }
+}
+
+void CBrelkaDlg::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = toolsMenu_;
+    if (statusBarPresent_ && statusBar_->geometry().contains(event->pos())) {
+        // The pane under the pointer picks the menu: the output file's, the
+        // grid's, or the tools.
+        const int x = statusBar_->mapFrom(this, event->pos()).x();
+        if (x >= pane(2)->geometry().left()) {
+            menu = outputMenu_;
+        } else if (x >= pane(1)->geometry().left()) {
+            updateMenuState(gridMenu_);
+            menu = gridMenu_;
+        }
+    }
+    MessageService::popupMenu(*menu, event->globalPos());
+}
+
+void CBrelkaDlg::selectGrid() {
+    CGridParametersDlg dialog(settings_.grid_status, settings_.DistortionGrid, settings_.Current, this);
+    if (MessageService::runDialog(dialog) != QDialog::Accepted) return;
+    const bool gridChanged = dialog.gridPath() != settings_.DistortionGrid;
+    if (gridChanged) {
+        settings_.grid_status = dialog.indexResult();
+        settings_.DistortionGrid = dialog.gridPath();
+        settings_.GridType = extensionOf(settings_.DistortionGrid);
+        setPaneText(1, usable(settings_.grid_status) ? QString::fromStdString(fileNameOf(settings_.DistortionGrid))
+                                                     : QStringLiteral(" ..."));
+        menuStateUpdate();
+        if (auto key = RegistryKey::openApplicationKey(KeyAccess::ReadWrite)) {
+            if (writeRegistryText(this, *key, sub_key::Custom, "GridType", settings_.GridType))
+                writeRegistryText(this, *key, sub_key::FileLocations, "DistortionGrid", settings_.DistortionGrid);
+        }
+        MELTRO_PrintLogFile(settings_.LogFile.c_str(), "a", "New grid file selected...\n");
+        describeGridInLog(settings_);
+    }
+    const bool setChanged = dialog.setName() != settings_.Current;
+    if (setChanged) {
+        settings_.Current = dialog.setName();
+        MELTRO_PrintLogFile(settings_.LogFile.c_str(), "a", "New transformation parameters selected...\n");
+        MELTRO_PrintLogFile(settings_.LogFile.c_str(), "a",
+                            format("Transformation Parameters:    %s\n\n", settings_.Current.c_str()).c_str());
+    }
+    if (gridChanged || !setChanged) MELTRO_PrintLogFile(settings_.LogFile.c_str(), "a", "\n");
+}
+
+void CBrelkaDlg::newOutputFile() {
+    FileChooserState chooser;
+    ChooseFileRequest request;
+    request.save = true;
+    request.startFolder = folderOf(settings_.InteractiveOutput);
+    request.proposedName = fileNameOf(settings_.InteractiveOutput);
+    request.title = "Select the new output file...";
+    request.filter = "Brelka Output Files (*.out)|*.out;|All Files(*.*)|*.*||";
+    request.defaultExtension = "out";
+    const std::string chosen = chooseFile(this, chooser, request);
+    if (chosen.empty()) return;
+    settings_.InteractiveOutput = chosen;
+    writeOutputHeader(chosen);
+    setPaneText(2, QString::fromStdString(fileNameOf(chosen)));
+}
+
+void CBrelkaDlg::viewOutputFile() {
+    if (!fileExists(settings_.InteractiveOutput)) writeOutputHeader(settings_.InteractiveOutput);
+    viewTextFile(this, settings_.InteractiveOutput);
+}
+
+void CBrelkaDlg::viewLogFile() {
+    if (!fileExists(settings_.LogFile))
+        MELTRO_PrintLogFile(settings_.LogFile.c_str(), "w", settings_.HeaderInfo.c_str());
+    viewTextFile(this, settings_.LogFile);
+}
+
+void CBrelkaDlg::about() {
+    CAboutDlg box(this);
+    box.setWindowIcon(brelkaIcon());
+    MessageService::runDialog(box);
+}
+
+void CBrelkaDlg::coordinateSystem() {
+    commitEditedField();
+    ui_->id1004->setFocus();
+    CCoordinateSystemDlg dialog(settings_, this);
+    if (MessageService::runDialog(dialog) == QDialog::Accepted) {
+        const UserSettings before = settings_;
+        UserSettings after = dialog.settings();
+        after.grid_status = before.grid_status;
+        after.station_name = before.station_name;
+        std::optional<ConvertedInput> converted;
+        bool clear = after.InputDatum != before.InputDatum;
+        if (!clear && typedPointNeedsConversion(before, after, typed_)) {
+            converted = convertTypedPoint(before, after, typed_);
+            clear = !converted;
+        }
+        const bool outputChanged = after.OutputDatum != before.OutputDatum ||
+                                   after.OutputDMS != before.OutputDMS || after.OutputProj != before.OutputProj;
+        settings_ = after;
+        if (clear) {
+            clearFields();
+        } else if (converted) {
+            typed_ = converted->values;
+            latitudeText_ = QString::fromStdString(converted->text1);
+            longitudeText_ = QString::fromStdString(converted->text2);
+            if (after.InputProj == 1) {
+                zoneText_ = QString::fromStdString(format("%.0f", typed_.zone));
+                ui_->id1107->setText(zoneText_);
+            }
+            ui_->id1038->setText(displayForm(latitudeText_, settings_, DisplayKind::Input1));
+            ui_->id1046->setText(displayForm(longitudeText_, settings_, DisplayKind::Input2));
+        }
+        if (outputChanged && after.InputDatum == before.InputDatum) compute();
+        labelsRefresh();
+        menuStateUpdate();
+    }
+    if (settings_.ShowPtNum == 0 || settings_.AutoIncrement != 0) setLatitudeFocus();
+    else ui_->id1091->setFocus();
+}
+
+}  // namespace brelka

@@ -1,0 +1,74 @@
+#include "interactive/interactive_output.h"
+
+#include "interactive/output_form.h"
+#include "shell/text_format.h"
+
+namespace brelka {
+
+namespace {
+
+const char* datumName(int datum) { return datum == 1 ? "GDA94" : "AGD"; }
+
+std::string packedAngle(double value, int format) {
+    char buffer[50] = {};
+    MELTRO_FormatDMS_String(buffer, sizeof buffer, value, format);
+    return buffer;
+}
+
+std::string coordinatePair(double a, double b, int projection, int angleFormat) {
+    if (projection == 1) return format("%17.3f%17.3f", a, b);
+    if (angleFormat == 2) return format("%17.9f%17.9f", a, b);
+    return format("%17s%17s", packedAngle(a, angleFormat).c_str(), packedAngle(b, angleFormat).c_str());
+}
+
+}  // namespace
+
+std::string outputFileHeader() {
+    return "///////////            Brelka Interactive Output File             ////////////////\n\n"
+           "Created:  << Date >> \n\n" +
+           std::string(80, '/') + "\n\n";
+}
+
+std::string outputColumnHeading() {
+    return "\nPoint No   Input Lat/East       Long/North  Datum  Zone  Output Lat/East       Long/North  "
+           "Datum  Zone  Station Name                Accuracy\n" +
+           std::string(142, '_') + "\n";
+}
+
+std::string outputRecordLine(const OutputRecord& record, const UserSettings& s) {
+    std::string line;
+    line += s.ShowPtNum != 0 ? format("%-9d", record.point_number) : format("%9s", " ");
+    line += coordinatePair(record.input1, record.input2, s.InputProj, s.InputDMS);
+    line += s.InputProj == 1
+                ? format("  %-7s%d  ", datumName(s.InputDatum), static_cast<int>(record.input_zone))
+                : format("  %-7s    ", datumName(s.InputDatum));
+    line += coordinatePair(record.output.coordinate1, record.output.coordinate2, s.OutputProj, s.OutputDMS);
+    line += s.OutputProj == 1 ? format("  %-7s%2.0f   ", datumName(s.OutputDatum), record.output.coordinate3)
+                              : format("  %-7s     ", datumName(s.OutputDatum));
+    if (s.AddStationName != 0) {
+        const std::string& name = s.AutoNameAllStations != 0 ? s.AutoStationName : s.station_name;
+        line += format("%-25s   ", name.c_str());
+    } else {
+        line += format("%25s   ", " ");
+    }
+    line += record.output.latitude_accuracy != kNoAccuracy
+                ? format("%.2f   ", record.output.latitude_accuracy)
+                : std::string("---- ");
+    line += record.output.longitude_accuracy != kNoAccuracy
+                ? format("%.2f \n", record.output.longitude_accuracy)
+                : std::string("  ----\n");
+    return line;
+}
+
+void writeOutputHeader(const std::string& path) {
+    // A file that cannot be written loses its header without a message, as
+    // every write of this file does.
+    MELTRO_PrintLogFile(path.c_str(), "w", outputFileHeader().c_str());
+    MELTRO_PrintLogFile(path.c_str(), "a", outputColumnHeading().c_str());
+}
+
+void appendOutputRecord(const std::string& path, const OutputRecord& record, const UserSettings& settings) {
+    MELTRO_PrintLogFile(path.c_str(), "a", outputRecordLine(record, settings).c_str());
+}
+
+}  // namespace brelka

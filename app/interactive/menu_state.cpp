@@ -1,0 +1,33 @@
+#include "interactive/menu_state.h"
+
+#include "resources/string_table.h"
+#include "shell/path_helpers.h"
+
+namespace brelka {
+
+MenuState menuStateFor(const UserSettings& s) {
+    MenuState state;
+    state.agdToGda = s.InputDatum == 0 && s.OutputDatum != 0;
+    state.gdaToAgd = s.InputDatum != 0 && s.OutputDatum == 0;
+    state.gridProperties = s.grid_status <= 0;
+    state.exportToAscii = equalsIgnoringCase(s.GridType, "gsb") && s.grid_status == 0;
+    state.exportToBinary = equalsIgnoringCase(s.GridType, "asc") && s.grid_status == 0;
+    return state;
+}
+
+bool commandAvailable(int commandId) {
+    switch (commandId) {
+        case id::GridProperties:
+        case id::ExportToAscii:
+        case id::ExportToBinary:
+        case id::RunGridExtractor:
+        case id::TransformPointsFiles:
+        case id::TransformFolder:
+        case id::Options:
+            return false;
+        default:
+            return true;
+    }
+}
+
+}  // namespace brelka

@@ -1,0 +1,17 @@
+// Brelka: datum transformations between AGD66/AGD84 and GDA94. The program
+// takes no command-line arguments.
+#include <QApplication>
+
+#include <clocale>
+
+#include "shell/brelka_app.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    // Numbers are read and written with a decimal point, whatever the
+    // desktop's language.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(QStringLiteral("Brelka"));
+    brelka::CBrelkaApp brelka;
+    return brelka.run();
+}

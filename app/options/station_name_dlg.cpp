@@ -1,0 +1,37 @@
+#include "options/station_name_dlg.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "resources/string_table.h"
+#include "ui_station_name_dlg.h"
+
+namespace brelka {
+
+CStationNameDlg::CStationNameDlg(QWidget* parent)
+    : HelpfulDialog(parent, QStringLiteral("brelka.chm::/html/IO_station_naming.htm")),
+      ui_(new Ui::StationNameDlgLayout) {
+    ui_->setupUi(this);
+    ui_->id1096->setToolTip(loadString(id::StationNameEdit));
+    ui_->id1096->installEventFilter(this);
+    connect(ui_->id1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+CStationNameDlg::~CStationNameDlg() { delete ui_; }
+
+bool CStationNameDlg::eventFilter(QObject* watched, QEvent* event) {
+    // The whole name is selected when the field gets the focus, so typing
+    // replaces it.
+    if (watched == ui_->id1096 && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, ui_->id1096, &QLineEdit::selectAll);
+    return HelpfulDialog::eventFilter(watched, event);
+}
+
+void CStationNameDlg::accept() {
+    stationName_ = ui_->id1096->text().left(25);
+    HelpfulDialog::accept();
+}
+
+}  // namespace brelka

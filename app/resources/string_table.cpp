@@ -1,0 +1,79 @@
+#include "resources/string_table.h"
+
+#include <QHash>
+
+namespace brelka {
+
+namespace {
+
+const QHash<int, QString>& table() {
+    static const QHash<int, QString> strings = {
+        {101, QStringLiteral(" Press F1 for help")},
+        {100, QStringLiteral("No grid file selected            ")},
+        {102, QStringLiteral("Brelka Interactive Output.out   ")},
+        {103, QStringLiteral(" ")},
+        // Format names.
+        {1021, QString::fromUtf8("d.dddd°")},
+        {1023, QString::fromUtf8("d° mm.mm'")},
+        {1025, QString::fromUtf8("d° mm' ss\"")},
+        // Main window tool texts.
+        {1004, QStringLiteral("Click here to transform the input coordinates")},
+        {1091, QStringLiteral("Unique ID for each point in the interactive output file")},
+        {1039, QStringLiteral("Latitude coordinate input")},
+        {1008, QStringLiteral("Easting coordinate input")},
+        {1017, QStringLiteral("Longitude coordinate input")},
+        {1050, QStringLiteral("Northing coordinate input")},
+        {1107, QStringLiteral("UTM Projection Zone")},
+        {1040, QStringLiteral("Latitude coordinate output")},
+        {1009, QStringLiteral("Easting coordinate output")},
+        {1045, QStringLiteral("Longitude coordinate output")},
+        {1051, QStringLiteral("Northing coordinate output")},
+        {1108, QStringLiteral("UTM Projection Zone")},
+        {1084, QStringLiteral("Latitude interpolation accuracy")},
+        {1082, QStringLiteral("Easting interpolation accuracy")},
+        {1086, QStringLiteral("Longitude interpolation accuracy")},
+        {1087, QStringLiteral("Northing interpolation accuracy")},
+        // Coordinate system dialog.
+        {1030, QStringLiteral("Datum of input coordinates")},
+        {1033, QStringLiteral("Input coordinate type (Geographic / UTM Projection)")},
+        {1061, QStringLiteral("Datum of output coordinates")},
+        {1067, QStringLiteral("Output coordinate type (Geographic / UTM Projection)")},
+        // Select Distortion Grid dialog and the reminder.
+        {1014, QStringLiteral("Default distortion grid filename")},
+        {1013, QStringLiteral("Opens a new distortion grid")},
+        {1072, QStringLiteral("Conformal transformation parameters (AGD66 / AGD84)")},
+        {1144, QStringLiteral("Prompt when a grid file has not been selected each time Brelka is run.")},
+        // Prompts.
+        {1074, QStringLiteral("UTM Projection zone for output coordinates")},
+        {1096, QStringLiteral("Station name to be printed to the interactive output file")},
+        // Status-bar prompts of the menu commands.
+        {32773, QStringLiteral(" Exports the Binary distortion grid to ASCII format")},
+        {32774, QStringLiteral(" Exports the ASCII distortion grid to Binary format")},
+        {32775, QStringLiteral(" Activates the grid extraction tool")},
+        {32776, QStringLiteral(" Selects the default distortion grid filepath and conformal transformation parameters")},
+        {32777, QStringLiteral(" Displays the default distortion grid's properties")},
+        {32779, QStringLiteral(" Creates a new interactive output file")},
+        {32780, QStringLiteral(" Transforms a file of coordinates")},
+        {32781, QStringLiteral(" Shows the current interactive output file")},
+        {32782, QStringLiteral(" Displays the program information")},
+        {32783, QStringLiteral(" Changes the input and output datum, projection and coordinate format settings")},
+        {32784, QStringLiteral(" Edits the view, interactive output and log file settings")},
+        {32785, QStringLiteral(" Transfroms the input coordinates to GDA94 coordinates")},
+        {32786, QStringLiteral(" Transfroms the input coordinates to AGD66/84 coordinates")},
+        {32789, QStringLiteral(" Transforms a folder of coordinate files")},
+        {32792, QStringLiteral(" Shows the current transformation log file")},
+        {32794, QStringLiteral(" Searches the online documentation")},
+        {32797, QStringLiteral(" Displays the table of contents for the online documentation")},
+        {57666, QStringLiteral(" Displays the index to the online documentation")},
+        {2, QStringLiteral(" Exits the application")},
+    };
+    return strings;
+}
+
+}  // namespace
+
+QString loadString(int stringId) { return table().value(stringId); }
+
+QString controlName(int controlId) { return QStringLiteral("id%1").arg(controlId); }
+
+}  // namespace brelka

@@ -1,0 +1,132 @@
+// The program's table of ids and texts: control ids (widgets carry them in
+// their object names as "id<number>"), menu command ids, and the string
+// table of tool tips, status-bar prompts and format names keyed by id.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace brelka {
+
+namespace id {
+enum : int {
+    // Buttons shared by the dialogs.
+    OK = 1,
+    Cancel = 2,
+    Help = 57670,
+
+    // Status bar indicator strings.
+    PaneHelp = 101,
+    PaneGrid = 100,
+    PaneOutput = 102,
+    PromptBlank = 103,
+
+    // Main window.
+    PointNumberGroup = 1075,
+    PointNumberLabel = 1076,
+    PointNumber = 1091,
+    InputLabel1 = 1035,
+    Input1 = 1038,
+    InputLabel2 = 1036,
+    Input2 = 1046,
+    InputZoneLabel = 1037,
+    InputZone = 1107,
+    InputDatumLabel = 1019,
+    InputTypeLabel = 1027,
+    Compute = 1004,
+    OutputLabel1 = 1069,
+    Output1 = 1041,
+    Accuracy1 = 1083,
+    OutputLabel2 = 1070,
+    Output2 = 1047,
+    Accuracy2 = 1085,
+    OutputZoneLabel = 1071,
+    OutputZone = 1108,
+    OutputDatumLabel = 1054,
+    OutputTypeLabel = 1059,
+
+    // Coordinate system dialog.
+    InputDatumList = 1030,
+    InputTypeList = 1033,
+    InputFormatGroup = 1026,
+    InputDms = 1024,
+    InputDmin = 1022,
+    InputDegrees = 1020,
+    OutputDatumList = 1061,
+    OutputTypeList = 1067,
+    OutputFormatGroup = 1058,
+    OutputDms = 1057,
+    OutputDmin = 1056,
+    OutputDegrees = 1055,
+    PromptOutputZone = 1142,
+
+    // Select Distortion Grid dialog.
+    GridFileName = 1014,
+    GridBrowse = 1013,
+    NorthLimit = 1050,
+    SouthLimit = 1094,
+    WestLimit = 1105,
+    EastLimit = 1008,
+    ParameterSetList = 1072,
+
+    // Start-up reminder.
+    ReminderIcon = 1132,
+    DoNotRemind = 1144,
+
+    // Output zone prompt and station name prompt.
+    ZonePrompt = 1089,
+    ZoneEdit = 1074,
+    StationNameEdit = 1096,
+
+    // Strings: format names and main-window tool texts without a control.
+    FormatDegrees = 1021,
+    FormatDmin = 1023,
+    FormatDms = 1025,
+    TipLatitudeInput = 1039,
+    TipEastingInput = 1008,
+    TipLongitudeInput = 1017,
+    TipNorthingInput = 1050,
+    TipLatitudeOutput = 1040,
+    TipEastingOutput = 1009,
+    TipLongitudeOutput = 1045,
+    TipNorthingOutput = 1051,
+    TipLatitudeAccuracy = 1084,
+    TipEastingAccuracy = 1082,
+    TipLongitudeAccuracy = 1086,
+    TipNorthingAccuracy = 1087,
+
+    // Menu commands.
+    ExportToAscii = 32773,
+    ExportToBinary = 32774,
+    RunGridExtractor = 32775,
+    SelectGrid = 32776,
+    GridProperties = 32777,
+    NewOutputFile = 32779,
+    TransformPointsFiles = 32780,
+    ViewOutputFile = 32781,
+    About = 32782,
+    CoordinateSystem = 32783,
+    Options = 32784,
+    AgdToGda = 32785,
+    GdaToAgd = 32786,
+    TransformFolder = 32789,
+    ViewLogFile = 32792,
+    HelpSearch = 32794,
+    HelpContents = 32797,
+    HelpIndex = 57666,
+    Exit = 2,
+};
+}  // namespace id
+
+// The text of a string-table entry; empty for an unknown id.
+QString loadString(int stringId);
+
+// The object name that carries a control id.
+QString controlName(int controlId);
+
+template <typename T>
+T* control(const QWidget* root, int controlId) {
+    return root->findChild<T*>(controlName(controlId));
+}
+
+}  // namespace brelka

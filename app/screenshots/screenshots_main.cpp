@@ -1,0 +1,125 @@
+// brelka_screenshots OUTPUT_FOLDER [GRID]: renders the main window and every dialog
+// of the interactive transformation to PNG files, without a display. With a
+// distortion grid, the main window shows a point computed through it and the
+// grid dialog its limits. The settings live in a temporary folder, so nothing
+// of the user's is touched.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+#include "batch/points_file_zone_dlg.h"
+#include "grid/grid_default_select_dlg.h"
+#include "grid/grid_parameters_dlg.h"
+#include "interactive/about_dlg.h"
+#include "interactive/brelka_dlg.h"
+#include "interactive/coordinate_system_dlg.h"
+#include "options/station_name_dlg.h"
+#include "resources/string_table.h"
+#include "shell/application_folder.h"
+#include "shell/help_viewer.h"
+#include "shell/message_service.h"
+
+namespace {
+
+// Answers every question of the start-up so that nothing waits for a person.
+class Silent : public brelka::MessageResponder {
+public:
+    brelka::MessageAnswer answer(const brelka::Message& m) override {
+        std::fprintf(stderr, "message: %s: %s\n", m.caption.c_str(), m.text.c_str());
+        return m.buttons == brelka::MessageButtons::YesNo ? brelka::MessageAnswer::No : brelka::MessageAnswer::Cancel;
+    }
+    void runDialog(QDialog& dialog) override { dialog.reject(); }
+    QAction* choose(QMenu&) override { return nullptr; }
+    QStringList chooseFiles(const brelka::FileDialogRequest&) override { return {}; }
+    QString chooseFolder(const QString&) override { return {}; }
+};
+
+bool save(QWidget& widget, const QDir& folder, const QString& name) {
+    widget.adjustSize();
+    widget.show();
+    QApplication::processEvents();
+    const QString path = folder.filePath(name + ".png");
+    const bool ok = widget.grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    widget.hide();
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [GRID]\n", argv[0]);
+        return 2;
+    }
+    QDir output(QString::fromLocal8Bit(argv[1]));
+    if (!output.mkpath(QStringLiteral("."))) return 1;
+
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+    qputenv("XDG_CONFIG_DIRS", home.filePath("etc").toLocal8Bit());
+    QDir().mkpath(home.filePath("data"));
+
+    Silent silent;
+    brelka::MessageService::setResponder(&silent);
+    bool ok = true;
+
+    using namespace brelka;
+    UserSettings settings = UserSettings::defaults(*applicationDataFolder());
+    settings.PromptGridFile = 0;
+    settings.ShowPtNum = 1;
+    if (argc == 3 && QFileInfo::exists(QString::fromLocal8Bit(argv[2]))) {
+        settings.DistortionGrid = argv[2];
+        settings.GridType = "gsb";
+    }
+    QDir().mkpath(QString::fromStdString(programFolder(*applicationDataFolder())));
+
+    CBrelkaDlg window;
+    window.setSettings(settings);
+    window.initialise();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    // A point typed and computed as a user would.
+    auto* latitude = control<QLineEdit>(&window, id::Input1);
+    auto* longitude = control<QLineEdit>(&window, id::Input2);
+    latitude->setFocus();
+    latitude->setText(QStringLiteral("27.3012345"));
+    longitude->setFocus();
+    longitude->setText(QStringLiteral("153.0115"));
+    control<QPushButton>(&window, id::Compute)->setFocus();
+    window.compute();
+    control<QPushButton>(&window, id::Compute)->setFocus();
+    QApplication::processEvents();
+    ok &= save(window, output, QStringLiteral("main_window"));
+
+    CCoordinateSystemDlg coordinates(settings);
+    ok &= save(coordinates, output, QStringLiteral("coordinate_system"));
+    CGridParametersDlg grid(window.settings().grid_status, window.settings().DistortionGrid, settings.Current);
+    ok &= save(grid, output, QStringLiteral("select_distortion_grid"));
+    CGridDefaultSelectDlg reminder;
+    ok &= save(reminder, output, QStringLiteral("choose_a_distortion_grid"));
+    CPointsFileZoneDlg zone;
+    zone.setPrompt(QStringLiteral("Specify the MGA94 output zone"));
+    ok &= save(zone, output, QStringLiteral("output_zone"));
+    CStationNameDlg station;
+    ok &= save(station, output, QStringLiteral("station_name"));
+    CAboutDlg about;
+    ok &= save(about, output, QStringLiteral("about"));
+    openHelpTopic(QStringLiteral("brelka.chm::/html/TC_choose_grid.htm"));
+    ok &= save(*HelpViewer::instance(), output, QStringLiteral("help"));
+
+    MessageService::setResponder(nullptr);
+    return ok ? 0 : 1;
+}

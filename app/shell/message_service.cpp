@@ -1,0 +1,109 @@
+#include "shell/message_service.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+
+namespace brelka {
+
+namespace {
+
+MessageResponder* g_responder = nullptr;
+
+QMessageBox::Icon boxIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Information: return QMessageBox::Information;
+        case MessageIcon::Exclamation: return QMessageBox::Warning;
+        case MessageIcon::Question: return QMessageBox::Question;
+        case MessageIcon::Stop: return QMessageBox::Critical;
+        case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+void MessageService::setResponder(MessageResponder* responder) { g_responder = responder; }
+MessageResponder* MessageService::responder() { return g_responder; }
+
+MessageAnswer MessageService::show(QWidget* owner, const Message& message) {
+    if (g_responder != nullptr) return g_responder->answer(message);
+    QMessageBox box(boxIcon(message.icon), QString::fromStdString(message.caption),
+                    QString::fromStdString(message.text), QMessageBox::NoButton, owner);
+    switch (message.buttons) {
+        case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+        case MessageButtons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    }
+    switch (box.exec()) {
+        case QMessageBox::Cancel: return MessageAnswer::Cancel;
+        case QMessageBox::Yes: return MessageAnswer::Yes;
+        case QMessageBox::No: return MessageAnswer::No;
+        default: break;
+    }
+    // Closing the box with Esc or its close button answers "Cancel" or "No".
+    if (box.clickedButton() == nullptr) {
+        if (message.buttons == MessageButtons::OkCancel) return MessageAnswer::Cancel;
+        if (message.buttons == MessageButtons::YesNo) return MessageAnswer::No;
+    }
+    return MessageAnswer::Ok;
+}
+
+MessageAnswer MessageService::show(QWidget* owner, const std::string& text,
+                                   const std::string& caption, MessageIcon icon,
+                                   MessageButtons buttons) {
+    return show(owner, Message{text, caption, icon, buttons});
+}
+
+int MessageService::runDialog(QDialog& dialog) {
+    if (g_responder == nullptr) return dialog.exec();
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();
+    g_responder->runDialog(dialog);
+    // A dialog the responder left open is dismissed as with Esc.
+    if (dialog.isVisible()) dialog.reject();
+    return dialog.result();
+}
+
+QAction* MessageService::popupMenu(QMenu& menu, const QPoint& globalPosition) {
+    if (g_responder == nullptr) return menu.exec(globalPosition);
+    // The menu's own loop triggers the chosen command; so does the responder's.
+    QAction* chosen = g_responder->choose(menu);
+    if (chosen != nullptr) chosen->trigger();
+    return chosen;
+}
+
+QStringList MessageService::chooseFiles(QWidget* owner, const FileDialogRequest& request) {
+    if (g_responder != nullptr) return g_responder->chooseFiles(request);
+    QFileDialog dialog(owner, request.title, request.startFolder);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save       ? QFileDialog::AnyFile
+                       : request.multiple ? QFileDialog::ExistingFiles
+                                          : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (request.save) dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setNameFilters(request.filters);
+    if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())
+        dialog.selectNameFilter(request.filters.at(request.filterIndex));
+    dialog.setDefaultSuffix(request.defaultExtension);
+    if (!request.proposedName.isEmpty()) dialog.selectFile(request.proposedName);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    QStringList chosen;
+    for (const QString& file : dialog.selectedFiles()) chosen << QDir::toNativeSeparators(file);
+    return chosen;
+}
+
+QString MessageService::chooseFolder(QWidget* owner, const QString& title) {
+    if (g_responder != nullptr) return g_responder->chooseFolder(title);
+    // Opens on the process's working folder; only folders are offered.
+    const QString folder = QFileDialog::getExistingDirectory(owner, title, QDir::currentPath(),
+                                                             QFileDialog::ShowDirsOnly);
+    return QDir::toNativeSeparators(folder);
+}
+
+}  // namespace brelka

@@ -1,0 +1,148 @@
+#include "shell/registry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringList>
+
+#include <cstdlib>
+#include <limits>
+
+namespace brelka {
+
+namespace {
+
+constexpr const char* kKeyFile = "Corvell/Brelka 2.0/2.1.ini";
+// A text value is read into a 260-byte buffer with its terminating zero.
+constexpr std::size_t kLongestText = 259;
+
+QString absoluteFolder(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr) return {};
+    const QString folder = QString::fromLocal8Bit(value);
+    return QDir::isAbsolutePath(folder) ? folder : QString();
+}
+
+QString valuePath(const char* subKey, const char* name) {
+    return QString::fromUtf8(subKey) + '/' + QString::fromUtf8(name);
+}
+
+}  // namespace
+
+std::string registryKeyFileIn(const std::string& configFolder) {
+    if (configFolder.empty()) return {};
+    return QDir::cleanPath(QString::fromStdString(configFolder) + '/' + kKeyFile).toStdString();
+}
+
+std::string registryKeyFile(Hive hive) {
+    QString folder;
+    if (hive == Hive::MachineWide) {
+        const char* dirs = std::getenv("XDG_CONFIG_DIRS");
+        const QString list = dirs != nullptr ? QString::fromLocal8Bit(dirs) : QString();
+        const QString first = list.split(':', Qt::SkipEmptyParts).value(0);
+        folder = first.isEmpty() ? QStringLiteral("/etc/xdg") : first;
+        if (!QDir::isAbsolutePath(folder)) folder = QStringLiteral("/etc/xdg");
+    } else {
+        folder = absoluteFolder("XDG_CONFIG_HOME");
+        if (folder.isEmpty()) {
+            const QString home = absoluteFolder("HOME");
+            if (home.isEmpty()) return {};
+            folder = home + "/.config";
+        }
+    }
+    return registryKeyFileIn(folder.toStdString());
+}
+
+RegistryKey::RegistryKey(std::string file, KeyAccess access)
+    : file_(std::move(file)),
+      access_(access),
+      ini_(std::make_unique<QSettings>(QString::fromStdString(file_), QSettings::IniFormat)) {}
+
+RegistryKey::~RegistryKey() = default;
+
+std::unique_ptr<RegistryKey> RegistryKey::openFile(const std::string& file, KeyAccess access,
+                                                   bool create) {
+    if (file.empty()) return nullptr;
+    const QFileInfo info(QString::fromStdString(file));
+    if (!info.isFile()) {
+        if (!create) return nullptr;
+        if (!QDir().mkpath(info.absolutePath())) return nullptr;
+    } else {
+        if (!info.isReadable()) return nullptr;
+        if (access == KeyAccess::ReadWrite && !info.isWritable()) return nullptr;
+    }
+    std::unique_ptr<RegistryKey> key(new RegistryKey(file, access));
+    if (key->ini_->status() != QSettings::NoError) return nullptr;
+    return key;
+}
+
+std::unique_ptr<RegistryKey> RegistryKey::open(Hive hive, KeyAccess access) {
+    return openFile(registryKeyFile(hive), access);
+}
+
+std::unique_ptr<RegistryKey> RegistryKey::openApplicationKey(KeyAccess access) {
+    if (auto key = open(Hive::MachineWide, access)) return key;
+    return open(Hive::CurrentUser, access);
+}
+
+bool RegistryKey::subKeyExists(const char* subKey) const {
+    ini_->beginGroup(QString::fromUtf8(subKey));
+    const bool exists = !ini_->childKeys().isEmpty() || !ini_->childGroups().isEmpty();
+    ini_->endGroup();
+    return exists;
+}
+
+bool RegistryKey::valueExists(const char* subKey, const char* name) const {
+    return ini_->contains(valuePath(subKey, name));
+}
+
+std::optional<int32_t> RegistryKey::readInteger(const char* subKey, const char* name) const {
+    const QVariant value = ini_->value(valuePath(subKey, name));
+    if (!value.isValid()) return std::nullopt;
+    bool ok = false;
+    const qlonglong number = value.toString().trimmed().toLongLong(&ok);
+    // A 32-bit value, as the registry's DWORD: above 2^31 it reads negative.
+    if (!ok || number < std::numeric_limits<int32_t>::min() ||
+        number > static_cast<qlonglong>(std::numeric_limits<uint32_t>::max()))
+        return std::nullopt;
+    return static_cast<int32_t>(static_cast<uint32_t>(number));
+}
+
+std::optional<std::string> RegistryKey::readText(const char* subKey, const char* name) const {
+    const QVariant value = ini_->value(valuePath(subKey, name));
+    if (!value.isValid()) return std::nullopt;
+    // A hand-edited value with commas and no quotes reads as a list.
+    const QString text = value.typeId() == QMetaType::QStringList
+                             ? value.toStringList().join(QStringLiteral(", "))
+                             : value.toString();
+    std::string bytes = text.toStdString();
+    if (bytes.size() > kLongestText) return std::nullopt;
+    return bytes;
+}
+
+bool RegistryKey::store(const char* subKey, const char* name, const std::string& text,
+                        bool mustExist) {
+    if (access_ != KeyAccess::ReadWrite) return false;
+    if (mustExist && !subKeyExists(subKey)) return false;
+    ini_->setValue(valuePath(subKey, name), QString::fromStdString(text));
+    ini_->sync();
+    return ini_->status() == QSettings::NoError;
+}
+
+bool RegistryKey::writeInteger(const char* subKey, const char* name, int32_t value) {
+    return store(subKey, name, std::to_string(value), true);
+}
+
+bool RegistryKey::writeText(const char* subKey, const char* name, const std::string& text) {
+    return store(subKey, name, text, true);
+}
+
+bool RegistryKey::createValue(const char* subKey, const char* name, const std::string& text) {
+    return store(subKey, name, text, false);
+}
+
+bool RegistryKey::createValue(const char* subKey, const char* name, int32_t value) {
+    return store(subKey, name, std::to_string(value), false);
+}
+
+}  // namespace brelka

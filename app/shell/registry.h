@@ -1,0 +1,71 @@
+// The settings key of the program, "Corvell/Brelka 2.0/2.1", in two hives: a
+// machine-wide one and the current user's. On this platform a hive is an INI
+// file under an XDG configuration folder, the key "exists" when its file
+// exists, and sub-keys ("Application/Custom") are groups of that file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QSettings;
+
+namespace brelka {
+
+enum class Hive { MachineWide, CurrentUser };
+enum class KeyAccess { Read, ReadWrite };
+
+// Sub-keys of the program's key.
+namespace sub_key {
+inline constexpr const char* CoordinateSystem = "Application/CoordinateSystem";
+inline constexpr const char* Custom = "Application/Custom";
+inline constexpr const char* FileLocations = "Application/FileLocations";
+inline constexpr const char* TransformationParameters = "Application/TransformationParameters";
+}  // namespace sub_key
+
+// The file that holds the key of a hive: $XDG_CONFIG_DIRS (first entry, else
+// /etc/xdg) for the machine-wide hive, $XDG_CONFIG_HOME (else ~/.config) for
+// the user's; empty when the folder cannot be named.
+std::string registryKeyFile(Hive hive);
+// The same below another configuration folder (used by the installation).
+std::string registryKeyFileIn(const std::string& configFolder);
+
+class RegistryKey {
+public:
+    // Nothing when the key does not exist, or when write access is asked for
+    // and the key cannot be written.
+    static std::unique_ptr<RegistryKey> open(Hive hive, KeyAccess access);
+    // The machine-wide hive first, then the current user's.
+    static std::unique_ptr<RegistryKey> openApplicationKey(KeyAccess access);
+    // Opens the key kept in `file`, creating the file when `create` is set.
+    static std::unique_ptr<RegistryKey> openFile(const std::string& file, KeyAccess access,
+                                                 bool create = false);
+    ~RegistryKey();
+
+    const std::string& file() const { return file_; }
+
+    // Fail when the sub-key or the value is missing or unreadable. A text
+    // longer than 259 bytes fails like a missing one.
+    std::optional<int32_t> readInteger(const char* subKey, const char* name) const;
+    std::optional<std::string> readText(const char* subKey, const char* name) const;
+    // Fail when the sub-key does not exist or the key cannot be written.
+    bool writeInteger(const char* subKey, const char* name, int32_t value);
+    bool writeText(const char* subKey, const char* name, const std::string& text);
+
+    bool subKeyExists(const char* subKey) const;
+    bool valueExists(const char* subKey, const char* name) const;
+    // Writes a value whether or not its sub-key exists yet (installation only).
+    bool createValue(const char* subKey, const char* name, const std::string& text);
+    bool createValue(const char* subKey, const char* name, int32_t value);
+
+private:
+    RegistryKey(std::string file, KeyAccess access);
+    bool store(const char* subKey, const char* name, const std::string& text, bool mustExist);
+
+    std::string file_;
+    KeyAccess access_;
+    std::unique_ptr<QSettings> ini_;
+};
+
+}  // namespace brelka

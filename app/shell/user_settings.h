@@ -1,0 +1,77 @@
+// UserSettings: every persistent setting of the program under the name the
+// settings key stores it by, plus the two values that live only for a run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace brelka {
+
+// The placeholder kept as the grid path while no distortion grid is chosen.
+inline constexpr const char* kNoGridSpecified = "no_grid_specified";
+// The 7-parameter set built into the program.
+inline constexpr const char* kDefaultParameterSet = "AGD84 - GDA94 (National)";
+
+// Widths of the stored text fields, in bytes.
+namespace field_width {
+inline constexpr std::size_t AutoStationName = 100;
+inline constexpr std::size_t GridType = 4;
+inline constexpr std::size_t Path = 260;
+inline constexpr std::size_t HeaderInfo = 1000;
+inline constexpr std::size_t Current = 32;
+}  // namespace field_width
+
+struct UserSettings {
+    // Coordinate systems: datum 0 AGD66/84, 1 GDA94; projection 0 geographic,
+    // 1 map grid; angle format 0 d.mmssss, 1 d.mmmm, 2 d.dddd; HP 0 separate
+    // fields, 1 packed notation (points files).
+    int32_t InputDatum = 0;
+    int32_t InputProj = 0;
+    int32_t InputDMS = 0;
+    int32_t InputHP = 0;
+    int32_t OutputDatum = 0;
+    int32_t OutputProj = 0;
+    int32_t OutputDMS = 0;
+    int32_t OutputHP = 0;
+    // Switches, 0 or 1.
+    int32_t PromptOutputZone = 0;
+    int32_t PromptGridFile = 0;
+    int32_t PosSouth = 0;
+    int32_t AddPFileHeader = 0;
+    int32_t AddPrefix = 0;
+    int32_t AddSymbols = 0;
+    int32_t AddStationName = 0;
+    int32_t AutoNameAllStations = 0;
+    int32_t AutoIncrement = 0;
+    int32_t GeoPrecision = 0;
+    int32_t MetPrecision = 0;
+    int32_t OnStartOutput = 0;
+    int32_t ShowPtNum = 0;
+    int32_t StartNumber = 0;
+    std::string AutoStationName;
+    std::string GridType;
+    std::string DistortionGrid;
+    std::string InteractiveOutput;
+    std::string LogFile;
+    std::string HeaderInfo;
+    std::string Current;
+
+    // Never stored: the state of the default grid in this run (0 usable,
+    // -1 none chosen, -2 obsolete binary but usable, 1..3 indexing failed) and
+    // the station name given to the last computed point.
+    int32_t grid_status = -1;
+    std::string station_name;
+
+    // The defaults of a first run. `dataFolder` is the application-data
+    // folder; when it is empty the default file paths are empty too.
+    static UserSettings defaults(const std::string& dataFolder);
+
+    bool operator==(const UserSettings&) const = default;
+};
+
+// Replaces every integer outside its range with its default, so that a
+// damaged store cannot hand the windows an angle format of 7 or a negative
+// precision.
+void keepIntegersInRange(UserSettings& settings);
+
+}  // namespace brelka

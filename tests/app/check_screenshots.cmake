@@ -1,0 +1,21 @@
+# Runs brelka_screenshots (with the real grid) and checks that every expected picture is there
+# and is a PNG file.
+file(REMOVE_RECURSE "${OUTPUT}")
+if(NOT EXISTS "${GRID}")
+  message(FATAL_ERROR "The real grid ${GRID} is missing: the shared grids folder must sit beside the project.")
+endif()
+execute_process(COMMAND "${TOOL}" "${OUTPUT}" "${GRID}" RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "brelka_screenshots failed: ${result}")
+endif()
+foreach(name main_window coordinate_system select_distortion_grid choose_a_distortion_grid
+             output_zone station_name about help)
+  set(picture "${OUTPUT}/${name}.png")
+  if(NOT EXISTS "${picture}")
+    message(FATAL_ERROR "missing ${picture}")
+  endif()
+  file(READ "${picture}" signature LIMIT 8 HEX)
+  if(NOT signature STREQUAL "89504e470d0a1a0a")
+    message(FATAL_ERROR "${picture} is not a PNG file")
+  endif()
+endforeach()

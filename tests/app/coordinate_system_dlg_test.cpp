@@ -1,0 +1,182 @@
+// The coordinate system dialog and the command that applies it to the point
+// typed in the main window.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include "interactive/coordinate_system_dlg.h"
+#include "shell/help_viewer.h"
+#include "support/main_window_fixture.h"
+
+namespace brelka {
+namespace {
+
+using test::MainWindowTest;
+using test::ScriptedUser;
+
+template <typename T>
+T* in(QDialog& d, int id) {
+    return control<T>(&d, id);
+}
+
+TEST(CoordinateSystemDlg, ShowsAndTakesTheSettings) {
+    test::ensureApplication();
+    UserSettings s = UserSettings::defaults("");
+    s.OutputProj = 1;
+    CCoordinateSystemDlg dialog(s);
+    EXPECT_EQ(in<QComboBox>(dialog, id::InputDatumList)->currentText(), "Australian Geodetic Datum (AGD)");
+    EXPECT_EQ(in<QListWidget>(dialog, id::OutputTypeList)->item(1)->text(), "Map Grid of Australia (MGA 94)");
+    EXPECT_TRUE(in<QRadioButton>(dialog, id::InputDms)->isChecked());
+    EXPECT_TRUE(in<QGroupBox>(dialog, id::InputFormatGroup)->isEnabled());
+    EXPECT_FALSE(in<QGroupBox>(dialog, id::OutputFormatGroup)->isEnabled());
+    EXPECT_TRUE(in<QCheckBox>(dialog, id::PromptOutputZone)->isEnabled());
+    EXPECT_EQ(in<QRadioButton>(dialog, id::InputDmin)->toolTip().toStdString(), "d° mm.mm'");
+
+    // A change of datum renames the map grid and keeps the selection.
+    in<QComboBox>(dialog, id::InputDatumList)->setCurrentIndex(1);
+    in<QListWidget>(dialog, id::InputTypeList)->setCurrentRow(1);
+    EXPECT_EQ(in<QListWidget>(dialog, id::InputTypeList)->item(1)->text(), "Map Grid of Australia (MGA 94)");
+    EXPECT_FALSE(in<QRadioButton>(dialog, id::InputDegrees)->isEnabled());
+    in<QListWidget>(dialog, id::OutputTypeList)->setCurrentRow(0);
+    EXPECT_FALSE(in<QCheckBox>(dialog, id::PromptOutputZone)->isEnabled());
+    in<QRadioButton>(dialog, id::OutputDegrees)->setChecked(true);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.settings().InputDatum, 1);
+    EXPECT_EQ(dialog.settings().InputProj, 1);
+    EXPECT_EQ(dialog.settings().OutputProj, 0);
+    EXPECT_EQ(dialog.settings().OutputDMS, 2);
+}
+
+TEST(CoordinateSystemDlg, ANonSelectionIsRefused) {
+    test::ensureApplication();
+    CCoordinateSystemDlg dialog(UserSettings::defaults(""));
+    dialog.show();
+    in<QListWidget>(dialog, id::InputTypeList)->setCurrentRow(-1);
+    ScriptedUser user;
+    user.answer(MessageAnswer::Ok);
+    dialog.accept();
+    ASSERT_EQ(user.messages().size(), 1u);
+    EXPECT_EQ(user.messages()[0].text, "Please make a unique selection from the list");
+    EXPECT_EQ(user.messages()[0].caption, "Error");
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+class CoordinateSystemCommand : public MainWindowTest {
+protected:
+    // Runs the command; `change` sets the dialog's controls, then OK.
+    void run(const std::function<void(QDialog&)>& change, ScriptedUser& user, bool ok = true) {
+        user.dialog([&change, ok](QDialog& dialog) {
+            change(dialog);
+            test::clickButton(dialog, ok ? id::OK : id::Cancel);
+        });
+        window->action(id::CoordinateSystem)->trigger();
+    }
+};
+
+TEST_F(CoordinateSystemCommand, AnotherInputFormatShowsTheSamePosition) {
+    ScriptedUser user;
+    open();
+    type(id::Input1, "27.3");
+    type(id::Input2, "153.3");
+    run([](QDialog& d) { in<QRadioButton>(d, id::InputDegrees)->setChecked(true); }, user);
+    // The latitude field has the focus and shows the new text for editing.
+    EXPECT_TRUE(field(id::Input1)->hasFocus());
+    EXPECT_EQ(text(id::Input1), "-27.50000000000");
+    EXPECT_EQ(text(id::Input2), "E 153.50000000000");
+    field(id::Input2)->setFocus();
+    EXPECT_EQ(text(id::Input1), "S 27.50000000000");
+    EXPECT_DOUBLE_EQ(window->typedInput().value1, -27.5);
+    EXPECT_EQ(window->settings().InputDMS, 2);
+    EXPECT_TRUE(user.messages().empty());  // nothing recomputed
+}
+
+TEST_F(CoordinateSystemCommand, MapGridInputGetsEastingNorthingAndZone) {
+    ScriptedUser user;
+    open();
+    type(id::Input1, "27.3");
+    type(id::Input2, "153");
+    run([](QDialog& d) { in<QListWidget>(d, id::InputTypeList)->setCurrentRow(1); }, user);
+    EXPECT_EQ(text(id::Input1), "500000.000");
+    EXPECT_EQ(text(id::InputZone), "56");
+    EXPECT_TRUE(field(id::InputZone)->isVisible());
+    EXPECT_EQ(control<QLabel>(window.get(), id::InputLabel2)->text(), "Northing: ");
+}
+
+TEST_F(CoordinateSystemCommand, AnotherInputDatumClearsThePoint) {
+    ScriptedUser user;
+    open();
+    type(id::Input1, "27.3");
+    type(id::Input2, "153");
+    run([](QDialog& d) { in<QComboBox>(d, id::InputDatumList)->setCurrentIndex(1); }, user);
+    EXPECT_EQ(text(id::Input1), "0.");
+    EXPECT_EQ(window->typedInput().value1, 0);
+    EXPECT_TRUE(user.messages().empty());
+    EXPECT_TRUE(records().empty());
+}
+
+TEST_F(CoordinateSystemCommand, OnlyTheZonePromptNeitherConvertsNorRecomputes) {
+    settings.OutputProj = 1;
+    ScriptedUser user;
+    open();
+    type(id::Input1, "27.3");
+    type(id::Input2, "153");
+    run([](QDialog& d) { in<QCheckBox>(d, id::PromptOutputZone)->setChecked(true); }, user);
+    EXPECT_EQ(window->settings().PromptOutputZone, 1);
+    EXPECT_DOUBLE_EQ(window->typedInput().value1, 27.3);
+    EXPECT_TRUE(user.messages().empty());
+    EXPECT_TRUE(records().empty());
+}
+
+TEST_F(CoordinateSystemCommand, AnotherOutputFormatRecomputes) {
+    settings.OutputDatum = 0;
+    ScriptedUser user;
+    open();
+    type(id::Input1, "27.3");
+    type(id::Input2, "153");
+    clickCompute();
+    run([](QDialog& d) { in<QRadioButton>(d, id::OutputDegrees)->setChecked(true); }, user);
+    EXPECT_EQ(text(id::Output1), "S 27.50000000000");
+    EXPECT_EQ(records().size(), 2u);
+}
+
+TEST_F(CoordinateSystemCommand, CancelLeavesEverything) {
+    ScriptedUser user;
+    open();
+    type(id::Input1, "27.3");
+    const UserSettings before = window->settings();
+    run([](QDialog& d) { in<QComboBox>(d, id::OutputDatumList)->setCurrentIndex(0); }, user, false);
+    EXPECT_EQ(window->settings(), before);
+    EXPECT_DOUBLE_EQ(window->typedInput().value1, 27.3);
+}
+
+}  // namespace
+}  // namespace brelka
+
+namespace brelka {
+namespace {
+
+TEST(DialogHelp, HelpButtonAndF1OpenTheDialogsTopic) {
+    test::ensureApplication();
+    CCoordinateSystemDlg dialog(UserSettings::defaults(""));
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    HelpViewer::instance()->showPage("index.htm");
+    QTest::mouseClick(control<QPushButton>(&dialog, id::Help), Qt::LeftButton);
+    EXPECT_EQ(HelpViewer::instance()->currentPage(), "TC_choose_coord_sys.htm");
+    HelpViewer::instance()->showPage("index.htm");
+    HelpViewer::instance()->hide();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    control<QComboBox>(&dialog, id::InputDatumList)->setFocus();
+    QTest::keyClick(control<QComboBox>(&dialog, id::InputDatumList), Qt::Key_F1);
+    EXPECT_EQ(HelpViewer::instance()->currentPage(), "TC_choose_coord_sys.htm");
+    HelpViewer::instance()->hide();
+}
+
+}  // namespace
+}  // namespace brelka

@@ -1,0 +1,411 @@
+// The main window, driven as a user would under the offscreen platform.
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+
+#include "interactive/output_form.h"
+#include "meltro.h"
+#include "support/main_window_fixture.h"
+
+namespace brelka {
+namespace {
+
+using test::MainWindowTest;
+using test::ScriptedUser;
+
+TEST_F(MainWindowTest, StartUpBeginsTheLogTheOutputFileAndTheFields) {
+    settings.HeaderInfo = "Job 5";
+    ScriptedUser user;
+    open();
+    EXPECT_EQ(logFile(),
+              "Job 5\n\nDistortion Grid:    no_grid_specified \nNOTE: A default grid file has not been selected.\n\n"
+              "Transformation Parameters:    AGD84 - GDA94 (National)\n\n");
+    EXPECT_EQ(outputFile().rfind("///////////            Brelka Interactive Output File", 0), 0u);
+    EXPECT_TRUE(records().empty());
+    EXPECT_EQ(window->settings().grid_status, ST_NO_GRID);
+    EXPECT_EQ(window->pane(1)->text(), " ...");
+    EXPECT_EQ(window->pane(2)->text(), "Brelka.out");
+    EXPECT_EQ(window->pane(0)->text(), " Press F1 for help");
+    EXPECT_EQ(text(id::Input2).toStdString(), "E 0° ");
+    EXPECT_TRUE(text(id::Output1).isEmpty());
+    EXPECT_EQ(window->windowTitle(), "Brelka Datum Transformations");
+}
+
+TEST_F(MainWindowTest, TheReminderOffersTheGridSelection) {
+    settings.PromptGridFile = 1;
+    ScriptedUser user;
+    user.dialog([](QDialog& reminder) {
+            EXPECT_EQ(reminder.windowTitle(), "Brelka - Choose a distortion grid?");
+            test::clickButton(reminder, id::OK);  // "Yes", the box left clear
+        })
+        .dialog([](QDialog& selection) {
+            EXPECT_EQ(selection.windowTitle(), "Select Distortion Grid");
+            test::clickButton(selection, id::Cancel);
+        });
+    open();
+    EXPECT_EQ(window->settings().grid_status, ST_NO_GRID);
+    EXPECT_EQ(window->settings().PromptGridFile, 1);
+}
+
+TEST_F(MainWindowTest, ADefaultGridThatCannotBeOpenedIsReported) {
+    settings.DistortionGrid = xdg.file("gone/national.gsb");
+    ScriptedUser user;
+    user.answer(MessageAnswer::Ok);
+    open();
+    ASSERT_EQ(user.messages().size(), 1u);
+    EXPECT_EQ(user.messages()[0].caption, "Distortion Grid Error");
+    EXPECT_EQ(user.messages()[0].text, "Brelka could not open the specified grid file:\n" + settings.DistortionGrid +
+                                           "\nPlease select a new distortion grid file.");
+    EXPECT_EQ(window->settings().grid_status, ST_GRID_NOT_OPENED);
+    EXPECT_EQ(window->pane(1)->text(), " ...");
+    EXPECT_NE(logFile().find("\nERROR: The default grid file could not be opened.\n"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, FieldsShowTheTypedTextWhileEditedAndTheDisplayFormAfter) {
+    ScriptedUser user;
+    open();
+    type(id::Input1, "27.3012345");
+    type(id::Input2, "153.3");
+    EXPECT_EQ(text(id::Input1).toStdString(), "S 27° 30' 12.345\"");
+    EXPECT_EQ(window->typedInput().value1, 27.3012345);
+    field(id::Input1)->setFocus();
+    EXPECT_EQ(text(id::Input1), "27.3012345");
+    type(id::Input1, "   ");
+    field(id::Input2)->setFocus();
+    EXPECT_EQ(text(id::Input1).toStdString(), "S 0° ");
+    EXPECT_EQ(window->typedInput().value1, 0);
+}
+
+// Out-of-range values: the message, the focus, and nothing computed.
+TEST_F(MainWindowTest, InvalidValuesAreRefused) {
+    struct Case {
+        int inputProj;
+        const char* value1;
+        const char* value2;
+        const char* zone;
+        const char* caption;
+        const char* text;
+        int focus;
+    };
+    const Case cases[] = {
+        {0, "27.3", "180.0001", "", "Invalid Longitude", "Please enter in a number between -180 and 180", id::Input2},
+        {0, "90.0001", "153", "", "Invalid Latitude", "Please enter in a number between -90 and 90.", id::Input1},
+        {1, "502000", "6950000", "0", "Invalid Zone...", "Please enter in a number between 1 and 60", id::InputZone},
+        {1, "502000", "6950000", "61", "Invalid Zone...", "Please enter in a number between 1 and 60", id::InputZone},
+        {1, "900000000", "6950000", "56", "Invalid Easting...",
+         "Please enter in a number between 150,000.0 and 1,000,000.0", id::Input1},
+        {1, "502000", "900000000", "56", "Invalid Northing...",
+         "Please enter in a number between 1,000,000 and 19,000,000.", id::Input2},
+    };
+    settings.ShowPtNum = 1;
+    settings.AutoIncrement = 1;
+    settings.StartNumber = 7;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        settings.InputProj = c.inputProj;
+        ScriptedUser user;
+        user.answer(MessageAnswer::Ok);
+        open();
+        type(id::Input1, c.value1);
+        type(id::Input2, c.value2);
+        if (c.inputProj == 1) type(id::InputZone, c.zone);
+        clickCompute();
+        ASSERT_EQ(user.messages().size(), 1u);
+        EXPECT_EQ(user.messages()[0].caption, c.caption);
+        EXPECT_EQ(user.messages()[0].text, c.text);
+        EXPECT_TRUE(field(c.focus)->hasFocus());
+        EXPECT_TRUE(records().empty());
+        EXPECT_EQ(text(id::PointNumber), "7");
+        TearDown();
+    }
+}
+
+TEST_F(MainWindowTest, WithoutAGridTheSevenParameterFallBackIsOffered) {
+    ScriptedUser user;
+    open();
+    type(id::Input1, "27.3");
+    type(id::Input2, "153");
+    const std::string question =
+        "A default grid file has not been selected.\nDo you wish to continue with a 7 Parameter Transformation only  \n"
+        "using the AGD84 - GDA94 (National) parameters?";
+    // Cancel: the output fields are emptied and nothing is recorded.
+    user.message([&](const Message& m) {
+        EXPECT_EQ(m.text, question);
+        EXPECT_EQ(m.caption, "Compute");
+        EXPECT_EQ(m.buttons, MessageButtons::OkCancel);
+        EXPECT_EQ(m.icon, MessageIcon::Question);
+        return MessageAnswer::Cancel;
+    });
+    clickCompute();
+    EXPECT_TRUE(text(id::Output1).isEmpty());
+    EXPECT_TRUE(records().empty());
+
+    // OK: the built-in set (no settings key holds the sets here).
+    user.answer(MessageAnswer::Ok).answer(MessageAnswer::Ok);
+    clickCompute();
+    ASSERT_EQ(user.messages().size(), 3u);
+    EXPECT_EQ(user.messages()[2].text.rfind("ERROR: Brelka could not read the required transformation parameters", 0), 0u);
+    // A few seconds north and east of the AGD position.
+    EXPECT_EQ(text(id::Output1).left(11).toStdString(), "S 27° 29' 5");
+    EXPECT_EQ(text(id::Output2).left(12).toStdString(), "E 153° 00' 0");
+    EXPECT_EQ(text(id::Accuracy1), "  ----");
+    const auto lines = records();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 12), "---- " "  ----\n");
+    EXPECT_NE(logFile().find(">> 7-Parameter Transformation performed.\n\n"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, EqualDatumsConvertWithoutAGrid) {
+    settings.OutputDatum = 0;
+    settings.OutputProj = 1;
+    ScriptedUser user;
+    open();
+    type(id::Input1, "27.3");
+    type(id::Input2, "153");
+    clickCompute();
+    EXPECT_TRUE(user.messages().empty());
+    EXPECT_EQ(text(id::OutputZone), "56");
+    EXPECT_EQ(text(id::Output1), "500000.000");
+    EXPECT_EQ(text(id::Accuracy1), "  ----");
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_NE(records()[0].find("  AGD    56   "), std::string::npos) << records()[0];
+}
+
+TEST_F(MainWindowTest, EnterComputesWhatTheFieldHoldsNow) {
+    settings.OutputDatum = 0;
+    settings.OutputDMS = 2;
+    settings.GeoPrecision = 0;
+    ScriptedUser user;
+    open();
+    type(id::Input2, "153");
+    type(id::Input1, "27.3");
+    QTest::keyClick(field(id::Input1), Qt::Key_Return);
+    EXPECT_EQ(text(id::Output1), "S 27.5000");
+}
+
+TEST_F(MainWindowTest, AutoIncrementAdvancesThePointNumber) {
+    settings.ShowPtNum = 1;
+    settings.AutoIncrement = 1;
+    settings.StartNumber = 100;
+    settings.OutputDatum = 0;
+    ScriptedUser user;
+    open();
+    type(id::Input1, "27.3");
+    type(id::Input2, "153");
+    clickCompute();
+    clickCompute();
+    EXPECT_EQ(text(id::PointNumber), "102");
+    const auto lines = records();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(0, 9), "100      ");
+    EXPECT_EQ(lines[1].substr(0, 9), "101      ");
+    EXPECT_TRUE(field(id::Input1)->hasFocus());
+}
+
+TEST_F(MainWindowTest, StationNamesAreAskedForWhenChosen) {
+    settings.OutputDatum = 0;
+    settings.AutoNameAllStations = 0;
+    ScriptedUser user;
+    open();
+    type(id::Input1, "27.3");
+    type(id::Input2, "153");
+    user.dialog([](QDialog& prompt) {
+        EXPECT_EQ(prompt.windowTitle(), "Enter a Station Name or Description");
+        QTest::keyClicks(control<QLineEdit>(&prompt, id::StationNameEdit), "Trig Hill 4");
+        test::clickButton(prompt, id::OK);
+    });
+    clickCompute();
+    user.dialog([](QDialog& prompt) { test::clickButton(prompt, id::Cancel); });
+    clickCompute();
+    const auto lines = records();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("Trig Hill 4" + std::string(14, ' ') + "   ----"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("First Order, Class A GPS"), std::string::npos) << lines[1];
+}
+
+TEST_F(MainWindowTest, TheOutputZoneIsAskedForAndChecked) {
+    settings.OutputProj = 1;
+    settings.OutputDatum = 0;
+    settings.PromptOutputZone = 1;
+    ScriptedUser user;
+    open();
+    type(id::Input1, "27.3");
+    type(id::Input2, "153");
+    user.dialog([&user](QDialog& prompt) {
+            EXPECT_EQ(control<QLabel>(&prompt, id::ZonePrompt)->text(), "Specify the AMG output zone");
+            QLineEdit* zone = control<QLineEdit>(&prompt, id::ZoneEdit);
+            QTest::keyClicks(zone, "46");
+            test::clickButton(prompt, id::OK);
+            EXPECT_TRUE(prompt.isVisible());  // refused
+            zone->clear();
+            QTest::keyClicks(zone, "55");
+            test::clickButton(prompt, id::OK);
+        })
+        .message([](const Message& m) {
+            EXPECT_EQ(m.text, "Specify a zone between 47 and 58");
+            EXPECT_EQ(m.caption, "Invalid zone");
+            return MessageAnswer::Ok;
+        });
+    // The refusal comes while the prompt is open, before the second OK.
+    clickCompute();
+    EXPECT_EQ(text(id::OutputZone), "55");
+}
+
+TEST_F(MainWindowTest, TheTransformMenuMatchesTheDatums) {
+    ScriptedUser user;
+    open();
+    EXPECT_TRUE(window->action(id::AgdToGda)->isEnabled());
+    EXPECT_FALSE(window->action(id::GdaToAgd)->isEnabled());
+    window->settings().InputDatum = 1;
+    window->settings().OutputDatum = 0;
+    window->menuStateUpdate();
+    EXPECT_FALSE(window->action(id::AgdToGda)->isEnabled());
+    EXPECT_TRUE(window->action(id::GdaToAgd)->isEnabled());
+    window->settings().OutputDatum = 1;
+    window->menuStateUpdate();
+    EXPECT_FALSE(window->action(id::AgdToGda)->isEnabled());
+    EXPECT_FALSE(window->action(id::GdaToAgd)->isEnabled());
+    // Dialogs that come later keep their items, disabled.
+    for (int later : {id::GridProperties, id::ExportToAscii, id::TransformPointsFiles, id::TransformFolder, id::Options})
+        EXPECT_FALSE(window->action(later)->isEnabled()) << later;
+}
+
+TEST_F(MainWindowTest, LabelsAndToolTipsFollowTheCoordinateTypes) {
+    settings.InputProj = 1;
+    settings.OutputDMS = 1;
+    ScriptedUser user;
+    open();
+    EXPECT_EQ(control<QLabel>(window.get(), id::InputLabel1)->text(), "Easting: ");
+    EXPECT_EQ(control<QLabel>(window.get(), id::OutputLabel1)->text(), "Latitude: ");
+    EXPECT_EQ(control<QLabel>(window.get(), id::InputTypeLabel)->text(), "Australian Map Grid (AMG 84/66)");
+    EXPECT_EQ(control<QLabel>(window.get(), id::OutputTypeLabel)->text().toStdString(), "Geographic d° mm.mm'");
+    EXPECT_EQ(control<QLabel>(window.get(), id::OutputDatumLabel)->text(), "Geocentric Datum of Australia (GDA)");
+    EXPECT_EQ(field(id::Input1)->toolTip(), "Easting coordinate input");
+    EXPECT_EQ(field(id::Input2)->toolTip(), "Northing coordinate input");
+    EXPECT_EQ(field(id::Output1)->toolTip(), "Latitude coordinate output");
+    EXPECT_EQ(field(id::Accuracy1)->toolTip(), "Latitude interpolation accuracy");
+    EXPECT_TRUE(field(id::InputZone)->isVisible());
+    EXPECT_FALSE(field(id::OutputZone)->isVisible());
+    EXPECT_FALSE(control<QWidget>(window.get(), id::PointNumberGroup)->isVisible());
+}
+
+TEST_F(MainWindowTest, ALongGridPathIsShortenedInItsPane) {
+    ScriptedUser user;
+    open();
+    const QString path = "/surveys/2001/national grids/A66_National_13_09_01.gsb";
+    window->setPaneText(1, path);
+    QLabel* pane = window->pane(1);
+    EXPECT_EQ(pane->toolTip(), path);
+    EXPECT_TRUE(pane->text().endsWith(" ..." + QString(9, ' ')));
+    EXPECT_TRUE(path.startsWith(pane->text().chopped(13)));
+    window->setPaneText(1, "A66.gsb");
+    EXPECT_EQ(pane->text(), "A66.gsb");
+    EXPECT_TRUE(pane->toolTip().isEmpty());
+}
+
+TEST_F(MainWindowTest, TheStatusBarPanesHaveTheirMenus) {
+    ScriptedUser user;
+    open();
+    auto rightClickAt = [&](QWidget* over) {
+        const QPoint at = over->mapTo(window.get(), over->rect().center());
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, window->mapToGlobal(at));
+        QApplication::sendEvent(window.get(), &event);
+    };
+    std::vector<QString> shown;
+    for (int i = 0; i < 4; ++i)
+        user.menu([&shown](QMenu& menu) {
+            shown.push_back(menu.objectName());
+            return nullptr;
+        });
+    rightClickAt(window->pane(0));
+    rightClickAt(window->pane(1));
+    rightClickAt(window->pane(2));
+    rightClickAt(field(id::Input1));
+    EXPECT_EQ(shown, (std::vector<QString>{"menu127", "menu126", "menu125", "menu127"}));
+}
+
+TEST_F(MainWindowTest, AContextMenuCommandRuns) {
+    ScriptedUser user;
+    open();
+    user.menu([&](QMenu& menu) {
+            EXPECT_TRUE(menu.actions().contains(window->action(id::CoordinateSystem)));
+            return window->action(id::CoordinateSystem);
+        })
+        .dialog([](QDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Coordinate System");
+            test::clickButton(dialog, id::Cancel);
+        });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), window->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(window.get(), &event);
+}
+
+TEST_F(MainWindowTest, MenuItemsPromptInTheStatusBar) {
+    ScriptedUser user;
+    open();
+    QMenu* tools = window->contextMenu(127);
+    emit tools->aboutToShow();
+    emit tools->hovered(window->action(id::CoordinateSystem));
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              " Changes the input and output datum, projection and coordinate format settings");
+    EXPECT_FALSE(window->pane(1)->isVisible());  // the prompt spans the bar
+    emit tools->hovered(tools->actions().at(2));  // the separator
+    EXPECT_EQ(window->statusBar()->currentMessage(), " ");
+    emit tools->aboutToHide();
+    EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+    EXPECT_TRUE(window->pane(1)->isVisible());
+    EXPECT_EQ(window->pane(0)->text(), " Press F1 for help");
+}
+
+TEST_F(MainWindowTest, NewOutputFileServesTheRestOfTheRun) {
+    ScriptedUser user;
+    open();
+    const std::string chosen = xdg.file("boundary survey.out");
+    user.files([&](const FileDialogRequest& r) {
+        EXPECT_TRUE(r.save);
+        EXPECT_EQ(r.startFolder.toStdString(), programFolder(xdg.dataHome()));
+        EXPECT_EQ(r.proposedName, "Brelka.out");
+        EXPECT_EQ(r.defaultExtension, "out");
+        return QStringList{QString::fromStdString(chosen)};
+    });
+    window->action(id::NewOutputFile)->trigger();
+    EXPECT_EQ(window->settings().InteractiveOutput, chosen);
+    EXPECT_EQ(window->defaultOutputFile(), defaultOutputFilePath(xdg.dataHome()));
+    EXPECT_EQ(window->pane(2)->text(), "boundary survey.out");
+    EXPECT_EQ(outputFile().rfind("///////////", 0), 0u);
+    // Cancelled: nothing changes.
+    user.files([](const FileDialogRequest&) { return QStringList{}; });
+    window->action(id::NewOutputFile)->trigger();
+    EXPECT_EQ(window->settings().InteractiveOutput, chosen);
+}
+
+TEST_F(MainWindowTest, ViewingFilesThatDoNotExistYetCreatesThem) {
+    settings.HeaderInfo = "Job 9";
+    ScriptedUser user;
+    open();
+    setenv("BRELKA_VIEWER", "/bin/true", 1);
+    std::filesystem::remove(window->settings().InteractiveOutput);
+    std::filesystem::remove(window->settings().LogFile);
+    window->action(id::ViewOutputFile)->trigger();
+    window->action(id::ViewLogFile)->trigger();
+    EXPECT_EQ(outputFile().rfind("///////////", 0), 0u);
+    EXPECT_EQ(logFile(), "Job 9");
+    EXPECT_TRUE(user.messages().empty());
+}
+
+TEST_F(MainWindowTest, TheAboutBox) {
+    ScriptedUser user;
+    open();
+    user.dialog([](QDialog& about) {
+        EXPECT_EQ(about.windowTitle(), "About Brelka Datum Transformations");
+        EXPECT_NE(about.findChild<QLabel*>("aboutText"), nullptr);
+        EXPECT_EQ(about.findChild<QLabel*>("aboutText")->text(), "Brelka Datum Transformations\n Version 2.10");
+        test::clickButton(about, id::OK);
+    });
+    window->action(id::About)->trigger();
+    EXPECT_EQ(user.dialogsShown().back(), "CAboutDlg");
+}
+
+}  // namespace
+}  // namespace brelka

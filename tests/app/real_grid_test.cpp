@@ -1,0 +1,224 @@
+// The interactive transformation through the real national AGD66 grid, and
+// the grid selection on real and small hand-made grids.
+#include <QComboBox>
+#include <QLabel>
+
+#include <cmath>
+#include <cstdio>
+
+#include "meltro.h"
+#include "shell/registry.h"
+#include "shell/settings_installer.h"
+#include "support/main_window_fixture.h"
+#include "support/synthetic_grid.h"
+
+namespace brelka {
+namespace {
+
+using test::MainWindowTest;
+using test::ScriptedUser;
+
+class RealGrid : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        grid = meltro::test::shared_grid("A66_National_13_09_01.gsb");
+        settings.DistortionGrid = grid;
+        settings.GridType = "gsb";
+    }
+    // Degrees, minutes and seconds of a packed angle spelt out in a record.
+    struct Dms {
+        int degrees, minutes;
+        double seconds;
+    };
+    static Dms dmsAt(const std::string& line, std::size_t column) {
+        Dms d{};
+        std::sscanf(line.substr(column, 17).c_str(), "%d %d %lf", &d.degrees, &d.minutes, &d.seconds);
+        return d;
+    }
+    // What a status-bar pane names: its text, or its tool tip when the
+    // text had to be shortened.
+    std::string paneFullText(int pane) const {
+        QLabel* label = window->pane(pane);
+        return (label->toolTip().isEmpty() ? label->text() : label->toolTip()).toStdString();
+    }
+    std::string grid;
+};
+
+TEST_F(RealGrid, AnAgd66PointBecomesGda94WithItsAccuracies) {
+    ScriptedUser user;
+    open();
+    EXPECT_EQ(window->settings().grid_status, ST_OK);
+    EXPECT_EQ(paneFullText(1), "A66_National_13_09_01.gsb");
+    EXPECT_NE(logFile().find("Distortion Grid:    " + grid + " (Canadian NTv2 Binary)\n"), std::string::npos);
+
+    type(id::Input1, "27.3");  // 27° 30' S, positive south
+    type(id::Input2, "153");
+    clickCompute();
+    EXPECT_TRUE(user.messages().empty());
+    EXPECT_EQ(text(id::Accuracy1), "0.05");
+    EXPECT_EQ(text(id::Accuracy2), "0.05");
+    EXPECT_EQ(text(id::Output1).left(10).toStdString(), "S 27° 29' ");
+    EXPECT_EQ(text(id::Output2).left(11).toStdString(), "E 153° 00' ");
+
+    const auto lines = records();
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string& line = lines[0];
+    // Input as typed, then GDA94 about 175 m north and 105 m east of the
+    // AGD66 position (the shift is near 200 m to the north-east here).
+    EXPECT_EQ(line.substr(9, 34), "   27 30 00.00000  153 00 00.00000");
+    EXPECT_EQ(line.substr(43, 13), "  AGD        ");
+    const Dms latitude = dmsAt(line, 56);
+    const Dms longitude = dmsAt(line, 73);
+    EXPECT_EQ(latitude.degrees, -27);
+    EXPECT_EQ(latitude.minutes, 29);
+    EXPECT_GT(latitude.seconds, 53.5);
+    EXPECT_LT(latitude.seconds, 55.0);
+    EXPECT_EQ(longitude.degrees, 153);
+    EXPECT_EQ(longitude.minutes, 0);
+    EXPECT_GT(longitude.seconds, 3.0);
+    EXPECT_LT(longitude.seconds, 4.5);
+    EXPECT_EQ(line.substr(90, 14), "  GDA94       ");
+    EXPECT_EQ(line.substr(line.size() - 13), "0.05   0.05 \n");
+}
+
+TEST_F(RealGrid, APointOutsideTheGridOffersTheSevenParameterSet) {
+    ASSERT_TRUE(installSettingsKey(registryKeyFile(Hive::CurrentUser), xdg.dataHome()).ok);
+    settings.Current = "AGD66 - GDA94 (N.T.)";
+    ScriptedUser user;
+    open();
+    type(id::Input1, "10");  // 10° S, 100° E: the Indian Ocean
+    type(id::Input2, "100");
+    const std::string logBefore = logFile();
+    user.message([](const Message& m) {
+        EXPECT_EQ(m.text,
+                  "The point lies outside the extents of the distortion grid.\n\n"
+                  "Do you wish to continue with a 7 Parameter Transformation only  \n"
+                  "using the AGD66 - GDA94 (N.T.) parameters?");
+        return MessageAnswer::Cancel;
+    });
+    clickCompute();
+    EXPECT_EQ(logFile(), logBefore + "The point lies outside the extents of the distortion grid:\n"
+                                     ">>    10.000000000  100.000000000\n");
+    EXPECT_TRUE(text(id::Output1).isEmpty());
+    EXPECT_TRUE(records().empty());
+
+    user.answer(MessageAnswer::Ok);  // the sets are in the key: no further message
+    clickCompute();
+    EXPECT_EQ(text(id::Accuracy1), "  ----");
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0].substr(records()[0].size() - 12), "---- " "  ----\n");
+    EXPECT_TRUE(logFile().ends_with(">> 7-Parameter Transformation performed.\n\n"));
+}
+
+TEST_F(RealGrid, NoOpenGridAfterAFailedBrowseComputesNothing) {
+    ScriptedUser user;
+    open();
+    type(id::Input1, "27.3");
+    type(id::Input2, "153");
+    clickCompute();
+    const QString shown = text(id::Output1);
+    // A failed browse leaves no grid open in the library; the dialog is
+    // then cancelled, so the default grid still counts as usable.
+    user.dialog([&](QDialog& d) {
+            QTest::mouseClick(control<QPushButton>(&d, id::GridBrowse), Qt::LeftButton);
+            test::clickButton(d, id::Cancel);
+        })
+        .files([&](const FileDialogRequest&) { return QStringList{QString::fromStdString(xdg.file("no.gsb"))}; })
+        .answer(MessageAnswer::Ok);
+    window->action(id::SelectGrid)->trigger();
+    clickCompute();
+    EXPECT_EQ(user.messages().size(), 1u);  // only the failed browse
+    EXPECT_EQ(text(id::Output1), shown);
+    EXPECT_EQ(records().size(), 1u);
+}
+
+TEST_F(RealGrid, AnObsoleteBinaryGridIsUsedWithAWarning) {
+    settings.DistortionGrid = meltro::test::shared_grid("A66_National_13_09_01_12byte.gsb");
+    ScriptedUser user;
+    user.message([](const Message& m) {
+        EXPECT_EQ(m.caption, "Obsolete File Format");
+        EXPECT_EQ(m.text.rfind("The distortion grid file you have selected is an obsolete binary file format", 0), 0u);
+        return MessageAnswer::Ok;
+    });
+    open();
+    EXPECT_EQ(window->settings().grid_status, ST_OBSOLETE_GRID);
+    EXPECT_EQ(paneFullText(1), "A66_National_13_09_01_12byte.gsb");
+    EXPECT_NE(logFile().find("(Australian NTv2 Binary)\n"), std::string::npos);
+    type(id::Input1, "27.3");
+    type(id::Input2, "153");
+    clickCompute();
+    EXPECT_EQ(text(id::Accuracy1), "0.05");
+}
+
+class GridSelection : public MainWindowTest {};
+
+// Two top-level sub-grids side by side and a finer child: the limits are
+// the envelope of the top-level ones.
+TEST_F(GridSelection, ANewGridShowsItsLimitsAndIsStoredAtOnce) {
+    meltro::test::SyntheticGrid grid;
+    grid.sub_grids.push_back(meltro::test::sub_grid("EAST", -28 * 3600.0, -27 * 3600.0, -153 * 3600.0, -152 * 3600.0, 1800));
+    grid.sub_grids.push_back(meltro::test::sub_grid("WEST", -28.5 * 3600.0, -27.5 * 3600.0, -152 * 3600.0, -151 * 3600.0, 1800));
+    auto child = meltro::test::sub_grid("FINE", -27.75 * 3600.0, -27.25 * 3600.0, -152.75 * 3600.0, -152.25 * 3600.0, 900);
+    child.parent = "EAST";
+    grid.sub_grids.push_back(child);
+    const std::string path = xdg.file("two blocks.gsb");
+    meltro::test::write_file(path, meltro::test::ntv2_binary(grid));
+    ASSERT_TRUE(installSettingsKey(registryKeyFile(Hive::CurrentUser), xdg.dataHome()).ok);
+
+    ScriptedUser user;
+    open();
+    const std::string logBefore = logFile();
+    user.dialog([&](QDialog& d) {
+            QTest::mouseClick(control<QPushButton>(&d, id::GridBrowse), Qt::LeftButton);
+            EXPECT_EQ(control<QLineEdit>(&d, id::GridFileName)->text().toStdString(), path);
+            EXPECT_EQ(control<QLabel>(&d, id::NorthLimit)->text().toStdString(), "-27° 00' 00\"");
+            EXPECT_EQ(control<QLabel>(&d, id::SouthLimit)->text().toStdString(), "-28° 30' 00\"");
+            EXPECT_EQ(control<QLabel>(&d, id::EastLimit)->text().toStdString(), "153° 00' 00\"");
+            EXPECT_EQ(control<QLabel>(&d, id::WestLimit)->text().toStdString(), "151° 00' 00\"");
+            control<QComboBox>(&d, id::ParameterSetList)->setCurrentIndex(2);
+            test::clickButton(d, id::OK);
+        })
+        .files([&](const FileDialogRequest&) { return QStringList{QString::fromStdString(path)}; });
+    window->action(id::SelectGrid)->trigger();
+
+    EXPECT_EQ(window->settings().DistortionGrid, path);
+    EXPECT_EQ(window->settings().grid_status, ST_OK);
+    EXPECT_EQ(window->pane(1)->text(), "two blocks.gsb");
+    EXPECT_EQ(logFile(), logBefore + "New grid file selected...\n"
+                                     "Distortion Grid:    " + path + " (Canadian NTv2 Binary)\n"
+                                     "New transformation parameters selected...\n"
+                                     "Transformation Parameters:    AGD66 - GDA94 (Victoria/NSW)\n\n\n");
+    auto key = RegistryKey::open(Hive::CurrentUser, KeyAccess::Read);
+    EXPECT_EQ(key->readText(sub_key::FileLocations, "DistortionGrid"), path);
+    EXPECT_EQ(key->readText(sub_key::Custom, "GridType"), "gsb");
+}
+
+TEST_F(GridSelection, ABrowsedFileThatIsNoGridDisablesOkUntilAGoodOne) {
+    const std::string bad = xdg.file("notes.asc");
+    meltro::test::write_file(bad, "These are not grid records.\n");
+    const std::string good = meltro::test::shared_grid("A66_National_13_09_01.gsb");
+    ScriptedUser user;
+    open();
+    user.dialog([&](QDialog& d) {
+            auto* browse = control<QPushButton>(&d, id::GridBrowse);
+            QTest::mouseClick(browse, Qt::LeftButton);
+            EXPECT_FALSE(control<QPushButton>(&d, id::OK)->isEnabled());
+            QTest::mouseClick(browse, Qt::LeftButton);
+            EXPECT_TRUE(control<QPushButton>(&d, id::OK)->isEnabled());
+            EXPECT_FALSE(control<QLabel>(&d, id::NorthLimit)->text().trimmed().isEmpty());
+            test::clickButton(d, id::Cancel);
+        })
+        .files([&](const FileDialogRequest&) { return QStringList{QString::fromStdString(bad)}; })
+        .message([](const Message& m) {
+            EXPECT_EQ(m.text, "Brelka found an error in the selected grid file.\n");
+            EXPECT_EQ(m.caption, "Select Distortion Grid");
+            return MessageAnswer::Ok;
+        })
+        .files([&](const FileDialogRequest&) { return QStringList{QString::fromStdString(good)}; });
+    window->action(id::SelectGrid)->trigger();
+    EXPECT_EQ(window->settings().DistortionGrid, "no_grid_specified");
+}
+
+}  // namespace
+}  // namespace brelka

@@ -1,0 +1,255 @@
+// Start-up and shut-down: which store the run uses, the first run, and what
+// reaches the store at exit. Also the installation's settings key.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QSettings>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "grid/parameter_sets.h"
+#include "interactive/brelka_dlg.h"
+#include "resources/string_table.h"
+#include "shell/application_folder.h"
+#include "shell/brelka_app.h"
+#include "shell/preferences_file.h"
+#include "shell/registry.h"
+#include "shell/settings_installer.h"
+#include "support/app_test_support.h"
+
+namespace brelka {
+namespace {
+
+using meltro::test::read_file;
+
+// The defaults in the file layout, written out from the layout table.
+std::string defaultPreferencesBytes(const std::string& data) {
+    std::string bytes(2004, '\0');
+    auto integer = [&](std::size_t offset, int32_t value) {
+        for (int b = 0; b < 4; ++b) bytes[offset + b] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * b)) & 0xFF);
+    };
+    auto text = [&](std::size_t offset, const std::string& value) { bytes.replace(offset, value.size(), value); };
+    integer(16, 1);  // OutputDatum GDA94
+    integer(28, 1);  // PromptGridFile
+    integer(40, 1);  // PosSouth
+    integer(48, 1);  // AddPrefix
+    integer(52, 1);  // AddStationName
+    integer(56, 1);  // AutoNameAllStations
+    integer(60, 1);  // AddSymbols
+    integer(68, 7);  // GeoPrecision
+    integer(72, 3);  // MetPrecision
+    text(88, "First Order, Class A GPS");
+    text(188, "gsb");
+    text(192, "no_grid_specified");
+    text(452, data + "/Halvik/Brelka/2.1/Brelka.out");
+    text(712, data + "/Halvik/Brelka/2.1/Brelka.log");
+    text(1972, "AGD84 - GDA94 (National)");
+    return bytes;
+}
+
+class StartUp : public ::testing::Test {
+protected:
+    void SetUp() override { test::ensureApplication(); }
+    test::TempXdg xdg;
+};
+
+TEST_F(StartUp, FirstRunWritesTheDefaultsByteForByte) {
+    test::ScriptedUser user;
+    const LoadedSettings loaded = CBrelkaApp::loadSettings();
+    EXPECT_TRUE(loaded.ok);
+    EXPECT_EQ(loaded.store, SettingsStore::File);
+    const std::string file = xdg.dataHome() + "/Halvik/Brelka/2.1/Preferences.dat";
+    ASSERT_TRUE(std::filesystem::is_regular_file(file));
+    EXPECT_EQ(read_file(file), defaultPreferencesBytes(xdg.dataHome()));
+    EXPECT_EQ(loaded.settings.InputDatum, 0);
+    EXPECT_EQ(loaded.settings.OutputDatum, 1);
+    EXPECT_EQ(loaded.settings.InputDMS, 0);
+    EXPECT_EQ(loaded.settings.DistortionGrid, "no_grid_specified");
+}
+
+TEST_F(StartUp, MissingSubFoldersAreCreated) {
+    std::filesystem::create_directories(xdg.dataHome() + "/Halvik");
+    test::ScriptedUser user;
+    CBrelkaApp::loadSettings();
+    EXPECT_TRUE(std::filesystem::is_regular_file(preferencesFilePath(xdg.dataHome())));
+}
+
+TEST_F(StartUp, WithoutADataFolderTheUserIsToldAndTheDefaultsServe) {
+    unsetenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    unsetenv("HOME");
+    LoadedSettings loaded;
+    {
+        test::ScriptedUser user;
+        user.answer(MessageAnswer::Ok);
+        loaded = CBrelkaApp::loadSettings();
+        ASSERT_EQ(user.messages().size(), 1u);
+        EXPECT_EQ(user.messages()[0].text,
+                  "ERROR: Unable to load user settings.\n\n"
+                  "You may not have sufficient privileges to read from the system registry, or do not have "
+                  "write access to\n\nor you have not correctly installed Brelka 2.1 on your computer.\n\n"
+                  "Contact your local system administrator for assistance.");
+    }
+    if (!savedHome.empty()) setenv("HOME", savedHome.c_str(), 1);
+    EXPECT_TRUE(loaded.ok);
+    EXPECT_EQ(loaded.settings, UserSettings::defaults(""));
+}
+
+TEST_F(StartUp, ADamagedPreferencesFileStartsWithDefaultsForTheDamagedFields) {
+    xdg.makeProgramFolder();
+    UserSettings stored = UserSettings::defaults(xdg.dataHome());
+    stored.InputDMS = 7;
+    stored.GeoPrecision = -2;
+    stored.OutputDatum = 0;
+    ASSERT_TRUE(saveToFile(xdg.dataHome(), stored));
+    test::ScriptedUser user;
+    const LoadedSettings loaded = CBrelkaApp::loadSettings();
+    EXPECT_EQ(loaded.settings.InputDMS, 0);
+    EXPECT_EQ(loaded.settings.GeoPrecision, 7);
+    EXPECT_EQ(loaded.settings.OutputDatum, 0);
+}
+
+TEST_F(StartUp, AnInstalledKeyMakesTheRegistryTheStore) {
+    ASSERT_TRUE(installSettingsKey(registryKeyFile(Hive::CurrentUser), xdg.dataHome()).ok);
+    test::ScriptedUser user;
+    const LoadedSettings loaded = CBrelkaApp::loadSettings();
+    EXPECT_TRUE(loaded.ok);
+    EXPECT_EQ(loaded.store, SettingsStore::Registry);
+    EXPECT_EQ(loaded.settings, UserSettings::defaults(xdg.dataHome()));
+    // No Preferences.dat with a key.
+    EXPECT_FALSE(std::filesystem::exists(preferencesFilePath(xdg.dataHome())));
+
+    UserSettings changed = loaded.settings;
+    changed.OutputProj = 1;
+    changed.Current = "AGD66 - GDA94 (A.C.T.)";
+    CBrelkaApp::saveSettings(SettingsStore::Registry, changed);
+    EXPECT_EQ(CBrelkaApp::loadSettings().settings, changed);
+}
+
+TEST_F(StartUp, OutOfRangeRegistryValuesGiveTheirDefaults) {
+    ASSERT_TRUE(installSettingsKey(registryKeyFile(Hive::CurrentUser), xdg.dataHome()).ok);
+    {
+        QSettings ini(QString::fromStdString(registryKeyFile(Hive::CurrentUser)), QSettings::IniFormat);
+        ini.setValue("Application/CoordinateSystem/OutputDMS", "7");
+        ini.setValue("Application/Custom/MetPrecision", "12");
+        ini.setValue("Application/Custom/StartNumber", "500");
+    }
+    test::ScriptedUser user;
+    const LoadedSettings loaded = CBrelkaApp::loadSettings();
+    ASSERT_TRUE(loaded.ok);
+    EXPECT_EQ(loaded.settings.OutputDMS, 0);
+    EXPECT_EQ(loaded.settings.MetPrecision, 3);
+    EXPECT_EQ(loaded.settings.StartNumber, 500);
+}
+
+TEST_F(StartUp, AnUnreadableKeyEndsTheRunBeforeTheWindowOpens) {
+    ASSERT_TRUE(installSettingsKey(registryKeyFile(Hive::CurrentUser), xdg.dataHome()).ok);
+    {
+        QSettings ini(QString::fromStdString(registryKeyFile(Hive::CurrentUser)), QSettings::IniFormat);
+        ini.remove("Application/Custom/GridType");
+    }
+    test::ScriptedUser user;
+    user.answer(MessageAnswer::Ok);  // the failed read; no window follows
+    EXPECT_EQ(CBrelkaApp().run(), 1);
+    EXPECT_TRUE(user.dialogsShown().empty());
+}
+
+TEST_F(StartUp, TheInstallationKeepsWhatIsThereAndAddsTheSixSets) {
+    const std::string key = registryKeyFile(Hive::CurrentUser);
+    const InstallResult first = installSettingsKey(key, xdg.dataHome());
+    ASSERT_TRUE(first.ok);
+    EXPECT_EQ(first.kept, 0);
+    {
+        QSettings ini(QString::fromStdString(key), QSettings::IniFormat);
+        ini.setValue("Application/Custom/GeoPrecision", "3");
+    }
+    const InstallResult again = installSettingsKey(key, xdg.dataHome());
+    EXPECT_EQ(again.created, 0);
+    EXPECT_EQ(again.kept, first.created);
+    test::ScriptedUser user;
+    EXPECT_EQ(CBrelkaApp::loadSettings().settings.GeoPrecision, 3);
+
+    struct Expected {
+        const char* name;
+        DatumParameters p;
+    };
+    const Expected sets[] = {
+        {"AGD84 - GDA94 (National)", {-117.763, -51.510, 139.061, -0.292, -0.443, -0.277, -0.191}},
+        {"AGD66 - GDA94 (National)", {-117.808, -51.536, 137.784, -0.303, -0.446, -0.234, -0.290}},
+        {"AGD66 - GDA94 (Victoria/NSW)", {-119.353, -48.301, 139.484, -0.415, -0.260, -0.437, -0.613}},
+        {"AGD66 - GDA94 (A.C.T.)", {-129.193, -41.212, 130.730, -0.246, -0.374, -0.329, -2.955}},
+        {"AGD66 - GDA94 (Tasmania)", {-120.271, -64.543, 161.632, -0.217, 0.067, 0.129, 2.499}},
+        {"AGD66 - GDA94 (N.T.)", {-124.133, -42.003, 137.400, 0.008, -0.557, -0.178, -1.854}},
+    };
+    for (const Expected& e : sets) {
+        SCOPED_TRACE(e.name);
+        const DatumParameters p = lookUpParameterSet(nullptr, e.name);
+        EXPECT_DOUBLE_EQ(p.dx, e.p.dx);
+        EXPECT_DOUBLE_EQ(p.dy, e.p.dy);
+        EXPECT_DOUBLE_EQ(p.dz, e.p.dz);
+        EXPECT_DOUBLE_EQ(p.rx, e.p.rx);
+        EXPECT_DOUBLE_EQ(p.ry, e.p.ry);
+        EXPECT_DOUBLE_EQ(p.rz, e.p.rz);
+        EXPECT_DOUBLE_EQ(p.scale, e.p.scale);
+    }
+    // A name not in the list reads the National AGD84 set.
+    EXPECT_DOUBLE_EQ(lookUpParameterSet(nullptr, "AGD66 - GDA94 (Queensland)").dz, 139.061);
+}
+
+TEST_F(StartUp, WithoutAKeyTheParameterLookupFallsBackToTheBuiltInSet) {
+    test::ScriptedUser user;
+    user.answer(MessageAnswer::Ok);
+    const DatumParameters p = lookUpParameterSet(nullptr, "AGD66 - GDA94 (Tasmania)");
+    EXPECT_DOUBLE_EQ(p.dx, -117.763);
+    EXPECT_DOUBLE_EQ(p.scale, -0.191);
+    ASSERT_EQ(user.messages().size(), 1u);
+    EXPECT_EQ(user.messages()[0].text,
+              "ERROR: Brelka could not read the required transformation parameters from the system registry.\n\n"
+              "Any transformations performed between AGD and GDA94 requiring a 7-Parameter Transformation \n"
+              "will be performed using the National AGD84 - GDA94 parameters.");
+}
+
+TEST_F(StartUp, AnIncompleteSetIsNotUsedHalfRead) {
+    ASSERT_TRUE(installSettingsKey(registryKeyFile(Hive::CurrentUser), xdg.dataHome()).ok);
+    {
+        QSettings ini(QString::fromStdString(registryKeyFile(Hive::CurrentUser)), QSettings::IniFormat);
+        ini.remove("Application/TransformationParameters/TAS AGD66/RZ");
+    }
+    test::ScriptedUser user;
+    user.answer(MessageAnswer::Ok);
+    const DatumParameters p = lookUpParameterSet(nullptr, "AGD66 - GDA94 (Tasmania)");
+    EXPECT_DOUBLE_EQ(p.dx, -117.763);
+    EXPECT_DOUBLE_EQ(p.rz, -0.277);
+}
+
+// The whole run with the file store: the reminder's check box and a file
+// chosen with "New Output File" reach the store as they should.
+TEST_F(StartUp, ARunSavesTheSettingsButNotTheFileChosenForThisRun) {
+    const std::string chosen = xdg.file("site visit.out");
+    test::ScriptedUser user;
+    user.dialog([](QDialog& reminder) {
+            control<QCheckBox>(&reminder, id::DoNotRemind)->setChecked(true);
+            test::clickButton(reminder, id::Cancel);  // "No"
+        })
+        .dialog([](QDialog& window) {
+            static_cast<CBrelkaDlg&>(window).action(id::NewOutputFile)->trigger();
+            window.reject();
+        })
+        .files([&](const FileDialogRequest& request) {
+            EXPECT_EQ(request.title, "Select the new output file...");
+            return QStringList{QString::fromStdString(chosen)};
+        });
+    EXPECT_EQ(CBrelkaApp().run(), 0);
+    EXPECT_TRUE(std::filesystem::exists(chosen));
+
+    UserSettings saved;
+    ASSERT_TRUE(loadFromFile(xdg.dataHome(), saved));
+    EXPECT_EQ(saved.PromptGridFile, 0);
+    EXPECT_EQ(saved.InteractiveOutput, defaultOutputFilePath(xdg.dataHome()));
+}
+
+}  // namespace
+}  // namespace brelka

@@ -1,0 +1,35 @@
+// The worker flags: set before the worker starts, the result stored before
+// the running flag clears.
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "batch/worker_state.h"
+
+namespace brelka {
+namespace {
+
+TEST(WorkerState, TheResultIsThereOnceTheRunningFlagClears) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    int record = 0;  // stands for the file record the worker fills
+    std::thread worker = startWorker([released, &record] {
+        released.wait();
+        record = 42;
+        return int32_t{1};
+    });
+    EXPECT_EQ(workerState().worker_running.load(), 1);
+    release.set_value();
+    while (workerState().worker_running.load(std::memory_order_acquire) != 0) std::this_thread::yield();
+    EXPECT_EQ(workerState().worker_result.load(), 1);
+    EXPECT_EQ(record, 42);
+    worker.join();
+
+    worker = startWorker([] { return int32_t{0}; });
+    worker.join();
+    EXPECT_EQ(workerState().worker_running.load(), 0);
+    EXPECT_EQ(workerState().worker_result.load(), 0);
+}
+
+}  // namespace
+}  // namespace brelka

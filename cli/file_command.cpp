@@ -139,7 +139,7 @@ FileRunResult transform_file(const FileRunSetup& setup, const std::string& input
 }
 
 std::string log_run_header(const FileRunSetup& setup) {
-    return "\nmeltro " MELTRO_CLI_VERSION ", << Date >>\nDistortion Grid:    " + setup.grid +
+    return "\nmeltro " MELTRO_CLI_VERSION ":<< Date >>\nDistortion Grid:    " + setup.grid +
            "\nTransformation Parameters:    " + std::string(setup.options.parameters->name) + "\n\n";
 }
 

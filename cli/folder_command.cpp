@@ -133,11 +133,7 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
     std::error_code error;
     if (!fs::is_directory(input_root, error))
         throw RunFailure("Invalid input folder, or the folder does not exist: " + input_root.string());
-    if (!fs::exists(output_root, error)) {
-        fs::create_directories(output_root, error);
-        if (error) throw RunFailure("Unable to create the new folder. " + output_root.string() + ": " + error.message());
-    }
-    if (!fs::is_directory(output_root, error))
+    if (fs::exists(output_root, error) && !fs::is_directory(output_root, error))
         throw RunFailure("the output folder is a file, not a folder: " + output_root.string());
     const bool same_folder = same_file(input_root, output_root);
 
@@ -156,6 +152,10 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
     if (found.files.empty() && found.errors.empty())
         throw RunFailure("there are no ." + setup.input_type + " files in " + input_root.string() +
                          (invocation.recursive ? " or its subfolders" : ""));
+    if (!fs::exists(output_root, error)) {
+        fs::create_directories(output_root, error);
+        if (error) throw RunFailure("Unable to create the new folder. " + output_root.string() + ": " + error.message());
+    }
 
     MELTRO_SetFileTranHeader(options.header_mode);
     append_to_log(setup.log, log_run_header(setup));

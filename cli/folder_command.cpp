@@ -140,6 +140,8 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
     setup.log = options.log ? *options.log : (output_root / "meltro.log").string();
     setup.grid = choose_grid(options.grid);
     setup.grid_type = file_type(setup.grid);
+    if (same_file(setup.log, setup.grid))
+        throw UsageError("the log must not overwrite the distortion grid " + setup.grid, "folder");
     require_file_engine();
 
     // An output folder inside the input folder is not searched: its files are
@@ -191,9 +193,9 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
             bytes_done += file.size;
             continue;
         }
-        if (same_file(output, file.input) || same_file(output, setup.log)) {
+        if (same_file(output, file.input) || same_file(output, setup.log) || same_file(output, setup.grid)) {
             err << "meltro: " << shown << ": the output " << output.string()
-                << " would overwrite the input or the log; not transformed\n";
+                << " would overwrite the input, the log or the grid; not transformed\n";
             ++files_with_errors;
             bytes_done += file.size;
             continue;

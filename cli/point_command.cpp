@@ -142,6 +142,8 @@ PointResult transform_point(const TypedPoint& typed, const TransformOptions& opt
         result.method = PointMethod::kNone;
     } else {
         result.grid = choose_grid(options.grid);
+        if (options.log && same_file(*options.log, result.grid))
+            throw UsageError("the log must not overwrite the distortion grid " + result.grid, "point");
         const MessagePaths paths{result.grid, {}, {}};
         int32_t status = ST_OK;
         MELTRO_CreateGridIndex(result.grid.c_str(), file_type(result.grid).c_str(), &status);

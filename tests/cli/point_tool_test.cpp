@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -327,6 +328,21 @@ TEST(PointToolGrids, WithoutGridTheBundledNationalGridIsUsed) {
     EXPECT_NE(bundled.out.find(std::string("Method:     distortion grid ")), std::string::npos);
     EXPECT_NE(bundled.out.find(std::string(kNational) + "\n"), std::string::npos) << bundled.out;
     EXPECT_EQ(printed(bundled.out, "Latitude:").value, printed(named.out, "Latitude:").value);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PointToolGrids, TheLogCannotBeTheGrid) {
+    meltro::test::TempDir dir;
+    const std::string grid = dir.file("national.gsb");
+    std::filesystem::copy_file(shared_grid(kNational), grid);
+    const std::string before = meltro::test::read_file(grid);
+    const ToolRun run = run_meltro({"point", "--grid", grid, "--log", grid, "-27.3", "153.0"});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_NE(run.err.find("the log must not overwrite the distortion grid"), std::string::npos) << run.err;
+    EXPECT_EQ(meltro::test::read_file(grid), before);
 }
 
 }  // namespace

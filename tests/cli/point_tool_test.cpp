@@ -14,6 +14,7 @@
 
 #include "meltro.h"
 #include "run_tool.h"
+#include "support/synthetic_grid.h"
 #include "support/test_files.h"
 
 namespace {
@@ -343,6 +344,44 @@ TEST(PointToolGrids, TheLogCannotBeTheGrid) {
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_NE(run.err.find("the log must not overwrite the distortion grid"), std::string::npos) << run.err;
     EXPECT_EQ(meltro::test::read_file(grid), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PointToolGrids, AFaultOfTheGridFailsThePointWithStatusOne) {
+    using namespace meltro::test;
+    TempDir dir;
+    // Two top-level sub-grids over the same area: no point in it can choose.
+    SyntheticGrid twice;
+    const SyntheticSubGrid area = sub_grid("AREA0001", -129600, -126000, -543600, -540000, 900);
+    SyntheticSubGrid copy = area;
+    copy.name = "AREA0002";
+    twice.sub_grids = {area, copy};
+    write_file(dir.path() / "twice.gsb", ntv2_binary(twice));
+    // Nodes cut off at the end of the file: the index opens, the nodes fail.
+    SyntheticGrid one;
+    one.sub_grids = {area};
+    const std::string whole = ntv2_binary(one);
+    write_file(dir.path() / "cut.gsb", whole.substr(0, whole.size() - 200));
+    struct Case {
+        std::string grid;
+        std::string message;
+    };
+    const Case cases[] = {
+        {dir.file("twice.gsb"), "Brelka found an error in the specified grid file:\n" + dir.file("twice.gsb")},
+        {dir.file("cut.gsb"),
+         "The interpolation shifts could not be retrieved from the Binary grid file:\n" + dir.file("cut.gsb")},
+    };
+    for (const Case& c : cases) {
+        // Inside the area, in its north-eastern cell.
+        const ToolRun run =
+            run_meltro({"point", "--grid", c.grid, "--in-format", "deg", "--", "-35.01", "150.99"});
+        EXPECT_EQ(run.exit_status, 1) << run.err;
+        EXPECT_NE(run.err.find("meltro: " + c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
 }
 
 }  // namespace

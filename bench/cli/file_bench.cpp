@@ -138,7 +138,6 @@ double fastest(const std::vector<double>& times) { return *std::min_element(time
         ->Unit(benchmark::kMillisecond)                                                     \
         ->UseRealTime()                                                                     \
         ->Iterations(1)                                                                     \
-        ->Repetitions(9)                                                                    \
         ->ComputeStatistics("min", fastest)                                                 \
         ->ReportAggregatesOnly(true)
 
@@ -148,10 +147,11 @@ MELTRO_FILE_BENCH(MeltroFileWithProgressBar);
 
 int main(int argc, char** argv) {
     // Interleaved repetitions: a busy moment of the machine falls on all
-    // three alike.
+    // three alike.  Flags given on the command line come later and win.
     std::vector<char*> arguments(argv, argv + argc);
     std::string interleave = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleave.data());
+    std::string repetitions = "--benchmark_repetitions=9";
+    arguments.insert(arguments.begin() + 1, {interleave.data(), repetitions.data()});
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     benchmark::RunSpecifiedBenchmarks();

@@ -7,6 +7,11 @@
 
 namespace meltro {
 
+double map_grid_zone(double zone, double longitude) {
+    if (zone < kFirstZone || zone > kLastZone) return std::floor((longitude + 186.0) / 6.0);
+    return zone;
+}
+
 // Redfearn's formulae for the Transverse Mercator projection, as given in
 // the GDA94 Technical Manual (and the AMG's National Mapping tables): series
 // in omega = longitude difference, to the 8th order in the northing.
@@ -14,8 +19,7 @@ void geographic_to_grid(TransformPoint& point) {
     const Ellipsoid& el = ellipsoid_of(point.datum);
     const double latitude = point.coordinate1;
     const double longitude = point.coordinate2;
-    double zone = point.coordinate3;
-    if (zone < kFirstZone || zone > kLastZone) zone = std::floor((longitude + 186.0) / 6.0);
+    const double zone = map_grid_zone(point.coordinate3, longitude);
 
     const double phi = degrees_to_radians(latitude);
     const double omega = degrees_to_radians(longitude - central_meridian(zone));

@@ -18,6 +18,10 @@ constexpr double central_meridian(double zone) { return 6.0 * zone - 183.0; }
 // True for the zones a caller may force (47 to 58).
 constexpr bool is_forced_zone(double zone) { return zone >= kFirstZone && zone <= kLastZone; }
 
+// The zone a point is projected in: `zone` when it may be forced (47 to
+// 58), otherwise the zone of the longitude.
+double map_grid_zone(double zone, double longitude);
+
 // latitude, longitude, zone -> easting, northing, zone.  A zone outside
 // 47..58 is replaced by the zone of the point's longitude.
 void geographic_to_grid(TransformPoint& point);

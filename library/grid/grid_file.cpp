@@ -51,6 +51,15 @@ const GridFile::Page* GridFile::page(std::int64_t number) {
     return slot.get();
 }
 
+const unsigned char* GridFile::bytes_within_page(std::int64_t offset, std::size_t size) {
+    if (offset < 0) return nullptr;
+    const auto within = static_cast<std::size_t>(offset % kPageSize);
+    if (within + size > static_cast<std::size_t>(kPageSize)) return nullptr;
+    const Page* p = page(offset / kPageSize);
+    if (p == nullptr || within + size > p->bytes.size()) return nullptr;
+    return p->bytes.data() + within;
+}
+
 std::size_t GridFile::read_at(std::int64_t offset, void* out, std::size_t size) {
     if (offset < 0) return 0;
     auto* target = static_cast<unsigned char*>(out);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -34,8 +35,14 @@ public:
     // the end of the file and 0 for an offset outside it.
     std::size_t read_at(std::int64_t offset, void* out, std::size_t size);
 
-    // True when all `size` bytes at `offset` exist and were read.
+    // True when all `size` bytes at `offset` exist and were read.  Inline:
+    // a node record lies within one page, and a copy of a size known here
+    // costs a few instructions instead of a call per node.
     bool read_exact(std::int64_t offset, void* out, std::size_t size) {
+        if (const unsigned char* bytes = bytes_within_page(offset, size)) {
+            std::memcpy(out, bytes, size);
+            return true;
+        }
         return read_at(offset, out, size) == size;
     }
 
@@ -49,6 +56,10 @@ public:
 
 private:
     explicit GridFile(int descriptor, std::int64_t length);
+
+    // The `size` bytes at `offset` in the cache when they lie within one
+    // page of the file; null otherwise.
+    const unsigned char* bytes_within_page(std::int64_t offset, std::size_t size);
 
     struct Page {
         std::vector<unsigned char> bytes;  // fewer than kPageSize at the end of the file

@@ -1,0 +1,151 @@
+#include "filetran/csv_file.h"
+
+#include <array>
+
+#include "filetran/number_scan.h"
+#include "filetran/point_writers.h"
+#include "filetran/printf_format.h"
+#include "filetran/record_pipeline.h"
+
+namespace meltro {
+namespace {
+
+// A value the reader presets and a field never legitimately holds: still
+// there after the split, the field is taken as missing.
+constexpr int kMissingWhole = -999;
+constexpr double kMissing = -999.0;
+constexpr double kNoZone = -1.0;
+
+// Fields needed by each layout (grid input needs its zone as well).
+constexpr std::size_t kSeparatedDmsFields = 7;
+constexpr std::size_t kSeparatedDminFields = 5;
+constexpr std::size_t kTwoNumberFields = 3;
+
+// The fields of one record.
+struct CsvRecord {
+    std::string identifier, short_field, datum_label, long_field;
+    int latitude_degrees = kMissingWhole, longitude_degrees = kMissingWhole;
+    int latitude_minutes = kMissingWhole, longitude_minutes = kMissingWhole;
+    double latitude_decimal_minutes = kMissing, longitude_decimal_minutes = kMissing;
+    double latitude_seconds = kMissing, longitude_seconds = kMissing;
+    double zone = kNoZone;
+};
+
+// A packed angle from separate fields; degrees of 0 or less subtract the
+// minutes and seconds, so "-0, 30, 0" keeps its sign (and so does "0, 30,
+// 0", which reads as south or west).
+double packed_angle(int degrees, double minutes, double seconds) {
+    return degrees > 0 ? degrees + minutes / 100.0 + seconds / 10000.0
+                       : degrees - minutes / 100.0 - seconds / 10000.0;
+}
+
+int read_separated_dms(std::string_view line, CsvRecord& f, TransformPoint& p) {
+    const std::array<CsvTarget, 11> targets{
+        &f.identifier,        &f.latitude_degrees,  &f.latitude_minutes,  &f.latitude_seconds,
+        &f.longitude_degrees, &f.longitude_minutes, &f.longitude_seconds, &f.short_field,
+        &f.zone,              &f.datum_label,       &f.long_field};
+    if (split_csv_fields(line, targets) < kSeparatedDmsFields) return ST_CSV_FIELDS;
+    if (f.latitude_degrees == kMissingWhole || f.latitude_minutes == kMissingWhole ||
+        f.latitude_seconds == kMissing || f.longitude_degrees == kMissingWhole ||
+        f.longitude_minutes == kMissingWhole || f.longitude_seconds == kMissing)
+        return ST_CSV_FIELDS;
+    if (f.latitude_degrees == 0 && f.latitude_minutes == 0 && f.latitude_seconds == 0.0 &&
+        f.longitude_degrees == 0 && f.longitude_minutes == 0 && f.longitude_seconds == 0.0)
+        return ST_NO_DATA;
+    p.coordinate1 = packed_angle(f.latitude_degrees, f.latitude_minutes, f.latitude_seconds);
+    p.coordinate2 = packed_angle(f.longitude_degrees, f.longitude_minutes, f.longitude_seconds);
+    return ST_OK;
+}
+
+int read_separated_dmin(std::string_view line, CsvRecord& f, TransformPoint& p) {
+    const std::array<CsvTarget, 9> targets{
+        &f.identifier,        &f.latitude_degrees,          &f.latitude_decimal_minutes,
+        &f.longitude_degrees, &f.longitude_decimal_minutes, &f.short_field,
+        &f.zone,              &f.datum_label,               &f.long_field};
+    if (split_csv_fields(line, targets) < kSeparatedDminFields) return ST_CSV_FIELDS;
+    if (f.latitude_degrees == kMissingWhole || f.latitude_decimal_minutes == kMissing ||
+        f.longitude_degrees == kMissingWhole || f.longitude_decimal_minutes == kMissing)
+        return ST_CSV_FIELDS;
+    if (f.latitude_degrees == 0 && f.latitude_decimal_minutes == 0.0 && f.longitude_degrees == 0 &&
+        f.longitude_decimal_minutes == 0.0)
+        return ST_NO_DATA;
+    p.coordinate1 = packed_angle(f.latitude_degrees, f.latitude_decimal_minutes, 0.0);
+    p.coordinate2 = packed_angle(f.longitude_degrees, f.longitude_decimal_minutes, 0.0);
+    return ST_OK;
+}
+
+int read_two_numbers(std::string_view line, bool grid_input, CsvRecord& f, TransformPoint& p) {
+    double first = kMissing, second = kMissing;
+    const std::array<CsvTarget, 7> targets{&f.identifier, &first,         &second,      &f.short_field,
+                                           &f.zone,       &f.datum_label, &f.long_field};
+    if (split_csv_fields(line, targets) < kTwoNumberFields) return ST_CSV_FIELDS;
+    if (first == kMissing || second == kMissing) return ST_CSV_FIELDS;
+    if (grid_input && f.zone == kNoZone) return ST_CSV_FIELDS;
+    if (first == 0.0 && second == 0.0) return ST_NO_DATA;
+    p.coordinate1 = first;
+    p.coordinate2 = second;
+    if (grid_input) p.coordinate3 = f.zone;
+    return ST_OK;
+}
+
+}  // namespace
+
+std::size_t split_csv_fields(std::string_view line, std::span<const CsvTarget> targets) {
+    const std::size_t line_end = line.find('\n');
+    if (line_end != std::string_view::npos) line = line.substr(0, line_end);
+
+    std::size_t converted = 0;
+    std::size_t start = 0;
+    while (converted < targets.size()) {
+        const std::size_t comma = line.find(',', start);
+        const std::string_view field =
+            line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        std::visit(
+            [&](auto* target) {
+                using Target = std::remove_pointer_t<decltype(target)>;
+                if constexpr (std::is_same_v<Target, std::string>) target->assign(field.substr(0, kCsvTextLimit));
+                else if constexpr (std::is_same_v<Target, int>) *target = whole_number_value(field);
+                else *target = decimal_value(field);
+            },
+            targets[converted]);
+        ++converted;
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return converted;
+}
+
+int read_csv_record(PointFileRun& run, std::string_view line) {
+    FileTranRecord& r = run.record;
+    TransformPoint& p = run.point;
+    r.status = ST_OK;
+    p.coordinate1 = 0.0;
+    p.coordinate3 = -1.0;
+
+    CsvRecord f;
+    int read = ST_OK;
+    const bool geographic = r.input_coordinate_type == 0;
+    if (geographic && r.input_hp == 0 && r.input_angle_format == 0) read = read_separated_dms(line, f, p);
+    else if (geographic && r.input_hp == 0 && r.input_angle_format == 1) read = read_separated_dmin(line, f, p);
+    else read = read_two_numbers(line, r.input_coordinate_type == 1, f, p);
+    if (read != ST_OK) return r.status = read, 0;
+
+    const int result = transform_record_point(run.grid, r, p);
+    if (result != ST_OK && result != ST_OUTSIDE_GRID) return 0;
+
+    if (run.output_type == FileType::FormattedText) {
+        // The carried texts in their columns, for the writer to fill in.
+        static const PrintfFormat layout_format("%-11s%*s%9s%*s%26s");
+        std::string layout;
+        layout_format.append(layout, {f.identifier, 32, "", f.short_field, 7, "", f.long_field});
+        write_formatted_text_point(run, layout);
+    } else if (run.output_type == FileType::Csv) {
+        write_csv_point(run, f.identifier, f.short_field, f.long_field);
+    }
+    ++r.points_transformed;
+    if (result == ST_OUTSIDE_GRID) return 0;
+    ++r.points_transformed_grid;
+    return 1;
+}
+
+}  // namespace meltro

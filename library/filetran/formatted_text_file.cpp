@@ -1,0 +1,107 @@
+#include "filetran/formatted_text_file.h"
+
+#include <array>
+
+#include "filetran/number_scan.h"
+#include "filetran/point_writers.h"
+#include "filetran/record_pipeline.h"
+
+namespace meltro {
+namespace {
+
+using namespace text_columns;
+
+// The columns a record is read from; a shorter line is padded with spaces.
+constexpr std::size_t kWorkLineWidth = 120;
+// Shortest lines, line end included: up to 10 hold no data, up to 29 are
+// too short to reach the second coordinate.
+constexpr std::size_t kNoDataLength = 10;
+constexpr std::size_t kShortLength = 29;
+
+// Characters that cannot belong to a number: control characters, "!" to
+// ",", "/", and ":" to DEL.  Space, "-", "." and the digits pass, and so
+// do bytes from 128 up (the number scan stops at them).
+bool is_foreign_to_numbers(unsigned char c) {
+    return (c >= 1 && c <= 31) || (c >= 33 && c <= 44) || c == 47 || (c >= 58 && c <= 127);
+}
+
+// A packed angle from separate degrees, minutes and seconds; a negative
+// degrees value makes the whole angle negative.
+double packed_angle(double degrees, double minutes, double seconds) {
+    return degrees >= 0.0 ? degrees + minutes / 100.0 + seconds / 10000.0
+                          : degrees - minutes / 100.0 - seconds / 10000.0;
+}
+
+// The coordinate numbers into the point, in the input's angle layout.
+int scan_coordinates(const FileTranRecord& r, std::string_view text, TransformPoint& p) {
+    if (r.input_coordinate_type == 0 && r.input_hp == 0 && r.input_angle_format == 0) {
+        std::array<double, 6> n{};
+        if (scan_numbers(text, n) != n.size()) return ST_NOT_EXTRACTED;
+        p.coordinate1 = packed_angle(n[0], n[1], n[2]);
+        p.coordinate2 = packed_angle(n[3], n[4], n[5]);
+    } else if (r.input_coordinate_type == 0 && r.input_hp == 0 && r.input_angle_format == 1) {
+        std::array<double, 4> n{};
+        if (scan_numbers(text, n) != n.size()) return ST_NOT_EXTRACTED;
+        p.coordinate1 = packed_angle(n[0], n[1], 0.0);
+        p.coordinate2 = packed_angle(n[2], n[3], 0.0);
+    } else {
+        std::array<double, 2> n{};
+        if (scan_numbers(text, n) != n.size()) return ST_NOT_EXTRACTED;
+        p.coordinate1 = n[0];
+        p.coordinate2 = n[1];
+    }
+    return ST_OK;
+}
+
+}  // namespace
+
+int read_formatted_text_record(PointFileRun& run, std::string_view line) {
+    FileTranRecord& r = run.record;
+    TransformPoint& p = run.point;
+    r.status = ST_OK;
+
+    const std::size_t n = line.size();
+    if (n <= kNoDataLength) return r.status = ST_NO_DATA, 0;
+    if (n <= kShortLength) return r.status = ST_RECORD_SHORT, 0;
+
+    // The record without its last character, taken to be the line end (a
+    // last line without one loses a character), over a line of spaces.
+    std::array<char, kWorkLineWidth> work;
+    work.fill(' ');
+    const std::string_view record = line.substr(0, std::min(n - 1, kWorkLineWidth));
+    record.copy(work.data(), record.size());
+    const std::string_view columns(work.data(), work.size());
+    auto field = [&](std::size_t column, std::size_t width) { return columns.substr(column - 1, width); };
+
+    std::array<char, 2 * kCoordinateWidth + 1> coordinates;
+    field(kFirstCoordinate, kCoordinateWidth).copy(coordinates.data(), kCoordinateWidth);
+    coordinates[kCoordinateWidth] = ' ';
+    field(kSecondCoordinate, kCoordinateWidth).copy(coordinates.data() + kCoordinateWidth + 1, kCoordinateWidth);
+    const std::string_view coordinate_text(coordinates.data(), coordinates.size());
+    for (const char c : coordinate_text)
+        if (is_foreign_to_numbers(static_cast<unsigned char>(c))) return r.status = ST_NOT_NUMERIC, 0;
+
+    if (r.input_coordinate_type == 1) {
+        const double zone = decimal_value(field(kZone, kZoneWidth));
+        if (zone == 0.0) return r.status = ST_ZONE_INVALID, 0;
+        p.coordinate3 = zone;
+    }
+    if (const int scanned = scan_coordinates(r, coordinate_text, p); scanned != ST_OK)
+        return r.status = scanned, 0;
+
+    const int result = transform_record_point(run.grid, r, p);
+    if (result != ST_OK && result != ST_OUTSIDE_GRID) return 0;
+
+    if (run.output_type == FileType::FormattedText) {
+        write_formatted_text_point(run, columns);
+    } else if (run.output_type == FileType::Csv) {
+        write_csv_point(run, field(kIdentifier, kIdentifierWidth), field(kShortField, kShortFieldWidth),
+                        field(kLongField, kLongFieldWidth));
+    }
+    ++r.points_transformed;
+    if (result == ST_OUTSIDE_GRID) return 0;
+    ++r.points_transformed_grid;
+    return 1;
+}
+
+}  // namespace meltro

@@ -1,0 +1,105 @@
+#include "filetran/number_scan.h"
+
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
+#include <system_error>
+
+namespace meltro {
+namespace {
+
+std::size_t skip_space(std::string_view text, std::size_t i) {
+    while (i < text.size() && is_c_space(text[i])) ++i;
+    return i;
+}
+
+bool is_hex_digit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Out-of-range and hexadecimal numbers are rare in point files; they go to
+// the C library, in a "C" locale of their own.
+double c_library_decimal(std::string_view text, std::size_t& used) {
+    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    const std::string copy(text);
+    char* end = nullptr;
+    const double value = strtod_l(copy.c_str(), &end, c_locale);
+    used = static_cast<std::size_t>(end - copy.c_str());
+    return value;
+}
+
+}  // namespace
+
+double read_decimal(std::string_view text, std::size_t& used) {
+    used = 0;
+    const std::size_t start = skip_space(text, 0);
+    std::size_t i = start;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    // One sign only: from_chars below would take a second "-" as its own.
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) return 0.0;
+
+    // "0x" followed by a hexadecimal digit (or a point and one) is a
+    // hexadecimal float to strtod.
+    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        const std::size_t h = i + 2;
+        const bool digits = (h < text.size() && is_hex_digit(text[h])) ||
+                            (h + 1 < text.size() && text[h] == '.' && is_hex_digit(text[h + 1]));
+        if (digits) {
+            const double value = c_library_decimal(text.substr(start), used);
+            used += start;
+            return value;
+        }
+    }
+
+    double value = 0.0;
+    const char* first = text.data() + i;
+    const char* last = text.data() + text.size();
+    const std::from_chars_result result = std::from_chars(first, last, value, std::chars_format::general);
+    if (result.ec == std::errc::invalid_argument) return 0.0;
+    if (result.ec == std::errc::result_out_of_range) {
+        const double c_value = c_library_decimal(text.substr(start), used);
+        used += start;
+        return c_value;
+    }
+    used = static_cast<std::size_t>(result.ptr - text.data());
+    return negative ? -value : value;
+}
+
+int whole_number_value(std::string_view text) {
+    std::size_t i = skip_space(text, 0);
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    // Accumulated as a negative number, which holds LONG_MIN.
+    long value = 0;
+    bool saturated = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const int digit = text[i] - '0';
+        if (saturated || value < (LONG_MIN + digit) / 10) {
+            saturated = true;
+            continue;
+        }
+        value = value * 10 - digit;
+    }
+    long result = 0;
+    if (saturated) result = negative ? LONG_MIN : LONG_MAX;
+    else result = negative ? value : (value == LONG_MIN ? LONG_MAX : -value);
+    return static_cast<int>(result);  // modular, as atoi on this platform
+}
+
+std::size_t scan_numbers(std::string_view text, std::span<double> out) {
+    std::size_t count = 0;
+    std::size_t position = 0;
+    while (count < out.size()) {
+        std::size_t used = 0;
+        const double value = read_decimal(text.substr(position), used);
+        if (used == 0) break;
+        out[count++] = value;
+        position += used;
+    }
+    return count;
+}
+
+}  // namespace meltro

@@ -1,0 +1,41 @@
+// Reading numbers from point records as the C library's strtod and strtol
+// read them in the "C" locale: leading white space skipped, the longest
+// prefix that forms a number taken, the rest left.  Independent of the
+// process's locale, so a decimal point is a decimal point whatever
+// LC_NUMERIC the calling program chose.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace meltro {
+
+// White space as isspace() knows it in the "C" locale.
+constexpr bool is_c_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// strtod: the number at the start of `text` (after white space).  `used`
+// receives the characters taken, 0 when no number starts there (the
+// value is then 0).
+double read_decimal(std::string_view text, std::size_t& used);
+
+// atof: as read_decimal, 0 when no number starts there.
+inline double decimal_value(std::string_view text) {
+    std::size_t used = 0;
+    return read_decimal(text, used);
+}
+
+// atoi: base-10 whole number after white space and an optional sign,
+// stopping at the first non-digit; 0 when there is none.  A value beyond
+// the range of long saturates, then wraps to int as the C library's atoi
+// does.
+int whole_number_value(std::string_view text);
+
+// sscanf with "%lf %lf ...": reads up to out.size() numbers in order, each
+// after optional white space, stopping at the first text that is not a
+// number.  Returns how many were read.
+std::size_t scan_numbers(std::string_view text, std::span<double> out);
+
+}  // namespace meltro

@@ -1,0 +1,63 @@
+// The input and output files of one points-file transformation, opened and
+// closed within the call.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace meltro {
+
+// The points file being read.
+class InputFile {
+public:
+    // Null when the path cannot be opened for reading or names a folder.
+    static std::unique_ptr<InputFile> open(const std::string& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    std::FILE* stream() const { return file_; }
+    // Length in bytes when opened.
+    std::int64_t length() const { return length_; }
+    // True when `path` names this very file: the same path, or another
+    // path (a link, another spelling) to the same file on disk.
+    bool is_same_file_as(const std::string& path) const;
+
+private:
+    InputFile(std::FILE* file, std::int64_t length, std::uint64_t device, std::uint64_t inode);
+
+    std::FILE* file_;
+    std::int64_t length_;
+    std::uint64_t device_;
+    std::uint64_t inode_;
+};
+
+// The transformed file being written.  Records are collected in a block
+// and written a block at a time.
+class OutputFile {
+public:
+    // Creates the file or empties an existing one; null when it cannot.
+    static std::unique_ptr<OutputFile> create(const std::string& path);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    void write(std::string_view text);
+    // Writes what is pending and closes the file; false when any write
+    // failed (a full disk, for one).
+    bool close();
+
+private:
+    explicit OutputFile(std::FILE* file);
+    void flush();
+
+    std::FILE* file_;
+    std::vector<char> pending_;
+    bool failed_ = false;
+};
+
+}  // namespace meltro

@@ -1,0 +1,182 @@
+#include "filetran/point_writers.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "filetran/point_files.h"
+#include "filetran/printf_format.h"
+#include "geodesy/angles.h"
+#include "geodesy/map_grid.h"
+
+namespace meltro {
+namespace {
+
+constexpr double kNoAccuracy = -1000.0;
+
+bool is_gda94(std::int32_t datum) { return datum == MELTRO_GDA94; }
+
+// Any output zone but 0 asks for map grid coordinates.
+bool is_grid_output(const FileTranRecord& r) { return r.output_zone != 0; }
+
+// Degrees, minutes and seconds (or degrees and decimal minutes) as separate
+// fields, rather than one packed number.
+bool is_separated_output(const FileTranRecord& r) {
+    return (r.output_angle_format == 0 || r.output_angle_format == 1) && r.output_hp == 0 &&
+           r.output_zone == 0;
+}
+
+bool has_accuracies(const TransformPoint& p) {
+    return p.latitude_accuracy != kNoAccuracy && p.longitude_accuracy != kNoAccuracy;
+}
+
+// The whole part of a non-negative value, as an int; a value no int holds
+// gives INT_MIN, as the processor's own conversion does.
+int whole_degrees(double value) {
+    if (!(value > -2147483649.0 && value < 2147483648.0)) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+// The output datum, the zone of the point (the forced output zone, or the
+// zone of its longitude) and, for grid output, easting and northing; for
+// geographic output the angles in the output angle format.
+void prepare_output_coordinates(PointFileRun& run) {
+    const FileTranRecord& r = run.record;
+    TransformPoint& p = run.point;
+    p.datum = r.output_datum;
+    if (r.output_zone > 0) {
+        TransformPoint projected = p;
+        projected.coordinate3 = r.output_zone;
+        geographic_to_grid(projected);
+        p = projected;
+        return;
+    }
+    // Geographic output still names its zone; only the projection's zone
+    // choice is needed for it.
+    p.coordinate3 = map_grid_zone(r.output_zone, p.coordinate2);
+    if (r.output_angle_format == 0) {
+        p.coordinate1 = degrees_to_packed_dms(p.coordinate1);
+        p.coordinate2 = degrees_to_packed_dms(p.coordinate2);
+    } else if (r.output_angle_format == 1) {
+        p.coordinate1 = degrees_to_packed_dmin(p.coordinate1);
+        p.coordinate2 = degrees_to_packed_dmin(p.coordinate2);
+    }
+}
+
+// Puts `text` into the columns from `column` (counted from 1), `width`
+// characters: a longer text is cut, and nothing outside the columns changes.
+void put_columns(std::string& line, std::size_t column, std::size_t width, std::string_view text) {
+    line.replace(column - 1, std::min(width, text.size()), text.substr(0, width));
+}
+
+// Accuracies as latitude then longitude; on the map grid as easting
+// (longitude) then northing (latitude).
+std::pair<double, double> accuracies_in_output_order(const FileTranRecord& r, const TransformPoint& p) {
+    if (is_grid_output(r)) return {p.longitude_accuracy, p.latitude_accuracy};
+    return {p.latitude_accuracy, p.longitude_accuracy};
+}
+
+}  // namespace
+
+void write_formatted_text_point(PointFileRun& run, std::string_view layout) {
+    using namespace text_columns;
+    const FileTranRecord& r = run.record;
+    TransformPoint& p = run.point;
+    std::string& line = run.line;
+
+    // Columns 1 to 85 of the layout; what lies beyond is replaced by the
+    // accuracies, which end the line.
+    line.assign(layout.substr(0, kAccuracies - 1));
+    line.resize(kAccuracies - 1, ' ');
+
+    put_columns(line, kDatumLabel, kDatumLabelWidth, is_gda94(r.output_datum) ? " G94" : " AGD");
+    prepare_output_coordinates(run);
+    static const PrintfFormat zone_format("%3.0f");
+    static const PrintfFormat numbers_format("%16.*f%16.*f");
+    static const PrintfFormat angles_format("%16s%16s");
+    static const PrintfFormat accuracies_format("%7.2lf%7.2lf\n");
+
+    std::string field;
+    zone_format.append(field, {p.coordinate3});
+    put_columns(line, kZone, kZoneWidth, field);
+
+    field.clear();
+    if (!is_separated_output(r)) {
+        const int decimals = r.output_zone != 0 ? 3 : 9;
+        numbers_format.append(field, {decimals, p.coordinate1, decimals, p.coordinate2});
+    } else {
+        const bool minutes_only = r.output_angle_format == 1;
+        angles_format.append(field, {spaced_angle_text(p.coordinate1, minutes_only),
+                                     spaced_angle_text(p.coordinate2, minutes_only)});
+    }
+    put_columns(line, kFirstCoordinate, 2 * kCoordinateWidth, field);
+
+    if (!has_accuracies(p)) {
+        line.append("    --     --\n");
+    } else {
+        const auto [first, second] = accuracies_in_output_order(r, p);
+        accuracies_format.append(line, {first, second});
+    }
+    run.output.write(line);
+}
+
+void write_csv_point(PointFileRun& run, std::string_view identifier, std::string_view short_field,
+                     std::string_view long_field) {
+    const FileTranRecord& r = run.record;
+    TransformPoint& p = run.point;
+    std::string& line = run.line;
+    line.clear();
+
+    static const PrintfFormat separated_dms_format("%-11s,%4d,%3d,%10.5lf,%4d,%3d,%10.5lf,%9s,%3.0f,%4s,%26s");
+    static const PrintfFormat separated_dmin_format("%-11s,%4d,%13.9lf,%4d,%13.9lf,%9s,%3.0f,%4s,%26s");
+    static const PrintfFormat grid_format("%-11s,%13.3f,%14.3f,%9s,%3.0f,%4s,%26s");
+    static const PrintfFormat geographic_format("%-11s,%16.12f,%16.12f,%9s,%3.0f,%4s,%26s");
+    static const PrintfFormat accuracies_format(",%7.2lf,%7.2lf\n");
+
+    const char* const datum_label = is_gda94(r.output_datum) ? "G94 " : "AGD ";
+    prepare_output_coordinates(run);
+
+    if (is_separated_output(r)) {
+        // Degrees (signed), whole minutes and the rest of the packed value.
+        struct Parts {
+            int degrees;
+            int minutes;
+            double fraction;  // minutes with their decimals
+        };
+        auto parts = [](double v) {
+            const double a = std::fabs(v);
+            const double whole = std::trunc(a);
+            const double fraction = (a - whole) * 100.0;
+            const int minutes = whole_degrees(std::trunc(fraction + 0.0001));
+            const int degrees = whole_degrees(whole);
+            return Parts{v < 0.0 ? -degrees : degrees, minutes, fraction};
+        };
+        const Parts latitude = parts(p.coordinate1);
+        const Parts longitude = parts(p.coordinate2);
+        if (r.output_angle_format == 0) {
+            separated_dms_format.append(line, {identifier, latitude.degrees, latitude.minutes,
+                           (latitude.fraction - latitude.minutes) * 100.0, longitude.degrees,
+                           longitude.minutes, (longitude.fraction - longitude.minutes) * 100.0,
+                           short_field, p.coordinate3, datum_label, long_field});
+        } else {
+            separated_dmin_format.append(line, {identifier, latitude.degrees, latitude.fraction, longitude.degrees,
+                           longitude.fraction, short_field, p.coordinate3, datum_label, long_field});
+        }
+    } else if (is_grid_output(r)) {
+        grid_format.append(line, {identifier, p.coordinate1, p.coordinate2, short_field, p.coordinate3, datum_label,
+                       long_field});
+    } else {
+        geographic_format.append(line, {identifier, p.coordinate1, p.coordinate2, short_field, p.coordinate3, datum_label,
+                       long_field});
+    }
+
+    if (!has_accuracies(p)) {
+        line.append(",    -- ,    --\n");
+    } else {
+        const auto [first, second] = accuracies_in_output_order(r, p);
+        accuracies_format.append(line, {first, second});
+    }
+    run.output.write(line);
+}
+
+}  // namespace meltro

@@ -1,0 +1,249 @@
+#include "filetran/printf_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+namespace meltro {
+namespace {
+
+// Padding is appended from a row of spaces, a plain copy.
+void pad(std::string& out, std::size_t count) {
+    static constexpr std::string_view kSpaces = "                                                                ";
+    for (; count > kSpaces.size(); count -= kSpaces.size()) out.append(kSpaces);
+    out.append(kSpaces.substr(0, count));
+}
+
+// A text of `length` characters placed in `width` columns, as printf pads.
+template <typename Append>
+void aligned(std::string& out, std::size_t length, int width, bool left_align, Append append) {
+    const std::size_t field = width > 0 ? static_cast<std::size_t>(width) : 0;
+    const std::size_t padding = field > length ? field - length : 0;
+    if (!left_align) pad(out, padding);
+    append();
+    if (left_align) pad(out, padding);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr std::uint64_t kPowersOfTen[] = {1ull,
+                                          10ull,
+                                          100ull,
+                                          1000ull,
+                                          10000ull,
+                                          100000ull,
+                                          1000000ull,
+                                          10000000ull,
+                                          100000000ull,
+                                          1000000000ull,
+                                          10000000000ull,
+                                          100000000000ull,
+                                          1000000000000ull,
+                                          10000000000000ull,
+                                          100000000000000ull,
+                                          1000000000000000ull,
+                                          10000000000000000ull,
+                                          100000000000000000ull,
+                                          1000000000000000000ull,
+                                          10000000000000000000ull};
+constexpr int kMaxExactPrecision = 19;
+
+__extension__ typedef unsigned __int128 Unsigned128;  // GCC and clang
+
+// |value| x 10^precision rounded to a whole number the way printf rounds:
+// exactly, from the binary value itself, with a tie going to the even
+// neighbour.  A double is m x 2^e exactly; m x 10^precision fits in 128
+// bits for any precision up to 19.  False when the result would not fit in
+// 64 bits (values of many digits), which are left to the general method.
+bool scaled_whole_number(double value, int precision, std::uint64_t& scaled) {
+    if (precision > kMaxExactPrecision) return false;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int biased_exponent = static_cast<int>((bits >> 52) & 0x7ff);
+    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+    int e = -1074;  // subnormal
+    if (biased_exponent != 0) {
+        m |= std::uint64_t{1} << 52;
+        e = biased_exponent - 1075;
+    }
+    const Unsigned128 product = static_cast<Unsigned128>(m) * kPowersOfTen[precision];
+    if (e >= 0) {
+        if (e >= 64 || (product >> (64 - e)) != 0) return false;
+        scaled = static_cast<std::uint64_t>(product << e);
+        return true;
+    }
+    const int shift = -e;
+    if (shift >= 128) {  // below half a unit of the last place
+        scaled = 0;
+        return true;
+    }
+    Unsigned128 whole = product >> shift;
+    const Unsigned128 rest = product - (whole << shift);
+    const Unsigned128 half = static_cast<Unsigned128>(1) << (shift - 1);
+    if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+    if ((whole >> 64) != 0) return false;
+    scaled = static_cast<std::uint64_t>(whole);
+    return true;
+}
+
+}  // namespace
+
+void append_fixed(std::string& out, double value, int width, int precision, bool left_align) {
+    if (precision < 0) precision = 6;
+    if (!std::isfinite(value)) {
+        // Written as the C library writes them; fmt would align them
+        // differently.
+        const std::string_view text = std::isnan(value) ? (std::signbit(value) ? "-nan" : "nan")
+                                                         : (value < 0 ? "-inf" : "inf");
+        aligned(out, text.size(), width, left_align, [&] { out.append(text); });
+        return;
+    }
+
+    std::uint64_t scaled = 0;
+    if (!scaled_whole_number(value, precision, scaled)) {
+        fmt::memory_buffer digits;
+        fmt::format_to(std::back_inserter(digits), "{:.{}f}", value, precision);
+        aligned(out, digits.size(), width, left_align, [&] { out.append(digits.data(), digits.size()); });
+        return;
+    }
+
+    // The digits of the scaled number with the decimal point set
+    // `precision` places from the right, at least one digit before it.
+    char digits[24];
+    const char* const digits_end = std::to_chars(std::begin(digits), std::end(digits), scaled).ptr;
+    const auto count = static_cast<std::size_t>(digits_end - digits);
+    const auto decimals = static_cast<std::size_t>(precision);
+    const std::size_t zeros = count <= decimals ? decimals + 1 - count : 0;  // leading zeros
+
+    char text[48];  // sign, 20 digits and 19 zeros, point
+    char* t = text;
+    if (std::signbit(value)) *t++ = '-';
+    t = std::fill_n(t, zeros, '0');
+    t = std::copy(static_cast<const char*>(digits), digits_end, t);
+    if (decimals > 0) {
+        std::copy_backward(t - decimals, t, t + 1);
+        *(t - decimals) = '.';
+        ++t;
+    }
+    const auto length = static_cast<std::size_t>(t - text);
+    aligned(out, length, width, left_align, [&] { out.append(text, length); });
+}
+
+PrintfFormat::PrintfFormat(std::string_view format) {
+    std::size_t i = 0;
+    for (;;) {
+        Conversion c;
+        std::size_t percent = format.find('%', i);
+        // "%%" is a literal "%": the literal runs on to the next conversion.
+        while (percent != std::string_view::npos && percent + 1 < format.size() && format[percent + 1] == '%') {
+            percent = format.find('%', percent + 2);
+        }
+        const std::string_view literal =
+            format.substr(i, percent == std::string_view::npos ? std::string_view::npos : percent - i);
+        for (std::size_t from = 0;;) {  // "%%" stands for one "%"
+            const std::size_t escaped = literal.find("%%", from);
+            c.literal.append(literal.substr(from, escaped == std::string_view::npos ? std::string_view::npos
+                                                                                    : escaped + 1 - from));
+            if (escaped == std::string_view::npos) break;
+            from = escaped + 2;
+        }
+        if (percent == std::string_view::npos) {
+            conversions_.push_back(c);
+            return;
+        }
+        i = percent + 1;
+        while (i < format.size() && format[i] == '-') {
+            c.left_align = true;
+            ++i;
+        }
+        auto count = [&](bool& from_argument) {
+            if (i < format.size() && format[i] == '*') {
+                from_argument = true;
+                ++i;
+                return 0;
+            }
+            int value = 0;
+            for (; i < format.size() && format[i] >= '0' && format[i] <= '9'; ++i)
+                if (value < 100000) value = value * 10 + (format[i] - '0');
+            return value;
+        };
+        c.width = count(c.width_argument);
+        if (i < format.size() && format[i] == '.') {
+            ++i;
+            c.precision = count(c.precision_argument);
+        }
+        if (i < format.size() && format[i] == 'l') ++i;  // %lf is %f
+        if (i >= format.size()) throw std::invalid_argument("printf format: unfinished conversion");
+        c.kind = format[i++];
+        if (c.kind != 'f' && c.kind != 'd' && c.kind != 's')
+            throw std::invalid_argument("printf format: conversion not supported");
+        if (c.kind == 'd' && (c.precision >= 0 || c.precision_argument))
+            throw std::invalid_argument("printf format: %d with a precision");
+        conversions_.push_back(c);
+    }
+}
+
+void PrintfFormat::append(std::string& out, std::initializer_list<PrintfArgument> arguments) const {
+    const PrintfArgument* next = arguments.begin();
+    const PrintfArgument* const end = arguments.end();
+    auto take = [&](PrintfArgument::Kind kind) -> const PrintfArgument& {
+        if (next == end || next->kind() != kind)
+            throw std::invalid_argument("printf format: argument of the wrong kind");
+        return *next++;
+    };
+
+    for (const Conversion& c : conversions_) {
+        out.append(c.literal);
+        if (c.kind == 0) break;
+
+        bool left_align = c.left_align;
+        int width = c.width;
+        if (c.width_argument) {
+            width = take(PrintfArgument::Kind::Integer).integer();
+            if (width < 0) {  // a negative "*" width is the "-" flag
+                left_align = true;
+                width = -width;
+            }
+        }
+        int precision = c.precision;
+        if (c.precision_argument) precision = take(PrintfArgument::Kind::Integer).integer();
+
+        switch (c.kind) {
+            case 'f':
+                append_fixed(out, take(PrintfArgument::Kind::Real).real(), width, precision, left_align);
+                break;
+            case 'd': {
+                const fmt::format_int digits(take(PrintfArgument::Kind::Integer).integer());
+                aligned(out, digits.size(), width, left_align, [&] { out.append(digits.data(), digits.size()); });
+                break;
+            }
+            default: {
+                std::string_view text = take(PrintfArgument::Kind::Text).text();
+                if (precision >= 0 && text.size() > static_cast<std::size_t>(precision))
+                    text = text.substr(0, static_cast<std::size_t>(precision));
+                aligned(out, text.size(), width, left_align, [&] { out.append(text); });
+                break;
+            }
+        }
+    }
+    if (next != end) throw std::invalid_argument("printf format: more arguments than conversions");
+}
+
+void append_printf(std::string& out, std::string_view format, std::initializer_list<PrintfArgument> arguments) {
+    PrintfFormat(format).append(out, arguments);
+}
+
+std::string printf_text(std::string_view format, std::initializer_list<PrintfArgument> arguments) {
+    std::string text;
+    append_printf(text, format, arguments);
+    return text;
+}
+
+}  // namespace meltro

@@ -1,0 +1,77 @@
+#include "filetran/record_pipeline.h"
+
+#include <cmath>
+
+#include "geodesy/angles.h"
+#include "geodesy/cartesian.h"
+#include "geodesy/helmert.h"
+#include "geodesy/map_grid.h"
+#include "grid/interpolation.h"
+
+namespace meltro {
+namespace {
+
+constexpr double kNoAccuracy = -1000.0;
+
+// A position the map grid and the grid can hold: latitudes from the South
+// to the North Pole, longitudes from 100 W round to 170 E (the Australian
+// region with room on both sides).  Written so that a NaN fails.
+bool is_plausible(double latitude, double longitude) {
+    return latitude >= -90.0 && latitude <= 90.0 && longitude >= -100.0 && longitude <= 170.0;
+}
+
+// Outside the grid: the 7-parameter (Helmert) transformation through
+// Earth-centred Cartesian coordinates, at height 0 (a points file carries
+// no heights; coordinate3 may hold a zone, which is kept for the writer).
+void transform_with_parameters(const FileTranRecord& record, TransformPoint& point) {
+    const double kept = point.coordinate3;
+    point.datum = record.input_datum;
+    point.coordinate3 = 0.0;
+    geographic_to_cartesian(point);
+    helmert_transform(point, record.parameters);
+    point.datum = record.output_datum;
+    cartesian_to_geographic(point);
+    point.latitude_accuracy = kNoAccuracy;
+    point.longitude_accuracy = kNoAccuracy;
+    point.coordinate3 = kept;
+}
+
+}  // namespace
+
+double record_dms_to_degrees(double packed) {
+    const double v = std::fabs(packed);
+    const double d = std::floor(v);
+    const double f = (v - d) * 100.0;
+    // 0.0001 keeps a minute value that binary rounding left a hair below a
+    // whole number (27.3 stored as 27.29999...) at that whole number.
+    const double m = std::floor(f + 0.0001);
+    const double degrees = d + m / 60.0 + (f - m) * 100.0 / 3600.0;
+    return packed < 0.0 ? -degrees : degrees;
+}
+
+int transform_record_point(GridState& grid, FileTranRecord& record, TransformPoint& point) {
+    if (record.input_coordinate_type == 1) {
+        grid_to_geographic(point);
+    } else if (record.input_angle_format == 0) {
+        point.coordinate1 = record_dms_to_degrees(point.coordinate1);
+        point.coordinate2 = record_dms_to_degrees(point.coordinate2);
+    } else if (record.input_angle_format == 1) {
+        point.coordinate1 = packed_dmin_to_degrees(point.coordinate1);
+        point.coordinate2 = packed_dmin_to_degrees(point.coordinate2);
+    }
+
+    if (!is_plausible(point.coordinate1, point.coordinate2)) return record.status = ST_NOT_NUMERIC;
+    ++record.points_read;
+
+    if (record.input_datum == record.output_datum) {
+        point.latitude_accuracy = kNoAccuracy;
+        point.longitude_accuracy = kNoAccuracy;
+        return record.status;
+    }
+
+    record.status = transform_through_grid(grid, point);
+    if (record.status == ST_OUTSIDE_GRID) transform_with_parameters(record, point);
+    return record.status;
+}
+
+}  // namespace meltro

@@ -1,0 +1,129 @@
+// CSV records, read field by field and written format for format.  The
+// runs keep the datum (AGD to AGD), so each output line follows from its
+// input line by hand.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "file_tran_run.h"
+
+namespace {
+
+using meltro::test::FileTranRun;
+
+struct Settings {
+    int input_hp = 1, input_angle_format = 2, input_coordinate_type = 0;
+    int output_hp = 1, output_angle_format = 2, output_zone = 0;
+};
+
+struct Case {
+    const char* name;
+    Settings settings;
+    std::string line;
+    int status;
+    std::string output;  // the record written, if any
+    std::string log;     // %s: the line
+};
+
+class CsvRecord : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CsvRecord, IsReadAndWrittenFieldForField) {
+    const Case& c = GetParam();
+    FileTranRun run("csv", "csv");
+    run.record.output_datum = 0;
+    run.record.input_hp = c.settings.input_hp;
+    run.record.input_angle_format = c.settings.input_angle_format;
+    run.record.input_coordinate_type = c.settings.input_coordinate_type;
+    run.record.output_hp = c.settings.output_hp;
+    run.record.output_angle_format = c.settings.output_angle_format;
+    run.record.output_zone = c.settings.output_zone;
+    ASSERT_EQ(run.run(c.line), 1);
+    EXPECT_EQ(run.record.status, c.status);
+    EXPECT_EQ(run.output(), c.output);
+    EXPECT_EQ(run.record.points_transformed, c.output.empty() ? 0 : 1);
+    std::string log = c.log;
+    if (const std::size_t at = log.find("%s"); at != std::string::npos) log.replace(at, 2, c.line);
+    EXPECT_EQ(run.log(), log);
+}
+
+const std::string kFields = "The following csv record does not contain sufficient records for the\n"
+                            "selected input coordinate type.\n%s\n>>    ";
+const std::string kNoData = "No data was contained within the last input record.\n\n";
+const std::string kNone = ",    -- ,    --\n";
+const Settings kDms{0, 0, 0, 0, 0, 0};
+const Settings kDmin{0, 1, 0, 0, 1, 0};
+const Settings kGrid{1, 2, 1, 1, 2, 56};
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, CsvRecord,
+    ::testing::Values(
+        // "%-11s,%16.12f,%16.12f,%9s,%3.0f,%4s,%26s"; the zone is that of the
+        // longitude whatever the zone field said; the label is the output's.
+        Case{"DecimalDegrees", {}, "PM1,-27.5,153.25,short,0,XYZ,long field\n", ST_OK,
+             "PM1        ,-27.500000000000,153.250000000000,    short, 56,AGD ,                long field" + kNone, ""},
+        // Separated fields in and out: "%4d,%3d,%10.5lf" per angle.
+        Case{"SeparatedDms", kDms, "PM1,-27,30,15.5,153,1,2.25,short,0,AGD,long field\n", ST_OK,
+             "PM1        , -27, 30,  15.50000, 153,  1,   2.25000,    short, 56,AGD ,                long field" + kNone,
+             ""},
+        // "%4d,%13.9lf" per angle: degrees and decimal minutes.
+        Case{"SeparatedDmin", kDmin, "PM1,-27,30.5,153,1.25\n", ST_OK,
+             "PM1        , -27, 30.500000000, 153,  1.250000000,         , 56,AGD ,                          " + kNone,
+             ""},
+        // Degrees of 0 subtract: "0,30,0" is half a degree south; written
+        // back, the degrees are 0 without a sign.
+        Case{"ZeroDegreesSubtract", kDms, "PM1,0,30,0,153,0,0\n", ST_OK,
+             "PM1        ,   0, 30,   0.00000, 153,  0,   0.00000,         , 56,AGD ,                          " + kNone,
+             ""},
+        Case{"ZeroDegreesInDecimalOut", {0, 0, 0, 1, 2, 0}, "PM1,0,30,0,153,0,0\n", ST_OK,
+             "PM1        , -0.500000000000,153.000000000000,         , 56,AGD ,                          " + kNone,
+             ""},
+        // "%-11s,%13.3f,%14.3f": grid coordinates in a forced zone.
+        Case{"Grid", kGrid, "PM1,500000,6958000,short,56,AGD,long field\n", ST_OK,
+             "PM1        ,   500000.000,   6958000.000,    short, 56,AGD ,                long field" + kNone, ""},
+        Case{"GridWithoutZone", kGrid, "PM1,500000,6958000,short\n", ST_CSV_FIELDS, "", kFields},
+        Case{"GridZoneOfMinusOne", kGrid, "PM1,500000,6958000,short,-1\n", ST_CSV_FIELDS, "", kFields},
+        Case{"TooFewFields", {}, "PM1,-27.5\n", ST_CSV_FIELDS, "", kFields},
+        Case{"TooFewDmsFields", kDms, "PM1,-27,30,15.5,153,1\n", ST_CSV_FIELDS, "", kFields},
+        Case{"TooFewDminFields", kDmin, "PM1,-27,30.5,153\n", ST_CSV_FIELDS, "", kFields},
+        // -999 stands for a missing value, even when the line gives it.
+        Case{"MinusNineHundredNinetyNine", {}, "PM1,-999,153\n", ST_CSV_FIELDS, "", kFields},
+        Case{"MinusNineHundredNinetyNineMinutes", kDms, "PM1,-27,-999,0,153,0,0\n", ST_CSV_FIELDS, "", kFields},
+        Case{"BothCoordinatesZero", {}, "PM1,0,0.0\n", ST_NO_DATA, "", kNoData},
+        Case{"AllSixDmsZero", kDms, "PM1,0,0,0,0,0,0\n", ST_NO_DATA, "", kNoData},
+        Case{"AllFourDminZero", kDmin, "PM1,0,0,0,0\n", ST_NO_DATA, "", kNoData},
+        // A column heading reads as zeros.
+        Case{"HeadingLine", {}, "Station,Latitude,Longitude\n", ST_NO_DATA, "", kNoData},
+        Case{"HeadingLineTooShort", {}, "Station;Latitude;Longitude\n", ST_CSV_FIELDS, "", kFields},
+        // The plausibility test of the pipeline.
+        Case{"LongitudeBeyond170", {}, "PM1,-27.5,170.5\n", ST_NOT_NUMERIC, "",
+             "The following record does not contain valid numeric input:\n>>    %s\n"},
+        // Texts are written in full, however long.
+        Case{"LongTexts", {}, "Identifier-14,-27.5,153.25,short field 11,0,AGD,a long field of 29 characters\n", ST_OK,
+             "Identifier-14,-27.500000000000,153.250000000000,short field 11, 56,AGD ,a long field of 29 characters" +
+                 kNone,
+             ""}),
+    [](const ::testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });
+
+// CSV in, formatted text out: the line is laid out as
+// "%-11s%*s%9s%*s%26s" and the writer fills its fixed columns, so a long
+// identifier pushes the short and long fields to the right.
+TEST(CsvRecord, FormattedTextOutputOfALongIdentifier) {
+    FileTranRun run("csv", "txt");
+    run.record.output_datum = 0;
+    ASSERT_EQ(run.run("ABCDEFGHIJKLMNO,-27.5,153.25,SHORTFLD9,0,AGD,LONGFIELD-ABCDEFGHIJKLMNOP\n"), 1);
+    EXPECT_EQ(run.output(), "ABCDEFGHIJK   -27.500000000   153.250000000    SHORT 56 AGD    LONGFIELD-ABCDEFGHIJKL"
+                            "    --     --\n");
+}
+
+TEST(CsvRecord, FormattedTextOutputOfAnOrdinaryRecord) {
+    FileTranRun run("csv", "txt");
+    run.record.output_datum = 0;
+    run.record.output_hp = 0;
+    run.record.output_angle_format = 0;
+    ASSERT_EQ(run.run("PM1,-0.5,153.25,short,0,AGD,long field\n"), 1);
+    // The formatted text keeps the sign of an angle between -1 and 0.
+    EXPECT_EQ(run.output(), "PM1          -0 30 00.00000 153 15 00.00000    short 56 AGD                long field"
+                            "    --     --\n");
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// Running MELTRO_FileTran on files made by a test: a record with the
+// settings of one run, the input written to a temporary folder, and the
+// output and log read back.
+#pragma once
+
+#include <string>
+
+#include "meltro.h"
+#include "support/test_files.h"
+
+namespace meltro::test {
+
+// The published AGD66 to GDA94 (National) 7-parameter set.
+inline constexpr DatumParameters kNationalAgd66{-117.808, -51.536, 137.784, -0.303,
+                                                -0.446,   -0.234,  -0.290};
+
+struct FileTranRun {
+    TempDir folder;
+    FileTranRecord record{};
+    std::string grid;
+    int result = -1;
+
+    // AGD66 geographic decimal degrees in `input_type` to GDA94 geographic
+    // decimal degrees in `output_type`, through the real national grid,
+    // logging in mode "a"; no header unless set.
+    FileTranRun(const std::string& input_type, const std::string& output_type);
+
+    std::string input_path() const { return folder.file("points." + input_name_type_); }
+    std::string output_path() const { return folder.file("transformed." + output_name_type_); }
+    std::string log_path() const { return folder.file("transformation.log"); }
+
+    // Writes the input, runs the transformation with `header_mode` and
+    // returns its result.
+    int run(const std::string& input, int header_mode = 0);
+    // Runs on the input file as it stands.
+    int run_again(int header_mode = 0);
+
+    std::string output() const { return read_file(output_path()); }
+    std::string log() const { return read_file(log_path()); }
+
+private:
+    std::string input_name_type_;
+    std::string output_name_type_;
+};
+
+// The output without its header: everything after the header's closing
+// line of 90 "/" and its three line ends.  Fails the test when there is no
+// header.
+std::string records_after_header(const std::string& output);
+
+// The header with its date replaced by "<date>", after checking that the
+// date has the header's form (" Weekday, 01 Month 2024, 01:02:03 AM.").
+std::string header_with_date_masked(const std::string& output);
+
+}  // namespace meltro::test

@@ -1,0 +1,167 @@
+// Formatted text records, read and written column for column.  The runs
+// keep the datum (AGD to AGD), so each output line follows from its input
+// line by hand.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "file_tran_run.h"
+
+namespace {
+
+using meltro::test::FileTranRun;
+
+// A line with each text starting at its column (counted from 1), spaces
+// between them.
+std::string columns(std::initializer_list<std::pair<std::size_t, std::string>> texts) {
+    std::string line;
+    for (const auto& [column, text] : texts) {
+        if (line.size() < column - 1) line.resize(column - 1, ' ');
+        line.replace(column - 1, text.size(), text);
+    }
+    return line;
+}
+
+// Columns 1-85 of an output line, then the accuracies.
+std::string output_line(std::initializer_list<std::pair<std::size_t, std::string>> texts,
+                        const std::string& accuracies = "    --     --\n") {
+    std::string line = columns(texts);
+    line.resize(85, ' ');
+    return line + accuracies;
+}
+
+struct Settings {
+    int input_hp = 1, input_angle_format = 2, input_coordinate_type = 0;
+    int output_hp = 1, output_angle_format = 2, output_zone = 0;
+};
+
+struct Case {
+    const char* name;
+    Settings settings;
+    std::string line;
+    int status;
+    std::string output;  // the record written, if any
+    std::string log;     // %s: the line
+};
+
+class FormattedTextRecord : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FormattedTextRecord, IsReadAndWrittenColumnForColumn) {
+    const Case& c = GetParam();
+    FileTranRun run("txt", "txt");
+    run.record.output_datum = 0;
+    run.record.input_hp = c.settings.input_hp;
+    run.record.input_angle_format = c.settings.input_angle_format;
+    run.record.input_coordinate_type = c.settings.input_coordinate_type;
+    run.record.output_hp = c.settings.output_hp;
+    run.record.output_angle_format = c.settings.output_angle_format;
+    run.record.output_zone = c.settings.output_zone;
+    ASSERT_EQ(run.run(c.line), 1);
+    EXPECT_EQ(run.record.status, c.status);
+    EXPECT_EQ(run.output(), c.output);
+    const bool written = !c.output.empty();
+    EXPECT_EQ(run.record.points_transformed, written ? 1 : 0);
+    EXPECT_EQ(run.record.points_transformed_grid, written ? 1 : 0);
+    std::string log = c.log;
+    if (const std::size_t at = log.find("%s"); at != std::string::npos) log.replace(at, 2, c.line);
+    EXPECT_EQ(run.log(), log);
+}
+
+const std::string kTooShort = "The following record is too short to contain valid data:\n>>    %s\n";
+const std::string kNotNumeric = "The following record does not contain valid numeric input:\n>>    %s\n";
+const std::string kNotExtracted = "The required data could not be extracted from the following record:\n>>    %s\n";
+
+// The carried fields of every line below.
+const std::string kId = "PM 12345";
+const std::string kShort = "short";
+const std::string kLong = "long carried field";
+
+std::string decimal_line(const std::string& latitude, const std::string& longitude) {
+    return columns({{1, kId}, {12, latitude}, {28, longitude}, {44, kShort}, {53, " 56 AGD"}, {60, kLong}}) + "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, FormattedTextRecord,
+    ::testing::Values(
+        // Decimal degrees out as "%16.9f", the zone of the longitude
+        // (floor((153.25 + 186) / 6) = 56), the datum label, no accuracies.
+        Case{"DecimalDegrees", {}, decimal_line("-27.5", "153.25"), ST_OK,
+             output_line({{1, kId}, {12, "   -27.500000000   153.250000000"}, {44, kShort}, {53, " 56 AGD"}, {60, kLong}}),
+             ""},
+        // Separated degrees, minutes, seconds in and out; "%.9f" of the
+        // packed value cut into its parts.
+        Case{"SeparatedDms", {0, 0, 0, 0, 0, 0}, decimal_line("-27 30 15.5", "153 1 2.25"), ST_OK,
+             output_line({{1, kId}, {12, " -27 30 15.50000 153 01 02.25000"}, {44, kShort}, {53, " 56 AGD"}, {60, kLong}}),
+             ""},
+        Case{"SeparatedDmin", {0, 1, 0, 0, 1, 0}, decimal_line("-27 30.5", "153 1.25"), ST_OK,
+             output_line({{1, kId}, {12, "  -27 30.5000000  153 01.2500000"}, {44, kShort}, {53, " 56 AGD"}, {60, kLong}}),
+             ""},
+        // Packed (HP) in and out: nine decimals.
+        Case{"PackedDms", {1, 0, 0, 1, 0, 0}, decimal_line("-27.3015500", "153.0102250"), ST_OK,
+             output_line({{1, kId}, {12, "   -27.301550000   153.010225000"}, {44, kShort}, {53, " 56 AGD"}, {60, kLong}}),
+             ""},
+        // "-0" degrees is not below 0: the sign is lost.
+        Case{"NegativeZeroDegrees", {0, 0, 0, 1, 2, 0}, decimal_line("-0 30 0", "153 0 0"), ST_OK,
+             output_line({{1, kId}, {12, "     0.500000000   153.000000000"}, {44, kShort}, {53, " 56 AGD"}, {60, kLong}}),
+             ""},
+        // Grid in, forced zone out: the zone of the file kept, three decimals.
+        Case{"GridInAndOut", {1, 2, 1, 1, 2, 56},
+             columns({{1, kId}, {12, "500000.000"}, {28, "6958000.000"}, {44, kShort}, {53, " 56 AGD"}, {60, kLong}}) + "\n",
+             ST_OK,
+             output_line({{1, kId}, {12, "      500000.000     6958000.000"}, {44, kShort}, {53, " 56 AGD"}, {60, kLong}}),
+             ""},
+        // Lengths, line end included: up to 10 no data, up to 29 too short.
+        Case{"NineCharacters", {}, "123456789\n", ST_NO_DATA, "",
+             "No data was contained within the last input record.\n\n"},
+        Case{"TenCharacters", {}, "1234567890\n", ST_RECORD_SHORT, "", kTooShort},
+        Case{"TwentyEightCharacters", {}, columns({{1, kId}, {12, "-27.5"}, {26, "153"}}) + "\n", ST_RECORD_SHORT, "",
+             kTooShort},
+        Case{"TwentyNineCharacters", {}, columns({{1, kId}, {12, "-27.5"}, {28, "15"}}) + "\n", ST_OK,
+             output_line({{1, kId}, {12, "   -27.500000000    15.000000000"}, {53, " 33 AGD"}}), ""},
+        // The last line of a file without a line end loses its last
+        // character, taken for one.
+        Case{"NoFinalLineEnd", {}, columns({{1, kId}, {12, "-27.5"}, {28, "153.25"}}), ST_OK,
+             output_line({{1, kId}, {12, "   -27.500000000   153.200000000"}, {53, " 56 AGD"}}), ""},
+        // Only space, "-", ".", digits and bytes from 128 up pass.
+        Case{"Letter", {}, decimal_line("-27.5S", "153.25"), ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"Tab", {}, decimal_line("-27.5\t", "153.25"), ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"Plus", {}, decimal_line("+27.5", "153.25"), ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"Comma", {}, decimal_line("-27,5", "153.25"), ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"Slash", {}, decimal_line("-27/5", "153.25"), ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"DegreeSignPassesButStopsTheScan", {}, decimal_line("-27.5\xb0", "153.25"), ST_NOT_EXTRACTED, "",
+             kNotExtracted},
+        Case{"MissingLongitude", {}, decimal_line("-27.5", ""), ST_NOT_EXTRACTED, "", kNotExtracted},
+        Case{"TooFewDmsNumbers", {0, 0, 0, 1, 2, 0}, decimal_line("-27 30", "153 1 2"), ST_NOT_EXTRACTED, "",
+             kNotExtracted},
+        Case{"LatitudeOutOfRange", {}, decimal_line("-95", "153.25"), ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"BlankZoneOfGridInput", {1, 2, 1, 1, 2, 56},
+             columns({{1, kId}, {12, "500000"}, {28, "6958000"}, {44, kShort}}) + "\n", ST_ZONE_INVALID, "",
+             "The specified zone is invalid.\n"},
+        // A heading line is a record like any other.
+        Case{"HeadingLine", {}, "Station    Latitude        Longitude\n", ST_NOT_NUMERIC, "", kNotNumeric}),
+    [](const ::testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });
+
+// Columns from 86 on are replaced by the accuracies, which end the line.
+TEST(FormattedTextRecord, ColumnsBeyondTheLongFieldAreNotCarried) {
+    FileTranRun run("txt", "txt");
+    run.record.output_datum = 0;
+    const std::string line =
+        columns({{1, kId}, {12, "-27.5"}, {28, "153.25"}, {60, std::string(26, 'L')}, {86, "beyond"}, {140, "end"}}) + "\n";
+    ASSERT_EQ(run.run(line), 1);
+    EXPECT_EQ(run.output(), output_line({{1, kId},
+                                         {12, "   -27.500000000   153.250000000"},
+                                         {53, " 56 AGD"},
+                                         {60, std::string(26, 'L')}}));
+}
+
+// Formatted text in, CSV out: the carried columns, blanks included.
+TEST(FormattedTextRecord, CsvOutputCarriesTheColumnsAsFields) {
+    FileTranRun run("txt", "csv");
+    run.record.output_datum = 0;
+    ASSERT_EQ(run.run(decimal_line("-27.5", "153.25")), 1);
+    EXPECT_EQ(run.output(), "PM 12345   ,-27.500000000000,153.250000000000,short    , 56,AGD ,long carried field        "
+                            ",    -- ,    --\n");
+}
+
+}  // namespace

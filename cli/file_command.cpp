@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <ostream>
 
-#include "file_engine.h"
 #include "grid_location.h"
 #include "paths.h"
 #include "record_count.h"
@@ -121,7 +120,7 @@ FileRunResult transform_file(const FileRunSetup& setup, const std::string& input
     const std::optional<RecordRules> rules = record_rules(setup.input_type);
     MELTRO_SetByteOffset();
     const int32_t result = run_with_progress(
-        [&] { return static_cast<int>(run_file_engine(setup.grid.c_str(), setup.grid_type.c_str(), record)); },
+        [&] { return static_cast<int>(MELTRO_FileTran(setup.grid.c_str(), setup.grid_type.c_str(), &record)); },
         percent, [&] { return label; }, display,
         [&] {
             // Counted while the engine runs, on the thread that otherwise
@@ -175,7 +174,6 @@ int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err,
         throw UsageError("the output and the log must not overwrite the distortion grid " + setup.grid, "file");
     // Fails early, before anything is written, when a path does not fit.
     (void)make_file_record(setup, input, output);
-    require_file_engine();
 
     MELTRO_SetFileTranHeader(options.header_mode);
     append_to_log(setup.log, log_run_header(setup));

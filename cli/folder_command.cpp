@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "file_command.h"
-#include "file_engine.h"
 #include "grid_location.h"
 #include "meltro.h"
 #include "paths.h"
@@ -142,7 +141,6 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
     setup.grid_type = file_type(setup.grid);
     if (same_file(setup.log, setup.grid))
         throw UsageError("the log must not overwrite the distortion grid " + setup.grid, "folder");
-    require_file_engine();
 
     // An output folder inside the input folder is not searched: its files are
     // this run's (or an earlier run's) results.

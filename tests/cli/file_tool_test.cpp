@@ -177,8 +177,9 @@ TEST_F(SampleFiles, TheOutputStartsWithAHeaderOrAnEmptyLineOnRequest) {
     EXPECT_NE(header.find("Meltro Datum Transformations"), std::string::npos);
     EXPECT_NE(header.find("\tInput File:     " + input + "\n"), std::string::npos) << header;
     EXPECT_NE(header.find("\tGrid File:      " + grid + "\n"), std::string::npos) << header;
-    EXPECT_EQ(read_file(dir.path() / "b.dat"), "\n" + read_file(dir.path() / "p.dat"));
-    EXPECT_EQ(header.substr(header.size() - read_file(dir.path() / "p.dat").size()), read_file(dir.path() / "p.dat"));
+    const std::string records = read_file(dir.path() / "p.dat");
+    EXPECT_EQ(read_file(dir.path() / "b.dat"), std::string("\n").append(records));
+    EXPECT_EQ(header.substr(header.size() - records.size()), records);
 }
 
 TEST(FileTool, RecordsThatFailAreCountedLoggedAndGiveExitStatusOne) {

@@ -3,6 +3,7 @@
 // grid file here; results outside it from the 7-parameter set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>

@@ -1,10 +1,12 @@
 // The progress bar and the worker that runs a long operation beside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "progress.h"
 

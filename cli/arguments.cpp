@@ -26,14 +26,14 @@ enum class Option {
     kLog, kHeader, kBlankLine, kRecursive, kType, kOutputType, kGridCoords, kHelp, kVersion,
 };
 
-struct OptionSpec {
+struct OptionEntry {
     std::string_view name;
     Option option;
     bool takes_value;
     unsigned scope;
 };
 
-constexpr std::array<OptionSpec, 20> kOptions{{
+constexpr std::array<OptionEntry, 20> kOptions{{
     {"--from", Option::kFrom, true, kTransformScope},
     {"--to", Option::kTo, true, kTransformScope},
     {"--in-coords", Option::kInCoords, true, kTransformScope},
@@ -94,17 +94,17 @@ std::size_t distance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
-const OptionSpec* find_option(std::string_view name) {
-    for (const OptionSpec& spec : kOptions)
+const OptionEntry* find_option(std::string_view name) {
+    for (const OptionEntry& spec : kOptions)
         if (spec.name == name) return &spec;
     return nullptr;
 }
 
 std::string unknown_option_message(std::string_view name) {
     std::string message = "unknown option '" + std::string(name) + "'";
-    const OptionSpec* nearest = nullptr;
+    const OptionEntry* nearest = nullptr;
     std::size_t best = 3;  // suggest only near misses
-    for (const OptionSpec& spec : kOptions) {
+    for (const OptionEntry& spec : kOptions) {
         const std::size_t d = distance(name, spec.name);
         if (d < best) {
             best = d;
@@ -167,7 +167,7 @@ const ParameterSet* parse_parameters(std::string_view value, const std::string& 
 }
 
 struct ParsedOption {
-    const OptionSpec* spec;
+    const OptionEntry* spec;
     std::string value;
 };
 
@@ -206,7 +206,7 @@ Invocation parse_arguments(const std::vector<std::string>& arguments) {
         }
         const std::size_t equals = token.find('=');
         const std::string name = token.substr(0, equals);
-        const OptionSpec* spec = find_option(name);
+        const OptionEntry* spec = find_option(name);
         if (spec == nullptr) {
             if (!bad_option) bad_option = unknown_option_message(name);
             continue;

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds in Release and runs the program's main job.
+# Sets up what is missing, builds in Release and runs the program's main job:
+# with a display, the desktop program Brelka; without one, the command-line
+# tool transforms the sample point files from AGD66 to GDA94.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -8,4 +10,49 @@ scripts/install-dependencies.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release -j "$(nproc 2>/dev/null || echo 2)"
 
-exec build/release/examples/point_demo
+if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]] && [[ -x build/release/app/brelka ]]; then
+  exec build/release/app/brelka
+fi
+
+meltro=build/release/cli/meltro
+samples=data/samples
+mkdir -p build
+output=$(mktemp -d build/samples-XXXXXX)
+log="$output/meltro.log"
+
+# Prints a command as it is typed, runs it, and keeps the worst exit status.
+status=0
+run() {
+  printf '\n$ meltro'
+  printf ' %q' "$@"
+  printf '\n'
+  "$meltro" "$@" || { rc=$?; (( rc > status )) && status=$rc; }
+}
+
+echo "Transforming the sample points from AGD66 to GDA94 with the national grid"
+echo "(points outside the grid with the 7-parameter set \"AGD66 - GDA94 (National)\")."
+echo "Output folder: $output"
+
+for sample in "$samples/agd66_stations.dat" "$samples/agd66_stations.csv"; do
+  name=$(basename "$sample")
+  stem=${name%.*}
+  extension=${name##*.}
+  run file --params national-agd66 --log "$log" --header \
+    "$sample" "$output/${stem}_gda94.$extension"
+  run file --params national-agd66 --log "$log" --header --out-coords grid \
+    "$sample" "$output/${stem}_mga94.$extension"
+done
+run file --params national-agd66 --log "$log" --header --in-coords grid --out-coords grid \
+  "$samples/amg66_marks.csv" "$output/amg66_marks_mga94.csv"
+run file --params national-agd66 --log "$log" --header --in-coords grid \
+  "$samples/amg66_marks.csv" "$output/amg66_marks_gda94.csv"
+
+for result in "$output"/*_gda94.* "$output"/*_mga94.*; do
+  [[ -f "$result" ]] || continue
+  printf '\n==> %s <==\n' "$result"
+  cat "$result"
+done
+
+printf '\n==> %s <==\n' "$log"
+cat "$log"
+exit "$status"

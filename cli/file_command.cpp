@@ -1,0 +1,214 @@
+#include "file_command.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <ostream>
+
+#include "grid_location.h"
+#include "paths.h"
+#include "record_count.h"
+#include "run_failure.h"
+#include "status_text.h"
+#include "transformation_log.h"
+
+namespace meltro::cli {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::array<std::string_view, 7> kPointsFileTypes{"dat", "txt", "prn", "csv", "kif", "man", "res"};
+
+bool is_text_type(const std::string& type) {
+    return type == "dat" || type == "txt" || type == "prn" || type == "csv";
+}
+
+// Copies a text into a record field, refusing one that does not fit.
+template <std::size_t N>
+void copy_field(char (&field)[N], const std::string& text, const char* what) {
+    if (text.size() >= N)
+        throw RunFailure(std::string("the ") + what + " is longer than " + std::to_string(N - 1) +
+                         " characters: " + text);
+    std::memcpy(field, text.c_str(), text.size() + 1);
+}
+
+std::string formatted(const char* format, int value) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// The desktop program's summary of one points file in the log.
+std::string log_file_summary(const FileRunResult& r) {
+    std::string text = formatted("\n>>  %d points were transformed in total. ", r.points_transformed);
+    if (r.points_transformed_grid == r.points_transformed) {
+        text += "\n";
+    } else {
+        text += formatted("\n>>  %d points were transformed using the distortion grid.\n",
+                          r.points_transformed_grid);
+    }
+    return text + "\nEnd of points file transformation.\n\n";
+}
+
+void print_count(std::ostream& out, const char* label, long long value, const std::string& note = {}) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%-30s%8lld", label, value);
+    out << text << note << "\n";
+}
+
+}  // namespace
+
+bool is_points_file_type(std::string_view type) {
+    return std::find(kPointsFileTypes.begin(), kPointsFileTypes.end(), type) != kPointsFileTypes.end();
+}
+
+std::optional<std::string> type_pair_refusal(const std::string& input_typed, const std::string& output_typed) {
+    const std::string in = lower_case(input_typed);
+    const std::string out = lower_case(output_typed);
+    const bool special_output = out == "kif" || out == "man" || out == "res";
+    if (is_text_type(in) && special_output)
+        return "The input file type does not contain sufficient data to create a valid ." + output_typed + " file.";
+    if ((in == "kif" && out != "kif") || (in != "kif" && out == "kif") || (in == "man" && out == "res") ||
+        (in == "res" && out == "man"))
+        return "A ." + output_typed + " file can not be created from a ." + input_typed + " file.";
+    return std::nullopt;
+}
+
+std::optional<std::string> same_parameters_refusal(const TransformOptions& o) {
+    const bool same = o.input_datum == o.output_datum && o.input_grid == o.output_grid &&
+                      (o.input_grid || (o.input_format == o.output_format && o.input_hp == o.output_hp));
+    if (same) return "The input and output coordinate parameters are the same.";
+    return std::nullopt;
+}
+
+FileTranRecord make_file_record(const FileRunSetup& setup, const std::string& input, const std::string& output) {
+    const TransformOptions& o = setup.options;
+    FileTranRecord record{};
+    copy_field(record.program_title, "Meltro Datum Transformations", "program title");
+    copy_field(record.input_file, input, "input file path");
+    copy_field(record.input_type, setup.input_type, "input file type");
+    copy_field(record.output_file, output, "output file path");
+    copy_field(record.output_type, setup.output_type, "output file type");
+    copy_field(record.log_file, setup.log, "log file path");
+    copy_field(record.log_mode, "a", "log mode");
+    record.input_hp = o.input_hp ? 1 : 0;
+    record.input_angle_format = o.input_format;
+    record.input_datum = o.input_datum;
+    record.input_coordinate_type = o.input_grid ? 1 : 0;
+    record.output_hp = o.output_hp ? 1 : 0;
+    record.output_angle_format = o.output_format;
+    record.output_datum = o.output_datum;
+    record.output_zone = record_output_zone(o);
+    record.parameters = o.parameters->values;
+    return record;
+}
+
+std::int64_t records_failed(const FileTranRecord& record, std::optional<std::int64_t> input_records) {
+    // Points that reached the transformation and were not written...
+    std::int64_t failed = std::max<std::int64_t>(0, record.points_read - record.points_transformed);
+    // ...and, when the input's records are known, those that failed before.
+    if (input_records) failed = std::max<std::int64_t>(failed, *input_records - record.points_transformed);
+    return failed;
+}
+
+FileRunResult transform_file(const FileRunSetup& setup, const std::string& input, const std::string& output,
+                             ProgressDisplay& display, const std::function<int()>& percent,
+                             const std::string& label) {
+    FileTranRecord record = make_file_record(setup, input, output);
+    std::optional<std::int64_t> input_records;
+    const std::optional<RecordRules> rules = record_rules(setup.input_type);
+    MELTRO_SetByteOffset();
+    const int32_t result = run_with_progress(
+        [&] { return static_cast<int>(MELTRO_FileTran(setup.grid.c_str(), setup.grid_type.c_str(), &record)); },
+        percent, [&] { return label; }, display,
+        [&] {
+            // Counted while the engine runs, on the thread that otherwise
+            // only waits.
+            if (rules) input_records = count_records(input, *rules);
+        });
+    FileRunResult r;
+    r.result = result;
+    r.status = record.status;
+    r.points_read = record.points_read;
+    r.points_transformed = record.points_transformed;
+    r.points_transformed_grid = record.points_transformed_grid;
+    if (result != 0) r.records_failed = records_failed(record, input_records);
+    return r;
+}
+
+std::string log_run_header(const FileRunSetup& setup) {
+    return "\nmeltro " MELTRO_CLI_VERSION ":<< Date >>\nDistortion Grid:    " + setup.grid +
+           "\nTransformation Parameters:    " + std::string(setup.options.parameters->name) + "\n\n";
+}
+
+int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err, ProgressDisplay& display) {
+    const std::string& input = invocation.operands[0];
+    const std::string& output = invocation.operands[1];
+    const TransformOptions& options = invocation.transform;
+
+    // The checks of the desktop program's points file dialog, in its order.
+    if (same_file(input, output)) throw UsageError("The input and output file names can not be the same.", "file");
+    FileRunSetup setup;
+    setup.options = options;
+    setup.input_type = file_type(input);
+    setup.output_type = file_type(output);
+    if (setup.input_type.empty()) throw UsageError("Please specify an input file type.", "file");
+    if (setup.output_type.empty()) throw UsageError("Please specify an output file type.", "file");
+    // A type the engine does not know would only leave an empty output file
+    // behind, replacing whatever was there.
+    if (!is_points_file_type(setup.input_type))
+        throw UsageError(trimmed_message(status_text(ST_INPUT_TYPE, {{}, input, output})), "file");
+    if (!is_points_file_type(setup.output_type))
+        throw UsageError(trimmed_message(status_text(ST_OUTPUT_TYPE, {{}, input, output})), "file");
+    if (auto refusal = type_pair_refusal(extension_text(input), extension_text(output)))
+        throw UsageError(*refusal, "file");
+    if (auto refusal = same_parameters_refusal(options)) throw UsageError(*refusal, "file");
+
+    setup.log = options.log ? *options.log : (fs::path(output).parent_path() / "meltro.log").string();
+    if (same_file(setup.log, input) || same_file(setup.log, output))
+        throw UsageError("the log must be a file of its own, not the input or the output: " + setup.log, "file");
+    setup.grid = choose_grid(options.grid);
+    setup.grid_type = file_type(setup.grid);
+    if (same_file(setup.grid, output) || same_file(setup.grid, setup.log))
+        throw UsageError("the output and the log must not overwrite the distortion grid " + setup.grid, "file");
+    // Fails early, before anything is written, when a path does not fit.
+    (void)make_file_record(setup, input, output);
+
+    MELTRO_SetFileTranHeader(options.header_mode);
+    append_to_log(setup.log, log_run_header(setup));
+    append_to_log(setup.log, "Beginning of points file transformation...\nInput file:      " + input +
+                                 "\nOutput file:     " + output + "\n\n");
+    const FileRunResult r = transform_file(setup, input, output, display, [] { return MELTRO_ReturnFileProgress(); },
+                                           file_name_text("/" + input));
+    display.finish();
+    append_to_log(setup.log, log_file_summary(r));
+
+    if (r.result == 0) {
+        err << "meltro: " << trimmed_message(status_text(r.status, {setup.grid, input, output})) << "\n";
+        return kRunFailed;
+    }
+    out << "Input file:   " << input << "\n";
+    out << "Output file:  " << output << "\n";
+    print_count(out, "Points read:", r.points_read);
+    print_count(out, "Points transformed:", r.points_transformed);
+    print_count(out, "  with the distortion grid:", r.points_transformed_grid);
+    const int32_t by_parameters = r.points_transformed - r.points_transformed_grid;
+    if (by_parameters > 0)
+        print_count(out, "  with the 7-parameter set:", by_parameters,
+                    "  (" + std::string(options.parameters->name) + ")");
+    print_count(out, "Records not transformed:", r.records_failed);
+    out << "Log file:     " << setup.log << "\n";
+    if (r.records_failed > 0) {
+        err << "meltro: " << r.records_failed << (r.records_failed == 1 ? " record was" : " records were")
+            << " not transformed; see the log file " << setup.log << "\n";
+        return kSomeFailed;
+    }
+    if (r.points_transformed == 0) {
+        err << "meltro: no points were transformed; see the log file " << setup.log << "\n";
+        return kSomeFailed;
+    }
+    return kAllTransformed;
+}
+
+}  // namespace meltro::cli

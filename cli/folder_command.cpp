@@ -1,0 +1,248 @@
+#include "folder_command.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <system_error>
+
+#include "file_command.h"
+#include "grid_location.h"
+#include "meltro.h"
+#include "paths.h"
+#include "run_failure.h"
+#include "status_text.h"
+#include "transformation_log.h"
+
+namespace meltro::cli {
+namespace fs = std::filesystem;
+namespace {
+
+struct FolderEntries {
+    std::vector<fs::path> files;
+    std::vector<fs::path> folders;
+};
+
+// One folder's entries, by name.  Throws filesystem_error.
+FolderEntries list_folder(const fs::path& folder) {
+    FolderEntries entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        std::error_code error;
+        if (entry.is_symlink(error) && entry.is_directory(error)) continue;  // no loops through links
+        if (entry.is_directory(error))
+            entries.folders.push_back(entry.path());
+        else if (entry.is_regular_file(error))
+            entries.files.push_back(entry.path());
+    }
+    std::sort(entries.files.begin(), entries.files.end());
+    std::sort(entries.folders.begin(), entries.folders.end());
+    return entries;
+}
+
+void search(const fs::path& root, const fs::path& folder, const std::string& type, bool recursive,
+            const std::optional<fs::path>& skip_folder, const std::optional<fs::path>& skip_file,
+            FolderSearch& found) {
+    FolderEntries entries;
+    try {
+        entries = list_folder(folder);
+    } catch (const fs::filesystem_error& e) {
+        found.errors.push_back("cannot read the folder " + folder.string() + ": " + e.code().message());
+        return;
+    }
+    const fs::path relative = folder == root ? fs::path() : folder.lexically_relative(root);
+    for (const fs::path& file : entries.files) {
+        if (file_type(file) != type) continue;
+        if (skip_file && same_file(file, *skip_file)) continue;
+        std::error_code error;
+        const std::uintmax_t size = fs::file_size(file, error);
+        found.files.push_back({file, relative, error ? 0 : size});
+    }
+    if (!recursive) return;
+    for (const fs::path& sub : entries.folders) {
+        if (skip_folder && same_file(sub, *skip_folder)) continue;
+        search(root, sub, type, recursive, skip_folder, skip_file, found);
+    }
+}
+
+std::string formatted_count(const char* format, int value) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// The desktop program's summary of one file of a folder run, in the log.
+std::string log_folder_file_summary(const FileRunResult& r) {
+    std::string text = formatted_count(">>  %d points were transformed in total. \n", r.points_transformed);
+    if (r.points_transformed_grid != r.points_transformed)
+        text += formatted_count(">>  %d points were transformed using the distortion grid.\n",
+                                r.points_transformed_grid);
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> folder_output_types(const std::string& input_type) {
+    const std::string type = lower_case(input_type);
+    if (type == "dat" || type == "txt" || type == "prn" || type == "csv") {
+        std::vector<std::string> types{type};
+        for (const char* other : {"dat", "txt", "prn", "csv"})
+            if (type != other) types.push_back(other);
+        return types;
+    }
+    if (type == "kif") return {"kif"};
+    if (type == "man") return {"man", "dat", "txt", "prn", "csv"};
+    if (type == "res") return {"res", "dat", "txt", "prn", "csv"};
+    return {};
+}
+
+FolderSearch find_folder_files(const fs::path& root, const std::string& type, bool recursive,
+                               const std::optional<fs::path>& skip_folder, const std::optional<fs::path>& skip_file) {
+    FolderSearch found;
+    search(root, root, lower_case(type), recursive, skip_folder, skip_file, found);
+    return found;
+}
+
+fs::path folder_output_path(const fs::path& output_root, const FolderFile& file, bool same_folder,
+                            const std::string& output_type) {
+    fs::path name = file.input.filename();
+    if (file_type(name) != lower_case(output_type)) name.replace_extension(output_type);
+    if (same_folder) name = std::string("_").append(name.string());
+    return file.relative.empty() ? output_root / name : output_root / file.relative / name;
+}
+
+int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& err, ProgressDisplay& display) {
+    const fs::path input_root = invocation.operands[0];
+    const fs::path output_root = invocation.operands[1];
+    const TransformOptions& options = invocation.transform;
+
+    FileRunSetup setup;
+    setup.options = options;
+    setup.input_type = invocation.input_type;
+    const std::vector<std::string> outputs = folder_output_types(setup.input_type);
+    if (outputs.empty())
+        throw UsageError("Unknown file type: --type takes dat, txt, prn, csv, kif, man or res, not '" +
+                             setup.input_type + "'",
+                         "folder");
+    setup.output_type = invocation.output_type.value_or(outputs.front());
+    if (std::find(outputs.begin(), outputs.end(), setup.output_type) == outputs.end()) {
+        if (auto refusal = type_pair_refusal(setup.input_type, setup.output_type)) throw UsageError(*refusal, "folder");
+        throw UsageError("--output-type takes one of the points-file types, not '" + setup.output_type + "'",
+                         "folder");
+    }
+
+    std::error_code error;
+    if (!fs::is_directory(input_root, error))
+        throw RunFailure("Invalid input folder, or the folder does not exist: " + input_root.string());
+    if (fs::exists(output_root, error) && !fs::is_directory(output_root, error))
+        throw RunFailure("the output folder is a file, not a folder: " + output_root.string());
+    const bool same_folder = same_file(input_root, output_root);
+
+    setup.log = options.log ? *options.log : (output_root / "meltro.log").string();
+    setup.grid = choose_grid(options.grid);
+    setup.grid_type = file_type(setup.grid);
+    if (same_file(setup.log, setup.grid))
+        throw UsageError("the log must not overwrite the distortion grid " + setup.grid, "folder");
+
+    // An output folder inside the input folder is not searched: its files are
+    // this run's (or an earlier run's) results.
+    std::optional<fs::path> skip_folder;
+    if (!same_folder && is_within(output_root, input_root)) skip_folder = output_root;
+    const FolderSearch found =
+        find_folder_files(input_root, setup.input_type, invocation.recursive, skip_folder, fs::path(setup.log));
+    for (const std::string& problem : found.errors) err << "meltro: " << problem << "\n";
+    if (found.files.empty() && found.errors.empty())
+        throw RunFailure("there are no ." + setup.input_type + " files in " + input_root.string() +
+                         (invocation.recursive ? " or its subfolders" : ""));
+    if (!fs::exists(output_root, error)) {
+        fs::create_directories(output_root, error);
+        if (error) throw RunFailure("Unable to create the new folder. " + output_root.string() + ": " + error.message());
+    }
+
+    MELTRO_SetFileTranHeader(options.header_mode);
+    append_to_log(setup.log, log_run_header(setup));
+    append_to_log(setup.log, "Beginning folder transformation...\nInput folder:   " + input_root.string() + "\n");
+
+    std::uintmax_t bytes_total = 0;
+    for (const FolderFile& file : found.files) bytes_total += file.size;
+    std::uintmax_t bytes_done = 0;
+    int files_transformed = 0;
+    int files_with_errors = static_cast<int>(found.errors.size());
+    std::optional<fs::path> current_folder;
+    std::optional<fs::path> unusable_folder;
+    for (const FolderFile& file : found.files) {
+        const fs::path output = folder_output_path(output_root, file, same_folder, setup.output_type);
+        const std::string shown = (file.relative / file.input.filename()).string();
+        if (current_folder != file.relative) {
+            current_folder = file.relative;
+            if (!file.relative.empty())
+                append_to_log(setup.log, "\nSub folder:     " + file.relative.string() + "\n");
+            // Missing output folders are created as the run reaches them.
+            unusable_folder.reset();
+            fs::create_directories(output.parent_path(), error);
+            if (error || !fs::is_directory(output.parent_path())) {
+                unusable_folder = file.relative;
+                const std::string message = "Unable to create the new folder. " + output.parent_path().string();
+                append_to_log(setup.log, message + "\n");
+                err << "meltro: " << message << "\n";
+            }
+        }
+        append_to_log(setup.log, "\nFile:           " + shown + "\n");
+        if (unusable_folder) {
+            ++files_with_errors;
+            bytes_done += file.size;
+            continue;
+        }
+        if (same_file(output, file.input) || same_file(output, setup.log) || same_file(output, setup.grid)) {
+            err << "meltro: " << shown << ": the output " << output.string()
+                << " would overwrite the input, the log or the grid; not transformed\n";
+            ++files_with_errors;
+            bytes_done += file.size;
+            continue;
+        }
+        FileRunResult r;
+        try {
+            r = transform_file(
+                setup, file.input.string(), output.string(), display,
+                [&] {
+                    if (bytes_total == 0) return 0;
+                    const std::uintmax_t bytes =
+                        bytes_done + static_cast<std::uintmax_t>(std::max<int32_t>(0, MELTRO_GetByteOffset()));
+                    return static_cast<int>(std::min<std::uintmax_t>(100, bytes * 100 / bytes_total));
+                },
+                shown);
+        } catch (const RunFailure& failure) {  // a path too long for the engine's record
+            display.finish();
+            err << "meltro: " << shown << ": " << failure.what() << "\n";
+            ++files_with_errors;
+            bytes_done += file.size;
+            continue;
+        }
+        display.finish();
+        bytes_done += file.size;
+        append_to_log(setup.log, log_folder_file_summary(r));
+        if (r.result == 0) {
+            err << "meltro: " << shown << ": "
+                << trimmed_message(status_text(r.status, {setup.grid, file.input.string(), output.string()})) << "\n";
+        } else {
+            out << shown << " -> " << output.string() << ": " << r.points_transformed << " of " << r.points_read
+                << " points transformed, " << r.points_transformed_grid << " with the distortion grid";
+            if (r.records_failed > 0) out << "; " << r.records_failed << " records not transformed";
+            out << "\n";
+        }
+        if (r.fully_transformed())
+            ++files_transformed;
+        else
+            ++files_with_errors;
+    }
+
+    char total[160];
+    std::snprintf(total, sizeof total,
+                  "Total number of files successfully transformed: %d.   %d file(s) had errors.\n\n",
+                  files_transformed, files_with_errors);
+    append_to_log(setup.log, total);
+    out << "Files transformed:            " << files_transformed << "\n";
+    out << "Files with errors:            " << files_with_errors << "\n";
+    out << "Log file:     " << setup.log << "\n";
+    return files_with_errors > 0 ? kSomeFailed : kAllTransformed;
+}
+
+}  // namespace meltro::cli

@@ -1,0 +1,39 @@
+#include "grid_location.h"
+
+#include <system_error>
+
+#include "paths.h"
+#include "run_failure.h"
+
+namespace meltro::cli {
+namespace fs = std::filesystem;
+
+std::vector<fs::path> bundled_grid_candidates(const std::optional<fs::path>& program_folder) {
+    std::vector<fs::path> candidates;
+    if (program_folder)
+        candidates.push_back((*program_folder / ".." / "share" / "meltro" / "grids" / kBundledGridName)
+                                 .lexically_normal());
+    candidates.push_back(fs::path(MELTRO_CLI_SOURCE_GRIDS_DIR) / kBundledGridName);
+    return candidates;
+}
+
+std::string choose_grid(const std::optional<std::string>& requested) {
+    if (requested) {
+        if (requested->size() > kMaxRecordPath)
+            throw RunFailure("the grid file path is longer than " + std::to_string(kMaxRecordPath) +
+                             " characters: " + *requested);
+        return *requested;
+    }
+    const std::vector<fs::path> candidates = bundled_grid_candidates(executable_folder());
+    for (const fs::path& candidate : candidates) {
+        std::error_code error;
+        if (fs::is_regular_file(candidate, error) && candidate.string().size() <= kMaxRecordPath)
+            return candidate.string();
+    }
+    std::string message = "the bundled distortion grid " + std::string(kBundledGridName) + " was not found; looked in:";
+    for (const fs::path& candidate : candidates) message += "\n  " + candidate.parent_path().string();
+    message += "\nName a grid with --grid FILE.";
+    throw RunFailure(message);
+}
+
+}  // namespace meltro::cli

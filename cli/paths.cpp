@@ -1,0 +1,72 @@
+#include "paths.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace meltro::cli {
+namespace fs = std::filesystem;
+
+std::string extension_text(std::string_view path) {
+    const std::size_t dot = path.rfind('.');
+    return dot == std::string_view::npos ? std::string() : std::string(path.substr(dot + 1));
+}
+
+std::string file_name_text(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string() : std::string(path.substr(slash + 1));
+}
+
+std::string lower_case(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    return lower;
+}
+
+std::string file_type(const fs::path& path) {
+    const std::string extension = path.filename().extension().string();
+    if (extension.size() < 2) return {};
+    return lower_case(std::string_view(extension).substr(1));
+}
+
+namespace {
+
+// The absolute, resolved form of a path whose last parts may not exist yet.
+fs::path resolved(const fs::path& path) {
+    std::error_code error;
+    fs::path result = fs::weakly_canonical(fs::absolute(path, error), error);
+    if (error) return fs::absolute(path, error).lexically_normal();
+    return result;
+}
+
+}  // namespace
+
+bool same_file(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    if (fs::exists(a, error) && fs::exists(b, error)) {
+        const bool equivalent = fs::equivalent(a, b, error);
+        if (!error) return equivalent;
+    }
+    return resolved(a) == resolved(b);
+}
+
+bool is_within(const fs::path& inner, const fs::path& outer) {
+    const fs::path in = resolved(inner);
+    const fs::path out = resolved(outer);
+    auto i = in.begin();
+    for (auto o = out.begin(); o != out.end(); ++o, ++i) {
+        if (o->empty() && std::next(o) == out.end()) break;  // a trailing separator
+        if (i == in.end() || *i != *o) return false;
+    }
+    return true;
+}
+
+std::optional<fs::path> executable_folder() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error || self.empty()) return std::nullopt;
+    return self.parent_path();
+}
+
+}  // namespace meltro::cli

@@ -1,0 +1,62 @@
+// meltro point: one point, typed on the command line, through the grid or,
+// outside it, the 7-parameter set.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "arguments.h"
+#include "meltro.h"
+#include "transform_options.h"
+
+namespace meltro::cli {
+
+// How the point was moved.
+enum class PointMethod {
+    kNone,        // input and output datum are the same: converted only
+    kGrid,        // interpolated in the distortion grid
+    kParameters,  // the 7-parameter set, the point lying outside the grid
+};
+
+struct PointResult {
+    // In the output form: latitude and longitude in the output format
+    // (packed d.mmss or d.mm, or degrees), or easting, northing and zone.
+    TransformPoint point{};
+    PointMethod method = PointMethod::kNone;
+    std::string grid;  // the grid used, when one was opened
+    bool obsolete_grid = false;
+};
+
+// The typed coordinates: latitude and longitude as typed (packed, or
+// degrees), or easting, northing and zone.
+struct TypedPoint {
+    double first = 0;
+    double second = 0;
+    double zone = 0;
+};
+
+// Reads the operands of `meltro point`.  Throws UsageError.
+TypedPoint read_typed_point(const Invocation& invocation);
+
+// Transforms the point.  Throws RunFailure for a grid that cannot be used
+// and PointFailure for a point the grid cannot transform.
+PointResult transform_point(const TypedPoint& typed, const TransformOptions& options);
+
+// A point the distortion grid failed on, for a reason other than lying
+// outside it (a fault of the grid file); `status` is the library's code.
+class PointFailure : public std::runtime_error {
+public:
+    PointFailure(const std::string& message, int32_t status) : std::runtime_error(message), status_(status) {}
+    int32_t status() const { return status_; }
+
+private:
+    int32_t status_;
+};
+
+// The result as the command prints it.
+void print_point(std::ostream& out, const PointResult& result, const TransformOptions& options);
+
+// The whole command; returns the exit status.
+int run_point(const Invocation& invocation, std::ostream& out, std::ostream& err);
+
+}  // namespace meltro::cli

@@ -1,0 +1,28 @@
+// The texts of the library's status codes, as the file engine writes them to
+// the transformation log.  The tool prints the same words on standard error
+// when a whole run fails, so that the screen and the log agree.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace meltro::cli {
+
+// The paths a message may name.
+struct MessagePaths {
+    std::string grid;
+    std::string input;
+    std::string output;
+};
+
+// The text for `code`; `record` is the input line that caused the report,
+// when there is one.  Codes without a text (0, -2, above 22) give "".
+std::string status_text(int code, const MessagePaths& paths,
+                        std::optional<std::string_view> record = std::nullopt);
+
+// A message as one block for the terminal: the text without the line ends
+// that the log keeps at its end.
+std::string trimmed_message(std::string_view text);
+
+}  // namespace meltro::cli

@@ -1,0 +1,57 @@
+// What a transformation is asked to do: the datums, coordinate types and
+// angle formats on both sides, the output zone, the 7-parameter set, the
+// grid and the log.  The fields mirror the file transformation record.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "meltro.h"
+#include "parameter_sets.h"
+
+namespace meltro::cli {
+
+// Angle formats of geographic coordinates, numbered as in the file
+// transformation record.
+enum AngleFormat : int32_t {
+    kDms = 0,      // degrees, minutes, seconds (d.mmss in HP notation)
+    kDmin = 1,     // degrees and decimal minutes (d.mm)
+    kDegrees = 2,  // decimal degrees
+};
+
+// The header switch of the file engine.
+enum HeaderMode : int32_t {
+    kNoHeader = 0,
+    kHeader = 1,
+    kBlankLine = 2,
+};
+
+struct TransformOptions {
+    int32_t input_datum = MELTRO_AGD;
+    int32_t output_datum = MELTRO_GDA94;
+    bool input_grid = false;   // easting, northing, zone instead of latitude, longitude
+    bool output_grid = false;
+    int32_t input_format = kDms;
+    int32_t output_format = kDms;
+    bool input_hp = false;     // one packed number per angle, not separated fields
+    bool output_hp = false;
+    int32_t zone = 0;          // forced output zone 47-58; 0 lets each point choose
+    const ParameterSet* parameters = &default_parameter_set();
+    std::optional<std::string> grid;  // the distortion grid; the bundled one when absent
+    std::optional<std::string> log;   // the transformation log
+    int32_t header_mode = kNoHeader;
+};
+
+// "Geographic coordinates (AGD66/84)", "Map Grid of Australia (MGA 94)" and
+// the like: the names the output header gives the coordinate systems.
+std::string system_name(int32_t datum, bool grid);
+// "d mm ss", "d mm.mm", "decimal degrees".
+std::string format_name(int32_t format, bool hp);
+// "AGD66/84" or "GDA94".
+std::string datum_name(int32_t datum);
+
+// The file transformation record's output zone: 0 for geographic output,
+// the forced zone, or 1 (outside 47-58) to let each point choose its own.
+int32_t record_output_zone(const TransformOptions& options);
+
+}  // namespace meltro::cli

@@ -1,0 +1,74 @@
+// The records of an input file as the engine reads them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "record_count.h"
+#include "support/test_files.h"
+
+namespace {
+
+using namespace meltro::cli;
+
+std::int64_t count_text(const std::string& text, RecordRules rules) {
+    RecordCounter counter(rules);
+    counter.add(text);
+    return counter.finish();
+}
+
+TEST(RecordCount, LinesOfTextAndCsvFiles) {
+    const RecordRules text = *record_rules("dat");
+    const std::string long_line(149, 'x');
+    struct Case {
+        std::string contents;
+        std::int64_t records;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"a\nb\n", 2},
+        {"a\nb", 2},                        // the last line without its line end
+        {"a\n\nb\n\n\n", 2},                // empty lines are no records
+        {"\r\n", 1},                        // a line of nothing but a carriage return is one
+        {long_line + "\n", 1},              // 149 characters, then the line end on its own: an empty piece
+        {std::string(148, 'x') + "\n", 1},  // exactly the limit with its line end
+        {std::string(150, 'x') + "\n", 2},
+        {std::string(298, 'x') + "\n", 2},
+        {std::string(299, 'x') + "\n", 3},
+        {long_line + long_line + "\n", 2},
+        {long_line, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(count_text(c.contents, text), c.records) << c.contents.size();
+}
+
+TEST(RecordCount, ManAndResFilesCountEveryLine) {
+    EXPECT_EQ(count_text("a\n\nb\n", *record_rules("res")), 3);
+    EXPECT_EQ(count_text(std::string(999, 'x') + "\n", *record_rules("man")), 2);
+    EXPECT_EQ(count_text(std::string(998, 'x') + "\n", *record_rules("MAN")), 1);
+    EXPECT_FALSE(record_rules("kif").has_value());
+    EXPECT_FALSE(record_rules("asd").has_value());
+}
+
+TEST(RecordCount, AFileFedInAnyPiecesCountsTheSame) {
+    std::string contents;
+    for (int i = 0; i < 40; ++i) contents += std::string(static_cast<std::size_t>(i * 11 % 320), 'x') + "\n";
+    contents += "\n\nlast";
+    for (const char* type : {"csv", "res", "man"}) {
+        const RecordRules rules = *record_rules(type);
+        const std::int64_t whole = count_text(contents, rules);
+        for (std::size_t step : {1u, 2u, 7u, 149u, 150u, 1000u}) {
+            RecordCounter counter(rules);
+            for (std::size_t i = 0; i < contents.size(); i += step) counter.add(contents.substr(i, step));
+            EXPECT_EQ(counter.finish(), whole) << type << " in pieces of " << step;
+        }
+    }
+}
+
+TEST(RecordCount, FromAFile) {
+    meltro::test::TempDir dir;
+    meltro::test::write_file(dir.path() / "a.dat", "one\n\ntwo\nthree");
+    EXPECT_EQ(count_records(dir.path() / "a.dat", *record_rules("dat")), 3);
+    EXPECT_FALSE(count_records(dir.path() / "missing.dat", *record_rules("dat")).has_value());
+    EXPECT_FALSE(count_records(dir.path(), *record_rules("dat")).has_value());  // a folder
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// The library's texts for its status codes, as the tool prints them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "meltro.h"
+#include "status_text.h"
+
+namespace {
+
+using namespace meltro::cli;
+
+const MessagePaths kPaths{"/grids/national.gsb", "/jobs/in.dat", "/jobs/out.csv"};
+
+TEST(StatusText, WholeRunFailuresNameTheirFile) {
+    EXPECT_EQ(status_text(ST_GRID_NOT_OPENED, kPaths),
+              "Brelka could not read from the specified grid file:\n/grids/national.gsb\n");
+    EXPECT_EQ(status_text(ST_GRID_NOT_OPENED, {"no_grid_specified", {}, {}}), "A grid file has not been selected.\n");
+    EXPECT_EQ(status_text(ST_GRID_TYPE, kPaths), "Brelka cannot read this type of grid file: gsb\n\n");
+    EXPECT_EQ(status_text(ST_INPUT_NOT_OPENED, kPaths),
+              "Brelka could not read from the specified input file:\n/jobs/in.dat\n\n");
+    EXPECT_EQ(status_text(ST_OUTPUT_NOT_CREATED, kPaths),
+              "Brelka could not write to the specified output file:\n/jobs/out.csv\n\n");
+    EXPECT_EQ(status_text(ST_INPUT_TYPE, kPaths), "Brelka cannot read this type of input file: dat\n\n");
+    EXPECT_EQ(status_text(ST_OUTPUT_TYPE, kPaths), "Brelka cannot produce this type of output file: csv\n\n");
+}
+
+TEST(StatusText, AnAmbiguousSubGridIsAnErrorInTheGridFile) {
+    EXPECT_EQ(status_text(ST_SUBGRID_AMBIGUOUS, kPaths), status_text(ST_GRID_ERROR, kPaths));
+    EXPECT_EQ(status_text(ST_GRID_ERROR, kPaths), "Brelka found an error in the specified grid file:\n/grids/national.gsb\n\n");
+}
+
+TEST(StatusText, EdgesOfTheInsertedValues) {
+    // A grid path without a "." inserts an empty type.
+    EXPECT_EQ(status_text(ST_GRID_TYPE, {"national", {}, {}}), "Brelka cannot read this type of grid file: \n\n");
+    // An output path without a folder inserts an empty file name.
+    EXPECT_EQ(status_text(ST_DCDB_EMPTY, {{}, {}, "out.kif"}),
+              "The DCDB extract \"\" contains no data. \nThe contents have been copied to the output file.\n");
+    // The CSV text puts the record before the marker.
+    EXPECT_EQ(status_text(ST_CSV_FIELDS, kPaths, "a,1\n"),
+              "The following csv record does not contain sufficient records for the\n"
+              "selected input coordinate type.\na,1\n\n>>    ");
+    EXPECT_EQ(status_text(ST_OUTSIDE_GRID, kPaths), "The point lies outside the extents of the distortion grid.\n");
+    EXPECT_EQ(status_text(ST_OUTSIDE_GRID, kPaths, "-10  100\n"),
+              "The point lies outside the extents of the distortion grid:\n>>    -10  100\n\n");
+}
+
+TEST(StatusText, CodesWithoutATextGiveNothing) {
+    for (int code : {0, -2, 23, 99}) EXPECT_EQ(status_text(code, kPaths), "") << code;
+}
+
+TEST(StatusText, TheTerminalGetsTheTextWithoutTrailingLineEnds) {
+    EXPECT_EQ(trimmed_message("Brelka cannot read this type of input file: dat\n\n"),
+              "Brelka cannot read this type of input file: dat");
+    EXPECT_EQ(trimmed_message("a\nb\n"), "a\nb");
+}
+
+}  // namespace

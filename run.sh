@@ -11,6 +11,10 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release -j "$(nproc 2>/dev/null || echo 2)"
 
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]] && [[ -x build/release/app/brelka ]]; then
+  # The first run for this user creates the settings key with every default
+  # and the six 7-parameter sets.
+  key="${XDG_CONFIG_HOME:-$HOME/.config}/Corvell/Brelka 2.0/2.1.ini"
+  [[ -f "$key" ]] || build/release/app/brelka-install-settings
   exec build/release/app/brelka
 fi
 
@@ -37,14 +41,14 @@ for sample in "$samples/agd66_stations.dat" "$samples/agd66_stations.csv"; do
   name=$(basename "$sample")
   stem=${name%.*}
   extension=${name##*.}
-  run file --params national-agd66 --log "$log" --header \
+  run file --log "$log" --header \
     "$sample" "$output/${stem}_gda94.$extension"
-  run file --params national-agd66 --log "$log" --header --out-coords grid \
+  run file --log "$log" --header --out-coords grid \
     "$sample" "$output/${stem}_mga94.$extension"
 done
-run file --params national-agd66 --log "$log" --header --in-coords grid --out-coords grid \
+run file --log "$log" --header --in-coords grid --out-coords grid \
   "$samples/amg66_marks.csv" "$output/amg66_marks_mga94.csv"
-run file --params national-agd66 --log "$log" --header --in-coords grid \
+run file --log "$log" --header --in-coords grid \
   "$samples/amg66_marks.csv" "$output/amg66_marks_gda94.csv"
 
 for result in "$output"/*_gda94.* "$output"/*_mga94.*; do

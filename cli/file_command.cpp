@@ -170,6 +170,7 @@ int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err,
         throw UsageError("the log must be a file of its own, not the input or the output: " + setup.log, "file");
     setup.grid = choose_grid(options.grid);
     setup.grid_type = file_type(setup.grid);
+    setup.options.parameters = &parameter_set_for_run(options.parameters, setup.grid);
     if (same_file(setup.grid, output) || same_file(setup.grid, setup.log))
         throw UsageError("the output and the log must not overwrite the distortion grid " + setup.grid, "file");
     // Fails early, before anything is written, when a path does not fit.
@@ -196,7 +197,7 @@ int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err,
     const int32_t by_parameters = r.points_transformed - r.points_transformed_grid;
     if (by_parameters > 0)
         print_count(out, "  with the 7-parameter set:", by_parameters,
-                    "  (" + std::string(options.parameters->name) + ")");
+                    "  (" + std::string(setup.options.parameters->name) + ")");
     print_count(out, "Records not transformed:", r.records_failed);
     out << "Log file:     " << setup.log << "\n";
     if (r.records_failed > 0) {

@@ -139,6 +139,7 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
     setup.log = options.log ? *options.log : (output_root / "meltro.log").string();
     setup.grid = choose_grid(options.grid);
     setup.grid_type = file_type(setup.grid);
+    setup.options.parameters = &parameter_set_for_run(options.parameters, setup.grid);
     if (same_file(setup.log, setup.grid))
         throw UsageError("the log must not overwrite the distortion grid " + setup.grid, "folder");
 

@@ -54,7 +54,9 @@ std::string parameter_set_list() {
     std::string list;
     for (const ParameterSet& set : parameter_sets())
         list += "                            \"" + std::string(set.name) + "\"  or  " + std::string(set.alias) +
-                (&set == &default_parameter_set() ? "  (default)" : "") + "\n";
+                "\n";
+    list += "                          default: the national set of the grid's from-datum\n"
+            "                          (AGD66 for the bundled grid, otherwise AGD84)\n";
     return list;
 }
 

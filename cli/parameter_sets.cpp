@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "meltro.h"
 #include "paths.h"
 
 namespace meltro::cli {
@@ -31,6 +32,19 @@ constexpr std::array<ParameterSet, 6> kSets{{
 std::span<const ParameterSet> parameter_sets() { return kSets; }
 
 const ParameterSet& default_parameter_set() { return kSets.front(); }
+
+const ParameterSet& national_set_for(std::string_view grid_from_system) {
+    return grid_from_system.starts_with("AGD66") ? kSets[1] : kSets[0];
+}
+
+const ParameterSet& parameter_set_for_run(const ParameterSet* asked, const std::string& grid) {
+    if (asked != nullptr) return *asked;
+    GridFileRecord record{};
+    int32_t status = ST_OK;
+    MELTRO_ReportGridProperties(grid.c_str(), file_type(grid).c_str(), &record, &status);
+    // A grid that does not open fails the run on its own, with its message.
+    return status > 0 ? default_parameter_set() : national_set_for(record.SYSTEM_F);
+}
 
 const ParameterSet* find_parameter_set(std::string_view name) {
     const std::string wanted = lower_case(name);

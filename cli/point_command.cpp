@@ -83,11 +83,11 @@ void to_output_form(TransformPoint& p, const TransformOptions& options) {
 
 // The 7-parameter transformation through Earth-centred Cartesian
 // coordinates, with the height taken as 0.
-void transform_by_parameters(TransformPoint& p, const TransformOptions& options) {
+void transform_by_parameters(TransformPoint& p, const TransformOptions& options, const ParameterSet& set) {
     p.datum = options.input_datum;
     p.coordinate3 = 0;
     MELTRO_GeotoCart(&p);
-    MELTRO_DatumTran(&p, &options.parameters->values);
+    MELTRO_DatumTran(&p, &set.values);
     p.datum = options.output_datum;
     MELTRO_CarttoGeo(&p);
     p.latitude_accuracy = -1000;
@@ -156,7 +156,8 @@ PointResult transform_point(const TypedPoint& typed, const TransformOptions& opt
             append_to_log(options.log, status_text(p.status, paths, printed_typed_point(typed, options.input_grid)));
             if (p.status != ST_OUTSIDE_GRID)
                 throw PointFailure(trimmed_message(status_text(p.status, paths)), p.status);
-            transform_by_parameters(p, options);
+            result.parameter_set = &parameter_set_for_run(options.parameters, result.grid);
+            transform_by_parameters(p, options, *result.parameter_set);
             append_to_log(options.log, ">> 7-Parameter Transformation performed.\n\n");
             result.method = PointMethod::kParameters;
         }
@@ -210,7 +211,7 @@ void print_point(std::ostream& out, const PointResult& result, const TransformOp
             out << "Method:     distortion grid " << result.grid << "\n";
             break;
         case PointMethod::kParameters:
-            out << "Method:     7-parameter set \"" << options.parameters->name
+            out << "Method:     7-parameter set \"" << result.parameter_set->name
                 << "\"; the point lies outside the extents of the distortion grid " << result.grid << "\n";
             break;
     }

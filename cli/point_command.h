@@ -24,6 +24,7 @@ struct PointResult {
     TransformPoint point{};
     PointMethod method = PointMethod::kNone;
     std::string grid;  // the grid used, when one was opened
+    const ParameterSet* parameter_set = nullptr;  // the set that moved the point, if any
     bool obsolete_grid = false;
 };
 

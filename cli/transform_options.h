@@ -36,7 +36,9 @@ struct TransformOptions {
     bool input_hp = false;     // one packed number per angle, not separated fields
     bool output_hp = false;
     int32_t zone = 0;          // forced output zone 47-58; 0 lets each point choose
-    const ParameterSet* parameters = &default_parameter_set();
+    // The 7-parameter set asked for; null for the national set that matches
+    // the grid's from-datum (parameter_set_for_run).
+    const ParameterSet* parameters = nullptr;
     std::optional<std::string> grid;  // the distortion grid; the bundled one when absent
     std::optional<std::string> log;   // the transformation log
     int32_t header_mode = kNoHeader;

@@ -51,7 +51,7 @@ TEST(Arguments, DefaultsAreTheDesktopProgramsFirstRun) {
     EXPECT_FALSE(t.input_hp);
     EXPECT_FALSE(t.output_hp);
     EXPECT_EQ(t.zone, 0);
-    EXPECT_EQ(t.parameters->name, "AGD84 - GDA94 (National)");
+    EXPECT_EQ(t.parameters, nullptr);  // the national set of the grid's from-datum
     EXPECT_FALSE(t.grid.has_value());
     EXPECT_FALSE(t.log.has_value());
     EXPECT_EQ(t.header_mode, meltro::cli::kNoHeader);

@@ -114,6 +114,7 @@ TEST(FileRules, OutputZoneOfTheRecord) {
 
 TEST(FileRules, PathsLongerThanTheRecordHoldsAreRefusedNotCut) {
     FileRunSetup setup;
+    setup.options.parameters = &default_parameter_set();
     setup.log = "run.log";
     setup.input_type = "dat";
     setup.output_type = "dat";

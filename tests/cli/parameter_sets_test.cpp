@@ -30,6 +30,20 @@ TEST(ParameterSets, TheDefaultSetHasTheValuesBuiltIntoTheDesktopProgram) {
     EXPECT_EQ(p.scale, -0.191);
 }
 
+TEST(ParameterSets, WithoutAChoiceTheNationalSetOfTheGridsFromDatumIsUsed) {
+    struct Case {
+        const char* system_f;
+        const char* set;
+    };
+    for (const Case c : {Case{"AGD66   ", "AGD66 - GDA94 (National)"}, Case{"AGD84   ", "AGD84 - GDA94 (National)"},
+                         Case{"", "AGD84 - GDA94 (National)"}, Case{"GDA94   ", "AGD84 - GDA94 (National)"}}) {
+        EXPECT_EQ(national_set_for(c.system_f).name, c.set) << c.system_f;
+    }
+    const ParameterSet* tasmania = find_parameter_set("tas");
+    EXPECT_EQ(&parameter_set_for_run(tasmania, "/nonexistent/grid.gsb"), tasmania);
+    EXPECT_EQ(&parameter_set_for_run(nullptr, "/nonexistent/grid.gsb"), &default_parameter_set());
+}
+
 TEST(ParameterSets, NoTwoSetsShareValuesOrNames) {
     std::set<double> scales;
     std::set<std::string> aliases;

@@ -255,7 +255,11 @@ TEST(PointToolOutsideTheGrid, TheNamedParameterSetMovesThePoint) {
         DatumParameters values;
     };
     const Case cases[] = {
-        {{}, "AGD84 - GDA94 (National)", {-117.763, -51.51, 139.061, -0.292, -0.443, -0.277, -0.191}},
+        // Without --params: the national set of the grid's from-datum, AGD66.
+        {{}, "AGD66 - GDA94 (National)", {-117.808, -51.536, 137.784, -0.303, -0.446, -0.234, -0.290}},
+        {{"--params", "national-agd84"},
+         "AGD84 - GDA94 (National)",
+         {-117.763, -51.51, 139.061, -0.292, -0.443, -0.277, -0.191}},
         {{"--params", "national-agd66"},
          "AGD66 - GDA94 (National)",
          {-117.808, -51.536, 137.784, -0.303, -0.446, -0.234, -0.290}},

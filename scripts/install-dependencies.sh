@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ binutils pkg-config
+  locales                          # a decimal-comma locale for the tests
   clang libclang-rt-dev            # sanitizer build and libFuzzer targets
   libgtest-dev libgmock-dev        # tests
   libbenchmark-dev                 # bench/

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "geodesy/c_number_locale.h"
 #include "meltro.h"
 
 namespace meltro {
@@ -53,6 +54,7 @@ double packed_dmin_to_degrees(double x) {
 }
 
 std::string spaced_angle_text(double packed, bool minutes_only) {
+    const CNumberLocale decimal_point;
     char fixed[400];  // "%.9f" of the largest double is 320 characters
     std::snprintf(fixed, sizeof fixed, "%.9f", packed);
     const std::string text(fixed);

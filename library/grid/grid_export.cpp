@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "geodesy/c_number_locale.h"
 #include "geodesy/constants.h"
 #include "geodesy/grid_state.h"
 #include "grid/grid_file.h"
@@ -206,6 +207,7 @@ using Exporter = int (*)(GridState&, std::FILE*);
 void run_export(Exporter exporter, const char* output_mode, const char* grid_file, const char* file_type,
                 const char* output_file, int32_t* status) {
     GridState& state = grid_state();
+    const CNumberLocale decimal_point;
     int result = ST_GRID_NOT_OPENED;
     try {
         OutputFile output;

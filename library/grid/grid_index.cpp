@@ -6,6 +6,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "geodesy/c_number_locale.h"
 #include "geodesy/constants.h"
 #include "grid/grid_file.h"
 #include "grid/ntv2_layout.h"
@@ -202,6 +203,7 @@ int read_ascii(GridState& state, GridFile& file) {
 }  // namespace
 
 int build_grid_index(GridState& state, const char* path, const char* type) {
+    const CNumberLocale decimal_point;
     state.grid = std::make_unique<GridFileRecord>();
     state.sub_grids.clear();
     state.nesting = {};

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "geodesy/c_number_locale.h"
+
 namespace meltro::ntv2 {
 
 inline constexpr int kKeywordSize = 8;
@@ -47,6 +49,7 @@ inline void put_little_endian(unsigned char* out, std::uint64_t bits, int size) 
 // The four numbers of an ASCII node line, read in single precision as
 // "%f%f%f%f" reads them.  False when fewer than four are found.
 inline bool parse_node_line(const std::string& line, float (&values)[4]) {
+    const CNumberLocale decimal_point;
     const char* cursor = line.c_str();
     for (float& value : values) {
         char* end = nullptr;

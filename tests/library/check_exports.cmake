@@ -1,6 +1,6 @@
 cmake_minimum_required(VERSION 3.25)
-# Checks the dynamic symbol table of the built library: every defined global
-# symbol is one of the 24 exported functions, with the same name in the
+# Checks the dynamic symbol table of the built library: exactly the 24
+# exported functions are defined globals, each with the same name in the
 # version script and in the ordinal list.
 find_program(NM NAMES nm REQUIRED)
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
@@ -44,8 +44,9 @@ foreach(line IN LISTS symbol_lines)
   endif()
 endforeach()
 
-list(LENGTH exported exported_count)
-if(exported_count EQUAL 0)
-  message(FATAL_ERROR "the library exports nothing")
-endif()
+foreach(name IN LISTS def_names)
+  if(NOT name IN_LIST exported)
+    message(FATAL_ERROR "${name} is not exported by the library")
+  endif()
+endforeach()
 message(STATUS "exported: ${exported}")

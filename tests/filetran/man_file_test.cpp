@@ -201,6 +201,18 @@ TEST(ManCarriedTexts, AreTakenFromTheRecordAsTheyStand) {
                                       " AGD", "SHORT,F14,F15,F16,F17,F18,", "    --     --\n"));
 }
 
+// Output types without a man writer: the mark is transformed and counted,
+// and nothing is written.
+TEST(ManOutput, OfAnotherTypeWritesNothingButCounts) {
+    for (const char* type : {"res", "kif", "asd"}) {
+        FileTranRun run("man", type);
+        ASSERT_EQ(run.run(man_record({{37, "27 30 0"}, {38, "153 0 0"}}) + "\n"), 1) << type;
+        EXPECT_EQ(run.output(), "") << type;
+        EXPECT_EQ(run.record.points_transformed, 1) << type;
+        EXPECT_EQ(run.record.points_transformed_grid, 1) << type;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Failures: each is logged with its message (a blank line too, and with no
 // NOTE line), and the file goes on.

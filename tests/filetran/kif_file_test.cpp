@@ -223,6 +223,48 @@ TEST(KifRecords, WindowsLineEndsAndAHeaderLeaveTheRewrittenPlacesRight) {
     EXPECT_EQ(windows_run.record.points_transformed, unix_run.record.points_transformed);
 }
 
+// Map grid extents start from the largest and smallest numbers a double
+// holds (near enough).  A file without "OC" or "PC" points keeps them, and
+// the 30 columns of a pair hold only the first digits of the largest: the
+// text is cut to its columns, and the next line stays whole.
+TEST(KifRecords, MapGridStartingExtentsAreCutToTheirColumns) {
+    FileTranRun run("kif", "kif");
+    run.record.input_datum = 0;
+    run.record.input_coordinate_type = 1;
+    run.record.output_datum = 0;
+    run.record.output_zone = 56;
+    const std::string mark = padded("P  M1", 18) + "     500050.000    6960050.000";
+    ASSERT_EQ(run.run(kif({"   AMG84 56       500000.000 6960000.000 500100.000 6960100.000",
+                           "SX  S1            500000.000 6960000.000 500100.000 6960100.000", mark, "*E"})),
+              1);
+    const std::string starting = c_format("%15.3f%15.3f", 1.797e308, 1.797e308).substr(0, 30) +
+                                 c_format("%15.3f%15.3f", 2.225e-308, 2.225e-308);
+    const std::vector<std::string> lines = lines_of(run.output());
+    ASSERT_EQ(lines.size(), 16u);
+    EXPECT_EQ(lines[9], "   AMG84 56       " + starting);
+    EXPECT_EQ(lines[10], padded("SX  S1", 18) + starting);
+    EXPECT_EQ(lines[12], "*E");
+    // The mark comes back from the map grid to within a millimetre.
+    double easting = 0, northing = 0;
+    ASSERT_EQ(std::sscanf(lines[11].c_str() + 18, "%lf %lf", &easting, &northing), 2);
+    EXPECT_NEAR(easting, 500050.0, 0.0011);
+    EXPECT_NEAR(northing, 6960050.0, 0.0011);
+}
+
+// The byte offset counts the bytes of the file, its CR LF line ends two
+// each; the progress ends at 0.
+TEST(KifRecords, ProgressEndsWithTheWholeFileRead) {
+    FileTranRun run("kif", "kif");
+    keep_agd_geographic(run.record);
+    std::string input;
+    for (const char c : kif({padded("   AGD84", 18) + geo(153.0, 27.5) + geo(153.1, 27.4), "*E"}))
+        input += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    MELTRO_SetByteOffset();
+    ASSERT_EQ(run.run(input), 1);
+    EXPECT_EQ(MELTRO_GetByteOffset(), static_cast<int32_t>(input.size()));
+    EXPECT_EQ(MELTRO_ReturnFileProgress(), 0);
+}
+
 // ---------------------------------------------------------------------------
 // The header lines and the coordinate system.
 

@@ -2,8 +2,8 @@
 // grid: every record must be transformed or fail with its code, never
 // crash, hang, or write anywhere but the output and the log.
 //
-// The first byte of an input chooses the settings of the run; the rest is
-// the file:
+// Formatted text and CSV files: the first byte of an input chooses the
+// settings of the run; the rest is the file:
 //   bit 0    input HP notation        bits 1-2  input angle format (3: 2)
 //   bit 3    grid input               bit 4     reverse (GDA94 to AGD)
 //   bits 5-6 output: geographic separated, geographic packed, own zone,
@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,8 +33,11 @@ inline const std::string kGrid = std::string(MELTRO_SHARED_GRIDS_DIR) + "/A66_Na
 // Scratch files go when the run ends.
 struct ScratchFiles {
     ~ScratchFiles() {
-        for (const char* name : {"points.txt", "points.csv", "transformed.txt", "transformed.csv", "log.txt"})
-            std::remove(scratch(name).c_str());
+        for (const char* type : {"txt", "csv", "kif", "man", "res", "asd"}) {
+            std::remove(scratch((std::string("points.") + type).c_str()).c_str());
+            std::remove(scratch((std::string("transformed.") + type).c_str()).c_str());
+        }
+        std::remove(scratch("log.txt").c_str());
     }
 };
 
@@ -80,6 +85,58 @@ inline void transform_points_file(const char* input_type, const std::uint8_t* da
 
     if (MELTRO_FileTran(kGrid.c_str(), "gsb", &r) != 1) std::abort();  // only whole-run failures give 0
     if (r.points_transformed_grid > r.points_transformed || r.points_transformed > r.points_read) std::abort();
+}
+
+// KIF, man and RES files, transformed through the grid alone.  The first
+// byte chooses the settings; the rest is the file:
+//   bit 0    map grid input           bit 1     reverse (GDA94 to AGD)
+//   bit 2    the same datum out (no grid)
+//   bits 3-4 output: geographic, own zone, forced zone 56, forced zone 55
+//   bits 5-6 output type, from the family's four    bit 7  header switch on
+// Only a KIF file fails as a whole, and only with a code of its own or of a
+// point.
+inline void transform_grid_only_file(const char* input_type, const std::array<const char*, 4>& output_types,
+                                     const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return;
+    const std::uint8_t settings = data[0];
+    const char* const output_type = output_types[(settings >> 5) & 3];
+    const std::string input = scratch((std::string("points.") + input_type).c_str());
+    const std::string output = scratch((std::string("transformed.") + output_type).c_str());
+
+    std::FILE* file = std::fopen(input.c_str(), "wb");
+    if (file == nullptr) std::abort();
+    std::fwrite(data + 1, 1, size - 1, file);
+    std::fclose(file);
+
+    FileTranRecord r{};
+    std::snprintf(r.program_title, sizeof r.program_title, "Fuzz");
+    std::snprintf(r.input_file, sizeof r.input_file, "%s", input.c_str());
+    std::snprintf(r.input_type, sizeof r.input_type, "%s", input_type);
+    std::snprintf(r.output_file, sizeof r.output_file, "%s", output.c_str());
+    std::snprintf(r.output_type, sizeof r.output_type, "%s", output_type);
+    std::snprintf(r.log_file, sizeof r.log_file, "%s", scratch("log.txt").c_str());
+    std::snprintf(r.log_mode, sizeof r.log_mode, "w");
+    r.input_hp = 1;
+    r.input_angle_format = 2;
+    r.output_hp = 1;
+    r.output_angle_format = 2;
+    r.input_coordinate_type = settings & 1;
+    r.input_datum = (settings >> 1) & 1;
+    r.output_datum = (settings & 4) != 0 ? r.input_datum : 1 - r.input_datum;
+    constexpr std::array<int, 4> zones{0, 1, 56, 55};
+    r.output_zone = zones[(settings >> 3) & 3];
+    MELTRO_SetFileTranHeader((settings & 0x80) != 0 ? 1 : 0);
+
+    const int result = MELTRO_FileTran(kGrid.c_str(), "gsb", &r);
+    if (r.points_transformed_grid != r.points_transformed || r.points_transformed > r.points_read) std::abort();
+    if (result == 1) return;
+    constexpr std::array<int, 10> kif_failures{ST_NOT_EXTRACTED,  ST_OUTSIDE_GRID, ST_SUBGRID_AMBIGUOUS,
+                                               ST_ASCII_SHIFTS,   ST_BINARY_SHIFTS, ST_GRID_TYPE,
+                                               ST_KIF_MISMATCH,   ST_KIF_UNKNOWN,   ST_DCDB_EMPTY,
+                                               ST_OUTPUT_NOT_CREATED};
+    if (std::strcmp(input_type, "kif") != 0 ||
+        std::find(kif_failures.begin(), kif_failures.end(), r.status) == kif_failures.end())
+        std::abort();
 }
 
 }  // namespace meltro::fuzz

@@ -1,9 +1,7 @@
 // MELTRO_FileTran: the transformation of one points file from end to end -
 // its files and grid, the output header, the records line by line, the
 // log of every failure, the counts and the progress.
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,13 +9,17 @@
 #include "filetran/csv_file.h"
 #include "filetran/file_types.h"
 #include "filetran/formatted_text_file.h"
+#include "filetran/input_progress.h"
+#include "filetran/kif_file.h"
 #include "filetran/line_reader.h"
 #include "filetran/local_time_text.h"
+#include "filetran/man_file.h"
 #include "filetran/output_header.h"
 #include "filetran/point_file_run.h"
 #include "filetran/point_files.h"
 #include "filetran/record_text.h"
-#include "filetran/status_message.h"
+#include "filetran/res_file.h"
+#include "filetran/run_log.h"
 #include "geodesy/grid_state.h"
 #include "grid/grid_open.h"
 #include "meltro.h"
@@ -25,71 +27,41 @@
 namespace meltro {
 namespace {
 
-// Longest line, line end included, that one record of a formatted text,
-// CSV or RES file holds; a longer line is read in pieces of this length.
-constexpr std::size_t kPointLineLimit = 149;
+// How the driver reads the records of one family of points files.
+struct RecordFamily {
+    int (*read)(PointFileRun&, std::string_view);
+    // Longest line, line end included, that one record holds; a longer line
+    // is read in pieces of this length, each a record of its own.
+    std::size_t line_limit;
+    // Formatted text and CSV records are read as text up to a NUL byte (as
+    // the log shows them); a blank line fails without a log entry; a point
+    // outside the grid, transformed with the 7-parameter set, gets the NOTE
+    // line after its report.  The other families report every failure and
+    // keep every byte of their lines, which their writers copy.
+    bool transforms_outside_grid;
+};
+
+constexpr RecordFamily kFormattedText{read_formatted_text_record, 149, true};
+constexpr RecordFamily kCsv{read_csv_record, 149, true};
+constexpr RecordFamily kMan{read_man_record, 999, false};
+constexpr RecordFamily kRes{read_res_record, 149, false};
 
 constexpr const char* kParameterNote = "NOTE: A 7-Parameter transformation has been performed.\n\n";
 
-// The log of one run: each report composes the library's message for its
-// code and appends it (or writes it, in mode "w") through the log writer.
-class RunLog {
-public:
-    RunLog(FileTranRecord& record, std::string_view grid_path)
-        : record_(record), path_(record_text(record.log_file)), mode_(record_text(record.log_mode)) {
-        messages_.grid_path = grid_path;
-        messages_.input_path = record_text(record.input_file);
-        messages_.output_path = record_text(record.output_file);
-    }
-
-    // Sets the record's status to `code` and logs its message.
-    void report(int code, const char* line = nullptr) {
-        record_.status = code;
-        messages_.compose(code, line);
-        write(messages_.message.c_str());
-    }
-
-    // Logs the message of the record's status for `line`.
-    void report_record(const char* line) {
-        messages_.compose(record_.status, line);
-        write(messages_.message.c_str());
-    }
-
-    // A failed log write does not stop the run.
-    void write(const char* text) { MELTRO_PrintLogFile(path_.c_str(), mode_.c_str(), text); }
-
-private:
-    FileTranRecord& record_;
-    StatusMessage messages_;
-    std::string path_;
-    std::string mode_;
-};
-
-// Publishes how far the run has read, for a progress bar on another thread.
-void publish_progress(GridState& state, std::int64_t consumed, std::int64_t length) {
-    const std::int64_t offset_limit = std::numeric_limits<std::int32_t>::max();
-    state.input_offset.store(static_cast<std::int32_t>(std::min(consumed, offset_limit)),
-                             std::memory_order_relaxed);
-    state.progress.store(length > 0 ? static_cast<double>(consumed) / static_cast<double>(length) * 100.0 : 0.0,
-                         std::memory_order_relaxed);
-}
-
-using RecordReader = int (*)(PointFileRun&, std::string_view);
-
-// The line loop of formatted text and CSV files.  A failed record is logged
-// with its line, except a blank line (exactly a line end), which the
-// readers fail without comment; a point transformed outside the grid gets
-// the NOTE line after its report.
-void read_point_records(PointFileRun& run, LineReader& lines, std::int64_t length, RecordReader reader,
+// The line loop of every family but KIF: each record is given the input
+// datum and handed to its reader, and each failure is reported.
+void read_point_records(PointFileRun& run, LineReader& lines, std::int64_t length, const RecordFamily& family,
                         RunLog& log) {
     std::string piece;
-    while (lines.read_piece(piece, kPointLineLimit)) {
+    while (lines.read_piece(piece, family.line_limit)) {
         publish_progress(run.grid, lines.consumed(), length);
         run.point.datum = run.record.input_datum;
-        // A NUL byte ends the record's text, as it ends the line's text in
-        // the log.
-        const std::string_view line(piece.c_str());
-        if (reader(run, line) != 0) continue;
+        const std::string_view line = family.transforms_outside_grid ? std::string_view(piece.c_str()) : piece;
+        if (family.read(run, line) != 0) continue;
+        if (!family.transforms_outside_grid) {
+            log.report_record(piece.c_str());
+            continue;
+        }
         if (line != "\n") log.report_record(piece.c_str());
         if (run.record.status == ST_OUTSIDE_GRID) log.write(kParameterNote);
     }
@@ -145,23 +117,29 @@ int transform_points_file(GridState& state, const char* grid_path, const char* g
 
     LineReader lines(input->stream());
     PointFileRun run{state, record, *output, output_type};
+    bool completed = true;
     switch (input_type) {
         case FileType::FormattedText:
-            read_point_records(run, lines, input->length(), read_formatted_text_record, log);
+            read_point_records(run, lines, input->length(), kFormattedText, log);
             break;
         case FileType::Csv:
-            read_point_records(run, lines, input->length(), read_csv_record, log);
+            read_point_records(run, lines, input->length(), kCsv, log);
+            break;
+        case FileType::Kif:
+            // All or nothing: the branch reports its own failure.
+            completed = transform_kif_file(run, lines, input->length(), log, grid_path) == 1;
+            break;
+        case FileType::Man:
+            read_point_records(run, lines, input->length(), kMan, log);
+            break;
+        case FileType::Res:
+            read_point_records(run, lines, input->length(), kRes, log);
             break;
         case FileType::AsciiGrid:
         case FileType::BinaryGrid:
             // A grid file is no points file; the caller knows its own mistake.
             record.status = ST_INPUT_TYPE;
             return 0;
-        case FileType::Kif:
-        case FileType::Man:
-        case FileType::Res:
-            // Recognised, but their readers are not part of the engine yet:
-            // nothing is read from them.
         case FileType::Asd:
         case FileType::Unknown:
             break;
@@ -170,6 +148,7 @@ int transform_points_file(GridState& state, const char* grid_path, const char* g
     // A run that could not read its whole input, or write its whole output,
     // has not transformed the file.
     if (lines.failed()) return log.report(ST_INPUT_NOT_OPENED), 0;
+    if (!completed) return 0;
     if (!output->close()) return log.report(ST_OUTPUT_NOT_CREATED), 0;
     state.progress.store(0.0, std::memory_order_relaxed);
     return 1;

@@ -68,13 +68,15 @@ double read_decimal(std::string_view text, std::size_t& used) {
     return negative ? -value : value;
 }
 
-int whole_number_value(std::string_view text) {
+int read_whole_number(std::string_view text, std::size_t& used) {
+    used = 0;
     std::size_t i = skip_space(text, 0);
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     // Accumulated as a negative number, which holds LONG_MIN.
     long value = 0;
     bool saturated = false;
+    const std::size_t digits = i;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         const int digit = text[i] - '0';
         if (saturated || value < (LONG_MIN + digit) / 10) {
@@ -83,6 +85,8 @@ int whole_number_value(std::string_view text) {
         }
         value = value * 10 - digit;
     }
+    if (i == digits) return 0;
+    used = i;
     long result = 0;
     if (saturated) result = negative ? LONG_MIN : LONG_MAX;
     else result = negative ? value : (value == LONG_MIN ? LONG_MAX : -value);

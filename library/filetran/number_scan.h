@@ -27,11 +27,18 @@ inline double decimal_value(std::string_view text) {
     return read_decimal(text, used);
 }
 
-// atoi: base-10 whole number after white space and an optional sign,
-// stopping at the first non-digit; 0 when there is none.  A value beyond
-// the range of long saturates, then wraps to int as the C library's atoi
-// does.
-int whole_number_value(std::string_view text);
+// strtol in base 10: the whole number at the start of `text`, after white
+// space and an optional sign, up to the first non-digit.  `used` receives
+// the characters taken, 0 when no digit follows (the value is then 0).  A
+// value beyond the range of long saturates, then wraps to int as the C
+// library's atoi and sscanf's "%d" do.
+int read_whole_number(std::string_view text, std::size_t& used);
+
+// atoi: as read_whole_number, 0 when no number starts there.
+inline int whole_number_value(std::string_view text) {
+    std::size_t used = 0;
+    return read_whole_number(text, used);
+}
 
 // sscanf with "%lf %lf ...": reads up to out.size() numbers in order, each
 // after optional white space, stopping at the first text that is not a

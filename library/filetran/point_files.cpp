@@ -1,5 +1,6 @@
 #include "filetran/point_files.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -49,12 +50,25 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::write(std::string_view text) {
+    if (text.empty()) return;
+    written_ += static_cast<std::int64_t>(text.size());
+    at_line_start_ = text.back() == '\n';
     if (pending_.size() + text.size() > kOutputBlock) flush();
     if (text.size() >= kOutputBlock) {
         if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
         return;
     }
     pending_.insert(pending_.end(), text.begin(), text.end());
+}
+
+void OutputFile::overwrite(std::int64_t position, std::string_view text) {
+    if (position < 0 || position >= written_) return;
+    text = text.substr(0, static_cast<std::size_t>(std::min<std::int64_t>(written_ - position,
+                                                                         static_cast<std::int64_t>(text.size()))));
+    flush();
+    if (::fseeko(file_, static_cast<off_t>(position), SEEK_SET) != 0 ||
+        std::fwrite(text.data(), 1, text.size(), file_) != text.size() || ::fseeko(file_, 0, SEEK_END) != 0)
+        failed_ = true;  // a file that cannot be rewritten in place (a pipe) is not a complete output
 }
 
 void OutputFile::flush() {

@@ -37,7 +37,8 @@ private:
 };
 
 // The transformed file being written.  Records are collected in a block
-// and written a block at a time.
+// and written a block at a time.  Positions are byte offsets in the file
+// on disk: lines are written as they are, with no translation of line ends.
 class OutputFile {
 public:
     // Creates the file or empties an existing one; null when it cannot.
@@ -47,6 +48,15 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     void write(std::string_view text);
+    // Bytes written so far: the position at which the next write begins.
+    std::int64_t position() const { return written_; }
+    // True when nothing has been written yet or the last text ended a line.
+    bool at_line_start() const { return at_line_start_; }
+    // Writes `text` over what was written from `position` on, for a record
+    // whose values are known only later.  The file's length does not
+    // change: text that would reach past the end of what was written is
+    // cut there.  Later writes go on at the end.
+    void overwrite(std::int64_t position, std::string_view text);
     // Writes what is pending and closes the file; false when any write
     // failed (a full disk, for one).
     bool close();
@@ -57,6 +67,8 @@ private:
 
     std::FILE* file_;
     std::vector<char> pending_;
+    std::int64_t written_ = 0;
+    bool at_line_start_ = true;
     bool failed_ = false;
 };
 

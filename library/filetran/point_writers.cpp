@@ -6,6 +6,7 @@
 
 #include "filetran/point_files.h"
 #include "filetran/printf_format.h"
+#include "filetran/record_columns.h"
 #include "geodesy/angles.h"
 #include "geodesy/map_grid.h"
 
@@ -61,12 +62,6 @@ void prepare_output_coordinates(PointFileRun& run) {
         p.coordinate1 = degrees_to_packed_dmin(p.coordinate1);
         p.coordinate2 = degrees_to_packed_dmin(p.coordinate2);
     }
-}
-
-// Puts `text` into the columns from `column` (counted from 1), `width`
-// characters: a longer text is cut, and nothing outside the columns changes.
-void put_columns(std::string& line, std::size_t column, std::size_t width, std::string_view text) {
-    line.replace(column - 1, std::min(width, text.size()), text.substr(0, width));
 }
 
 // Accuracies as latitude then longitude; on the map grid as easting

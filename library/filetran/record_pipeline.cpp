@@ -74,4 +74,14 @@ int transform_record_point(GridState& grid, FileTranRecord& record, TransformPoi
     return record.status;
 }
 
+int transform_point_with_grid_only(GridState& grid, FileTranRecord& record, TransformPoint& point) {
+    ++record.points_read;
+    if (record.input_datum == record.output_datum) {
+        point.latitude_accuracy = kNoAccuracy;
+        point.longitude_accuracy = kNoAccuracy;
+        return record.status = ST_OK;
+    }
+    return record.status = transform_through_grid(grid, point);
+}
+
 }  // namespace meltro

@@ -1,7 +1,9 @@
-// The transformation of one point read from a formatted text or CSV file:
-// input angles to decimal degrees (or grid coordinates to geographic), the
-// plausibility test, then no change of datum, the distortion grid, or -
-// outside the grid - the 7-parameter set.
+// The transformation of one point of a points file.  Formatted text and
+// CSV files take the full way: input angles to decimal degrees (or grid
+// coordinates to geographic), the plausibility test, then no change of
+// datum, the distortion grid, or - outside the grid - the 7-parameter set.
+// Cadastral (KIF), man and RES files take the grid alone: a point the grid
+// cannot transform is not transformed at all.
 #pragma once
 
 #include "geodesy/grid_state.h"
@@ -21,6 +23,16 @@ namespace meltro {
 // 2), which leaves the point as it was.  Counts "points read" and nothing
 // else: the reader counts what it writes.
 int transform_record_point(GridState& grid, FileTranRecord& record, TransformPoint& point);
+
+// The grid-only way, for KIF, man and RES records: the point holds its
+// latitude and longitude in decimal degrees and `datum` is the input
+// datum.  Counts "points read"; then, when the datums differ, interpolates
+// in the grid, and otherwise keeps the point and marks it without
+// accuracies.  There is no plausibility test and no 7-parameter fall-back:
+// a point outside the grid (13) or another failure of the grid (14, 15,
+// 16, 2) leaves the point as it was, and its reader writes nothing.
+// Returns the status, also left in the record.
+int transform_point_with_grid_only(GridState& grid, FileTranRecord& record, TransformPoint& point);
 
 // A packed d.mmss angle as a point record carries it, in decimal degrees.
 double record_dms_to_degrees(double packed);

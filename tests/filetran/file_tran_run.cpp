@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 #include <regex>
 
 namespace meltro::test {
@@ -60,6 +61,48 @@ std::string records_after_header(const std::string& output) {
         return {};
     }
     return output.substr(rule + std::string(kClosingRule).size());
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string sample(const std::string& name) {
+    const std::filesystem::path path = std::filesystem::path(MELTRO_SOURCE_DIR) / "data" / "samples" / name;
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    return read_file(path);
+}
+
+std::string conversion_date_masked(const std::string& output) {
+    auto local_date = [](std::time_t when) {
+        std::tm local{};
+        localtime_r(&when, &local);
+        char text[32];
+        std::strftime(text, sizeof text, "%d/%m/%Y", &local);
+        return std::string(text);
+    };
+    const std::time_t now = std::time(nullptr);
+    const std::string today = local_date(now), yesterday = local_date(now - 24 * 60 * 60);
+    static const std::regex date("(\\* Converted by Meltro Ver 2\\.10 on )([0-9]{2}/[0-9]{2}/[0-9]{4})( from )");
+    std::string masked;
+    auto rest = output.cbegin();
+    for (std::sregex_iterator found(output.begin(), output.end(), date), end; found != end; ++found) {
+        const std::string written = (*found)[2].str();
+        EXPECT_TRUE(written == today || written == yesterday) << written;
+        masked.append(rest, (*found)[0].first);
+        masked += (*found)[1].str() + "<date>" + (*found)[3].str();
+        rest = (*found)[0].second;
+    }
+    masked.append(rest, output.cend());
+    return masked;
 }
 
 std::string header_with_date_masked(const std::string& output) {

@@ -3,7 +3,9 @@
 // output and log read back.
 #pragma once
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "meltro.h"
 #include "support/test_files.h"
@@ -47,6 +49,28 @@ private:
 // line of 90 "/" and its three line ends.  Fails the test when there is no
 // header.
 std::string records_after_header(const std::string& output);
+
+// What the C library's snprintf writes for `format`: the expected records
+// are printed with the record formats themselves.
+template <typename... Values>
+std::string c_format(const char* format, Values... values) {
+    const int length = std::snprintf(nullptr, 0, format, values...);
+    std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, values...);
+    return text;
+}
+
+// The lines of a text, without their line ends.
+std::vector<std::string> lines_of(const std::string& text);
+
+// The contents of a sample points file of data/samples.
+std::string sample(const std::string& name);
+
+// The output with the date of a KIF conversion line ("* Converted by Meltro
+// Ver 2.10 on 01/02/2024 from") replaced by "<date>", after checking that
+// it is the local date of today (or of yesterday, for a run that crossed
+// midnight).
+std::string conversion_date_masked(const std::string& output);
 
 // The header with its date replaced by "<date>", after checking that the
 // date has the header's form (" Weekday, 01 Month 2024, 01:02:03 AM.").

@@ -173,10 +173,9 @@ TEST(FileTranTypes, LetterCaseOfTypesIsIgnored) {
     }
 }
 
-// An "asd" input reads nothing and succeeds; so, for now, do the types
-// whose readers the engine does not have yet.
-TEST(FileTranTypes, InputsThatAreNotReadSucceedWithTheHeaderAlone) {
-    for (const char* type : {"asd", "kif", "man", "res"}) {
+// An "asd" input reads nothing and succeeds.
+TEST(FileTranTypes, AnAsdInputIsNotReadAndSucceedsWithTheHeaderAlone) {
+    for (const char* type : {"asd", "ASD"}) {
         FileTranRun run(type, "csv");
         EXPECT_EQ(run.run(kPoint, 1), 1) << type;
         EXPECT_EQ(run.record.status, ST_OK) << type;

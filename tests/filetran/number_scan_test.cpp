@@ -65,6 +65,20 @@ TEST(WholeNumberValue, TakesWhatAtoiTakes) {
     }
 }
 
+// The zone of a cadastral record is read as sscanf's "%d" reads it: the
+// characters taken are those strtol takes, none when no digit follows.
+TEST(ReadWholeNumber, TakesTheCharactersStrtolTakes) {
+    std::mt19937_64 random(1788);
+    for (int i = 0; i < 200000; ++i) {
+        const std::string text = number_like_text(random);
+        char* end = nullptr;
+        const long expected = std::strtol(text.c_str(), &end, 10);
+        std::size_t used = 99;
+        ASSERT_EQ(meltro::read_whole_number(text, used), static_cast<int>(expected)) << '"' << text << '"';
+        ASSERT_EQ(used, static_cast<std::size_t>(end - text.c_str())) << '"' << text << '"';
+    }
+}
+
 // The coordinate text of a formatted text record holds only what passes
 // its character test: digits, spaces, "-", "." and bytes from 128 up.
 TEST(ScanNumbers, CountsWhatSscanfCountsInCoordinateText) {

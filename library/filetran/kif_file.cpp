@@ -177,7 +177,9 @@ public:
 
 private:
     int read_pairs(KifRecord type, std::string_view line, std::string_view text, KifPairs& pairs);
-    bool transform(const KifPair& pair, double& first, double& second);
+    // The output pair of an input pair; `zone` receives the map grid zone
+    // the point was projected in (grid output).
+    bool transform(const KifPair& pair, double& first, double& second, int& zone);
     void put_pair(std::string& line, std::size_t column, double first, double second) const;
     void put_extents(std::string& record, const Extents& extents) const;
     void write_section_extents();
@@ -245,7 +247,7 @@ int KifRecords::read_pairs(KifRecord type, std::string_view line, std::string_vi
 // ones longitude and latitude positive south.  `first` and `second` become
 // the output pair: easting and northing in the output zone (or the zone of
 // the longitude), or longitude and latitude positive south.
-bool KifRecords::transform(const KifPair& pair, double& first, double& second) {
+bool KifRecords::transform(const KifPair& pair, double& first, double& second, int& zone) {
     FileTranRecord& r = run_.record;
     TransformPoint& p = run_.point;
     p.datum = r.input_datum;
@@ -269,6 +271,7 @@ bool KifRecords::transform(const KifPair& pair, double& first, double& second) {
         geographic_to_grid(projected);
         first = projected.coordinate1;
         second = projected.coordinate2;
+        zone = static_cast<int>(projected.coordinate3);
     } else {
         first = p.coordinate2;
         second = -p.coordinate1;
@@ -319,13 +322,17 @@ bool KifRecords::handle(std::string_view line) {
     written_.assign(record.text);
     for (std::size_t i = 0; i < pairs.count; ++i) {
         double first = 0.0, second = 0.0;
-        if (!transform(pairs.pairs[i], first, second)) return false;
+        int zone = 0;
+        if (!transform(pairs.pairs[i], first, second, zone)) return false;
         if (type == KifRecord::CoordinateSystem && i == 0) {
             static const PrintfFormat grid_system("%s %d");
             static const PrintfFormat geographic_system("%s   ");
             std::string system;
             const char* const name = system_name(r.output_datum, grid_output_);
-            if (grid_output_) grid_system.append(system, {name, r.output_zone});
+            // The zone the file's points are in: the zone asked for, or,
+            // when each point takes its own, that of the record's first
+            // point (a caller's "own zone" value such as 1 is no zone).
+            if (grid_output_) grid_system.append(system, {name, zone});
             else geographic_system.append(system, {name});
             put_columns(written_, kSystemNameFirst, system.size(), system);
             coordinate_record_ = written_.substr(0, kSavedRecordLength);

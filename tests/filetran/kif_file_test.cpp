@@ -325,9 +325,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NamesCase{0, 56, "  DATA IN AMG ON AGD84        ", "AMG84 56       ", "AMG84"},
                       NamesCase{1, 0, "  DATA IN GDA ON GDA94        ", "GDA94          ", "GDA94"},
                       NamesCase{1, 55, "  DATA IN MGA ON GDA94        ", "MGA94 55       ", "MGA94"},
-                      // Any zone other than 0 is map grid output, and is
-                      // written as the caller gave it.
-                      NamesCase{1, 1, "  DATA IN MGA ON GDA94        ", "MGA94 1        ", "MGA94"}));
+                      // Any zone other than 47 to 58 is map grid output in
+                      // each point's own zone: the record names the zone
+                      // of its first point (153 E lies in zone 56).
+                      NamesCase{1, 1, "  DATA IN MGA ON GDA94        ", "MGA94 56       ", "MGA94"},
+                      NamesCase{0, -1, "  DATA IN AMG ON AGD84        ", "AMG84 56       ", "AMG84"}));
 
 // The zone of a map grid file is read from its first coordinate-system
 // record into the record's input coordinate type, where it stays; a zone
@@ -580,16 +582,18 @@ std::string expected_kif(const std::string& input, const SampleCase& c, const st
             MELTRO_PointTran(grid.c_str(), "gsb", &p);
             EXPECT_EQ(p.status, ST_OK) << line;
             double x = -p.coordinate1, y = p.coordinate2;
+            int zone = 0;
             if (grid_output) {
                 p.coordinate3 = c.output_zone;
                 p.datum = c.output_datum;
                 MELTRO_GeotoGrid(&p);
                 x = p.coordinate1;
                 y = p.coordinate2;
+                zone = static_cast<int>(p.coordinate3);
             }
             ++points;
             if (type == "  " && k == 0) {
-                put(line, 4, grid_output ? c_format("%s %d", output_system, c.output_zone) : c_format("%s   ", output_system));
+                put(line, 4, grid_output ? c_format("%s %d", output_system, zone) : c_format("%s   ", output_system));
             }
             put(line, pairs[k].column, grid_output ? pair_text(x, y) : pair_text(y, x));
             if (type == "OC" || type == "PC") section.widen(x, y);

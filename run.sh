@@ -50,8 +50,15 @@ run file --log "$log" --header --in-coords grid --out-coords grid \
   "$samples/amg66_marks.csv" "$output/amg66_marks_mga94.csv"
 run file --log "$log" --header --in-coords grid \
   "$samples/amg66_marks.csv" "$output/amg66_marks_gda94.csv"
+# The cadastral, survey-control and adjustment formats, each into its own.
+run file --log "$log" --in-coords grid --out-coords grid \
+  "$samples/cadastre_amg66_zone56.kif" "$output/cadastre_mga94.kif"
+run file --log "$log" "$samples/control_marks_agd66.man" "$output/control_marks_gda94.man"
+run file --log "$log" "$samples/adjustment_agd66_geographic.res" "$output/adjustment_gda94.res"
+run file --log "$log" --in-coords grid --out-coords grid \
+  "$samples/adjustment_amg66_zone56.res" "$output/adjustment_mga94.res"
 
-for result in "$output"/*_gda94.* "$output"/*_mga94.*; do
+for result in "$output"/*gda94* "$output"/*mga94*; do
   [[ -f "$result" ]] || continue
   printf '\n==> %s <==\n' "$result"
   cat "$result"

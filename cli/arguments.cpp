@@ -95,8 +95,8 @@ std::size_t distance(std::string_view a, std::string_view b) {
 }
 
 const OptionEntry* find_option(std::string_view name) {
-    for (const OptionEntry& spec : kOptions)
-        if (spec.name == name) return &spec;
+    for (const OptionEntry& entry : kOptions)
+        if (entry.name == name) return &entry;
     return nullptr;
 }
 
@@ -104,11 +104,11 @@ std::string unknown_option_message(std::string_view name) {
     std::string message = "unknown option '" + std::string(name) + "'";
     const OptionEntry* nearest = nullptr;
     std::size_t best = 3;  // suggest only near misses
-    for (const OptionEntry& spec : kOptions) {
-        const std::size_t d = distance(name, spec.name);
+    for (const OptionEntry& entry : kOptions) {
+        const std::size_t d = distance(name, entry.name);
         if (d < best) {
             best = d;
-            nearest = &spec;
+            nearest = &entry;
         }
     }
     if (nearest != nullptr) message += "; did you mean '" + std::string(nearest->name) + "'?";
@@ -167,7 +167,7 @@ const ParameterSet* parse_parameters(std::string_view value, const std::string& 
 }
 
 struct ParsedOption {
-    const OptionEntry* spec;
+    const OptionEntry* entry;
     std::string value;
 };
 
@@ -206,13 +206,13 @@ Invocation parse_arguments(const std::vector<std::string>& arguments) {
         }
         const std::size_t equals = token.find('=');
         const std::string name = token.substr(0, equals);
-        const OptionEntry* spec = find_option(name);
-        if (spec == nullptr) {
+        const OptionEntry* entry = find_option(name);
+        if (entry == nullptr) {
             if (!bad_option) bad_option = unknown_option_message(name);
             continue;
         }
         std::string value;
-        if (spec->takes_value) {
+        if (entry->takes_value) {
             if (equals != std::string::npos) {
                 value = token.substr(equals + 1);
             } else if (i + 1 < arguments.size()) {
@@ -223,14 +223,14 @@ Invocation parse_arguments(const std::vector<std::string>& arguments) {
         } else if (equals != std::string::npos && !bad_option) {
             bad_option = "option " + name + " takes no value";
         }
-        options.push_back({spec, value});
+        options.push_back({entry, value});
     }
 
     Invocation invocation;
     const bool wants_help = std::any_of(options.begin(), options.end(),
-                                        [](const ParsedOption& o) { return o.spec->option == Option::kHelp; });
+                                        [](const ParsedOption& o) { return o.entry->option == Option::kHelp; });
     const bool wants_version = std::any_of(options.begin(), options.end(),
-                                           [](const ParsedOption& o) { return o.spec->option == Option::kVersion; });
+                                           [](const ParsedOption& o) { return o.entry->option == Option::kVersion; });
 
     // The command word, and the words after it.
     std::size_t next = 0;
@@ -298,10 +298,10 @@ Invocation parse_arguments(const std::vector<std::string>& arguments) {
     bool blank_line_given = false;
     const unsigned scope = scope_of(invocation.command);
     for (const ParsedOption& o : options) {
-        const std::string name(o.spec->name);
-        if ((o.spec->scope & scope) == 0)
+        const std::string name(o.entry->name);
+        if ((o.entry->scope & scope) == 0)
             throw UsageError("option " + name + " does not apply to " + command_name(invocation.command), topic);
-        switch (o.spec->option) {
+        switch (o.entry->option) {
             case Option::kFrom:
                 t.input_datum = parse_datum(o.value, name, topic);
                 from_given = true;

@@ -11,40 +11,12 @@ namespace {
 
 using meltro::test::FileTranRun;
 
-struct Settings {
-    int input_hp = 1, input_angle_format = 2, input_coordinate_type = 0;
-    int output_hp = 1, output_angle_format = 2, output_zone = 0;
-};
-
-struct Case {
-    const char* name;
-    Settings settings;
-    std::string line;
-    int status;
-    std::string output;  // the record written, if any
-    std::string log;     // %s: the line
-};
+using Settings = meltro::test::RecordSettings;
+using Case = meltro::test::RecordCase;
 
 class CsvRecord : public ::testing::TestWithParam<Case> {};
 
-TEST_P(CsvRecord, IsReadAndWrittenFieldForField) {
-    const Case& c = GetParam();
-    FileTranRun run("csv", "csv");
-    run.record.output_datum = 0;
-    run.record.input_hp = c.settings.input_hp;
-    run.record.input_angle_format = c.settings.input_angle_format;
-    run.record.input_coordinate_type = c.settings.input_coordinate_type;
-    run.record.output_hp = c.settings.output_hp;
-    run.record.output_angle_format = c.settings.output_angle_format;
-    run.record.output_zone = c.settings.output_zone;
-    ASSERT_EQ(run.run(c.line), 1);
-    EXPECT_EQ(run.record.status, c.status);
-    EXPECT_EQ(run.output(), c.output);
-    EXPECT_EQ(run.record.points_transformed, c.output.empty() ? 0 : 1);
-    std::string log = c.log;
-    if (const std::size_t at = log.find("%s"); at != std::string::npos) log.replace(at, 2, c.line);
-    EXPECT_EQ(run.log(), log);
-}
+TEST_P(CsvRecord, IsReadAndWrittenFieldForField) { meltro::test::check_record_case("csv", GetParam()); }
 
 const std::string kFields = "The following csv record does not contain sufficient records for the\n"
                             "selected input coordinate type.\n%s\n>>    ";

@@ -118,4 +118,25 @@ std::string header_with_date_masked(const std::string& output) {
     return found.prefix().str() + found[1].str() + "<date>\n" + found.suffix().str();
 }
 
+void check_record_case(const std::string& type, const RecordCase& c) {
+    FileTranRun run(type, type);
+    run.record.output_datum = 0;
+    run.record.input_hp = c.settings.input_hp;
+    run.record.input_angle_format = c.settings.input_angle_format;
+    run.record.input_coordinate_type = c.settings.input_coordinate_type;
+    run.record.output_hp = c.settings.output_hp;
+    run.record.output_angle_format = c.settings.output_angle_format;
+    run.record.output_zone = c.settings.output_zone;
+    ASSERT_EQ(run.run(c.line), 1);
+    EXPECT_EQ(run.record.status, c.status);
+    EXPECT_EQ(run.output(), c.output);
+    // Without a change of datum a written point counts as transformed with the grid.
+    const bool written = !c.output.empty();
+    EXPECT_EQ(run.record.points_transformed, written ? 1 : 0);
+    EXPECT_EQ(run.record.points_transformed_grid, written ? 1 : 0);
+    std::string log = c.log;
+    if (const std::size_t at = log.find("%s"); at != std::string::npos) log.replace(at, 2, c.line);
+    EXPECT_EQ(run.log(), log);
+}
+
 }  // namespace meltro::test

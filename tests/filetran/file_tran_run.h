@@ -45,6 +45,28 @@ private:
     std::string output_name_type_;
 };
 
+// The settings of a record table: how the input and the output are laid out.
+struct RecordSettings {
+    int input_hp = 1, input_angle_format = 2, input_coordinate_type = 0;
+    int output_hp = 1, output_angle_format = 2, output_zone = 0;
+};
+
+// One row of a record table: the line, the status it ends with, the record
+// written (empty when none) and the log ("%s" stands for the line).
+struct RecordCase {
+    const char* name;
+    RecordSettings settings;
+    std::string line;
+    int status;
+    std::string output;
+    std::string log;
+};
+
+// Runs one row with the datum kept (AGD in and out, so that the record
+// written can be worked out by hand) from `type` to `type`, and checks the
+// status, the record, the counts and the log.
+void check_record_case(const std::string& type, const RecordCase& c);
+
 // The output without its header: everything after the header's closing
 // line of 90 "/" and its three line ends.  Fails the test when there is no
 // header.

@@ -31,42 +31,12 @@ std::string output_line(std::initializer_list<std::pair<std::size_t, std::string
     return line + accuracies;
 }
 
-struct Settings {
-    int input_hp = 1, input_angle_format = 2, input_coordinate_type = 0;
-    int output_hp = 1, output_angle_format = 2, output_zone = 0;
-};
-
-struct Case {
-    const char* name;
-    Settings settings;
-    std::string line;
-    int status;
-    std::string output;  // the record written, if any
-    std::string log;     // %s: the line
-};
+using Settings = meltro::test::RecordSettings;
+using Case = meltro::test::RecordCase;
 
 class FormattedTextRecord : public ::testing::TestWithParam<Case> {};
 
-TEST_P(FormattedTextRecord, IsReadAndWrittenColumnForColumn) {
-    const Case& c = GetParam();
-    FileTranRun run("txt", "txt");
-    run.record.output_datum = 0;
-    run.record.input_hp = c.settings.input_hp;
-    run.record.input_angle_format = c.settings.input_angle_format;
-    run.record.input_coordinate_type = c.settings.input_coordinate_type;
-    run.record.output_hp = c.settings.output_hp;
-    run.record.output_angle_format = c.settings.output_angle_format;
-    run.record.output_zone = c.settings.output_zone;
-    ASSERT_EQ(run.run(c.line), 1);
-    EXPECT_EQ(run.record.status, c.status);
-    EXPECT_EQ(run.output(), c.output);
-    const bool written = !c.output.empty();
-    EXPECT_EQ(run.record.points_transformed, written ? 1 : 0);
-    EXPECT_EQ(run.record.points_transformed_grid, written ? 1 : 0);
-    std::string log = c.log;
-    if (const std::size_t at = log.find("%s"); at != std::string::npos) log.replace(at, 2, c.line);
-    EXPECT_EQ(run.log(), log);
-}
+TEST_P(FormattedTextRecord, IsReadAndWrittenColumnForColumn) { meltro::test::check_record_case("txt", GetParam()); }
 
 const std::string kTooShort = "The following record is too short to contain valid data:\n>>    %s\n";
 const std::string kNotNumeric = "The following record does not contain valid numeric input:\n>>    %s\n";

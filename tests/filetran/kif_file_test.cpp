@@ -582,18 +582,18 @@ std::string expected_kif(const std::string& input, const SampleCase& c, const st
             MELTRO_PointTran(grid.c_str(), "gsb", &p);
             EXPECT_EQ(p.status, ST_OK) << line;
             double x = -p.coordinate1, y = p.coordinate2;
-            int zone = 0;
+            int output_zone_of_point = 0;
             if (grid_output) {
                 p.coordinate3 = c.output_zone;
                 p.datum = c.output_datum;
                 MELTRO_GeotoGrid(&p);
                 x = p.coordinate1;
                 y = p.coordinate2;
-                zone = static_cast<int>(p.coordinate3);
+                output_zone_of_point = static_cast<int>(p.coordinate3);
             }
             ++points;
             if (type == "  " && k == 0) {
-                put(line, 4, grid_output ? c_format("%s %d", output_system, zone) : c_format("%s   ", output_system));
+                put(line, 4, grid_output ? c_format("%s %d", output_system, output_zone_of_point) : c_format("%s   ", output_system));
             }
             put(line, pairs[k].column, grid_output ? pair_text(x, y) : pair_text(y, x));
             if (type == "OC" || type == "PC") section.widen(x, y);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -271,7 +272,10 @@ bool KifRecords::transform(const KifPair& pair, double& first, double& second, i
         geographic_to_grid(projected);
         first = projected.coordinate1;
         second = projected.coordinate2;
-        zone = static_cast<int>(projected.coordinate3);
+        // A zone is a small whole number; one from a wild position (a
+        // corrupt pair) is no zone, and the caller's value stands.
+        const double projected_zone = projected.coordinate3;
+        zone = std::fabs(projected_zone) < 1000.0 ? static_cast<int>(projected_zone) : r.output_zone;
     } else {
         first = p.coordinate2;
         second = -p.coordinate1;

@@ -193,6 +193,13 @@ bool grid_is_open_for(TransformPoint* point) {
     return point->status == ST_OK;
 }
 
+// A point whose nodes could not be fetched (memory ran out on the way)
+// reports what an unreadable node reports.
+int32_t unreadable_node(const meltro::GridState& state) {
+    return state.grid_file && state.grid_file->layout == meltro::GridLayout::Ascii ? ST_ASCII_SHIFTS
+                                                                                   : ST_BINARY_SHIFTS;
+}
+
 }  // namespace
 
 MELTRO_API void MELTRO_BiLinearTransformation(TransformPoint* point) {
@@ -201,9 +208,7 @@ MELTRO_API void MELTRO_BiLinearTransformation(TransformPoint* point) {
     try {
         meltro::transform_through_grid(state, *point);
     } catch (...) {
-        point->status = state.grid_file && state.grid_file->layout == meltro::GridLayout::Ascii
-                            ? ST_ASCII_SHIFTS
-                            : ST_BINARY_SHIFTS;
+        point->status = unreadable_node(state);
     }
 }
 
@@ -211,16 +216,21 @@ MELTRO_API void MELTRO_PointTran(const char* grid_file, const char* file_type, T
     if (point == nullptr) return;
     point->status = ST_OK;
     meltro::GridState& state = meltro::grid_state();
+    int opened = ST_OK;
     try {
-        const int opened = meltro::open_grid(state, grid_file, file_type, meltro::PathComparison::IgnoreCase);
-        if (opened > 0) {
-            point->status = opened;
-            return;
-        }
+        opened = meltro::open_grid(state, grid_file, file_type, meltro::PathComparison::IgnoreCase);
+    } catch (...) {
+        meltro::close_grid(state);  // an index half built is no grid
+        opened = ST_GRID_NOT_OPENED;
+    }
+    if (opened > 0) {
+        point->status = opened;
+        return;
+    }
+    try {
         meltro::transform_through_grid(state, *point);
     } catch (...) {
-        meltro::close_grid(state);
-        point->status = ST_GRID_NOT_OPENED;
+        point->status = unreadable_node(state);
     }
 }
 
@@ -237,7 +247,7 @@ MELTRO_API void MELTRO_MapGridTransformation(TransformPoint* point) {
         meltro::geographic_to_grid(*point);
         point->datum = source;
     } catch (...) {
-        point->status = ST_BINARY_SHIFTS;
+        point->status = unreadable_node(state);
     }
 }
 

@@ -34,9 +34,9 @@ void real_record(std::string& out, const char* keyword, double value) {
     put_bytes(out, std::bit_cast<std::uint64_t>(value), 8);
 }
 
-std::string format(const char* spec, auto... values) {
+std::string format(const char* pattern, auto... values) {
     char text[256];
-    std::snprintf(text, sizeof text, spec, values...);
+    std::snprintf(text, sizeof text, pattern, values...);
     return text;
 }
 

@@ -49,13 +49,11 @@ inline void require_grid() {
     }
 }
 
-inline void transform_points_file(const char* input_type, const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return;
-    const std::uint8_t settings = data[0];
-    const std::string input = scratch(std::strcmp(input_type, "csv") == 0 ? "points.csv" : "points.txt");
-    const bool csv_output = (settings & 0x80) != 0;
-    const std::string output = scratch(csv_output ? "transformed.csv" : "transformed.txt");
-
+// Writes the fuzzer's file (all but the settings byte) and starts the record
+// of its run: paths, types, and a log replaced at every entry so that it
+// stays small.
+inline FileTranRecord prepared_run(const std::string& input, const char* input_type, const std::string& output,
+                                   const char* output_type, const std::uint8_t* data, std::size_t size) {
     std::FILE* file = std::fopen(input.c_str(), "wb");
     if (file == nullptr) std::abort();
     std::fwrite(data + 1, 1, size - 1, file);
@@ -66,9 +64,20 @@ inline void transform_points_file(const char* input_type, const std::uint8_t* da
     std::snprintf(r.input_file, sizeof r.input_file, "%s", input.c_str());
     std::snprintf(r.input_type, sizeof r.input_type, "%s", input_type);
     std::snprintf(r.output_file, sizeof r.output_file, "%s", output.c_str());
-    std::snprintf(r.output_type, sizeof r.output_type, "%s", csv_output ? "csv" : "txt");
+    std::snprintf(r.output_type, sizeof r.output_type, "%s", output_type);
     std::snprintf(r.log_file, sizeof r.log_file, "%s", scratch("log.txt").c_str());
-    std::snprintf(r.log_mode, sizeof r.log_mode, "w");  // one entry at a time: the log stays small
+    std::snprintf(r.log_mode, sizeof r.log_mode, "w");
+    return r;
+}
+
+inline void transform_points_file(const char* input_type, const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return;
+    const std::uint8_t settings = data[0];
+    const std::string input = scratch(std::strcmp(input_type, "csv") == 0 ? "points.csv" : "points.txt");
+    const bool csv_output = (settings & 0x80) != 0;
+    const std::string output = scratch(csv_output ? "transformed.csv" : "transformed.txt");
+
+    FileTranRecord r = prepared_run(input, input_type, output, csv_output ? "csv" : "txt", data, size);
     r.input_hp = settings & 1;
     r.input_angle_format = std::min((settings >> 1) & 3, 2);
     r.input_coordinate_type = (settings >> 3) & 1;
@@ -103,19 +112,7 @@ inline void transform_grid_only_file(const char* input_type, const std::array<co
     const std::string input = scratch((std::string("points.") + input_type).c_str());
     const std::string output = scratch((std::string("transformed.") + output_type).c_str());
 
-    std::FILE* file = std::fopen(input.c_str(), "wb");
-    if (file == nullptr) std::abort();
-    std::fwrite(data + 1, 1, size - 1, file);
-    std::fclose(file);
-
-    FileTranRecord r{};
-    std::snprintf(r.program_title, sizeof r.program_title, "Fuzz");
-    std::snprintf(r.input_file, sizeof r.input_file, "%s", input.c_str());
-    std::snprintf(r.input_type, sizeof r.input_type, "%s", input_type);
-    std::snprintf(r.output_file, sizeof r.output_file, "%s", output.c_str());
-    std::snprintf(r.output_type, sizeof r.output_type, "%s", output_type);
-    std::snprintf(r.log_file, sizeof r.log_file, "%s", scratch("log.txt").c_str());
-    std::snprintf(r.log_mode, sizeof r.log_mode, "w");
+    FileTranRecord r = prepared_run(input, input_type, output, output_type, data, size);
     r.input_hp = 1;
     r.input_angle_format = 2;
     r.output_hp = 1;

@@ -1,11 +1,14 @@
 #include "filetran/csv_file.h"
 
 #include <array>
+#include <cstdint>
+#include <utility>
 
 #include "filetran/number_scan.h"
 #include "filetran/point_writers.h"
 #include "filetran/printf_format.h"
 #include "filetran/record_pipeline.h"
+#include "geodesy/angles.h"
 
 namespace meltro {
 namespace {
@@ -39,12 +42,19 @@ double packed_angle(int degrees, double minutes, double seconds) {
                        : degrees - minutes / 100.0 - seconds / 10000.0;
 }
 
+// Bit i of a split's not-number mask: the number of target i.
+constexpr std::uint32_t field_bit(std::size_t i) { return std::uint32_t{1} << i; }
+
 int read_separated_dms(std::string_view line, CsvRecord& f, TransformPoint& p) {
     const std::array<CsvTarget, 11> targets{
         &f.identifier,        &f.latitude_degrees,  &f.latitude_minutes,  &f.latitude_seconds,
         &f.longitude_degrees, &f.longitude_minutes, &f.longitude_seconds, &f.short_field,
         &f.zone,              &f.datum_label,       &f.long_field};
-    if (split_csv_fields(line, targets) < kSeparatedDmsFields) return ST_CSV_FIELDS;
+    std::uint32_t not_numbers = 0;
+    if (split_csv_fields(line, targets, &not_numbers) < kSeparatedDmsFields) return ST_CSV_FIELDS;
+    constexpr std::uint32_t kAngleFields =
+        field_bit(1) | field_bit(2) | field_bit(3) | field_bit(4) | field_bit(5) | field_bit(6);
+    if (not_numbers & kAngleFields) return ST_NOT_NUMERIC;
     if (f.latitude_degrees == kMissingWhole || f.latitude_minutes == kMissingWhole ||
         f.latitude_seconds == kMissing || f.longitude_degrees == kMissingWhole ||
         f.longitude_minutes == kMissingWhole || f.longitude_seconds == kMissing)
@@ -52,6 +62,9 @@ int read_separated_dms(std::string_view line, CsvRecord& f, TransformPoint& p) {
     if (f.latitude_degrees == 0 && f.latitude_minutes == 0 && f.latitude_seconds == 0.0 &&
         f.longitude_degrees == 0 && f.longitude_minutes == 0 && f.longitude_seconds == 0.0)
         return ST_NO_DATA;
+    if (!is_sexagesimal(f.latitude_minutes, f.latitude_seconds) ||
+        !is_sexagesimal(f.longitude_minutes, f.longitude_seconds))
+        return ST_NOT_NUMERIC;
     p.coordinate1 = packed_angle(f.latitude_degrees, f.latitude_minutes, f.latitude_seconds);
     p.coordinate2 = packed_angle(f.longitude_degrees, f.longitude_minutes, f.longitude_seconds);
     return ST_OK;
@@ -62,13 +75,17 @@ int read_separated_dmin(std::string_view line, CsvRecord& f, TransformPoint& p) 
         &f.identifier,        &f.latitude_degrees,          &f.latitude_decimal_minutes,
         &f.longitude_degrees, &f.longitude_decimal_minutes, &f.short_field,
         &f.zone,              &f.datum_label,               &f.long_field};
-    if (split_csv_fields(line, targets) < kSeparatedDminFields) return ST_CSV_FIELDS;
+    std::uint32_t not_numbers = 0;
+    if (split_csv_fields(line, targets, &not_numbers) < kSeparatedDminFields) return ST_CSV_FIELDS;
+    if (not_numbers & (field_bit(1) | field_bit(2) | field_bit(3) | field_bit(4))) return ST_NOT_NUMERIC;
     if (f.latitude_degrees == kMissingWhole || f.latitude_decimal_minutes == kMissing ||
         f.longitude_degrees == kMissingWhole || f.longitude_decimal_minutes == kMissing)
         return ST_CSV_FIELDS;
     if (f.latitude_degrees == 0 && f.latitude_decimal_minutes == 0.0 && f.longitude_degrees == 0 &&
         f.longitude_decimal_minutes == 0.0)
         return ST_NO_DATA;
+    if (!is_sexagesimal(f.latitude_decimal_minutes, 0.0) || !is_sexagesimal(f.longitude_decimal_minutes, 0.0))
+        return ST_NOT_NUMERIC;
     p.coordinate1 = packed_angle(f.latitude_degrees, f.latitude_decimal_minutes, 0.0);
     p.coordinate2 = packed_angle(f.longitude_degrees, f.longitude_decimal_minutes, 0.0);
     return ST_OK;
@@ -78,7 +95,12 @@ int read_two_numbers(std::string_view line, bool grid_input, CsvRecord& f, Trans
     double first = kMissing, second = kMissing;
     const std::array<CsvTarget, 7> targets{&f.identifier, &first,         &second,      &f.short_field,
                                            &f.zone,       &f.datum_label, &f.long_field};
-    if (split_csv_fields(line, targets) < kTwoNumberFields) return ST_CSV_FIELDS;
+    std::uint32_t not_numbers = 0;
+    const std::size_t fields = split_csv_fields(line, targets, &not_numbers);
+    if (fields < kTwoNumberFields) return ST_CSV_FIELDS;
+    // The zone is read for map grid input only, and only when the line has it.
+    const std::uint32_t used = field_bit(1) | field_bit(2) | (grid_input ? field_bit(4) : 0);
+    if (not_numbers & used) return ST_NOT_NUMERIC;
     if (first == kMissing || second == kMissing) return ST_CSV_FIELDS;
     if (grid_input && f.zone == kNoZone) return ST_CSV_FIELDS;
     if (first == 0.0 && second == 0.0) return ST_NO_DATA;
@@ -88,9 +110,56 @@ int read_two_numbers(std::string_view line, bool grid_input, CsvRecord& f, Trans
     return ST_OK;
 }
 
+// A long line cut down to what a record holds: the fields the readers use,
+// each kept to kCsvLineLimit characters.
+class CsvLineCompactor {
+public:
+    void add(std::string_view text) {
+        for (const char c : text) {
+            if (done_) return;
+            if (c == '\0') {
+                // The record is read as text, which ends here (as it does
+                // for a short line).
+                done_ = true;
+                cut_ = true;
+            } else if (c == ',') {
+                if (++field_ == kFields) {
+                    done_ = true;
+                } else {
+                    record_ += ',';
+                    field_length_ = 0;
+                }
+            } else if (field_length_ < kCsvLineLimit) {
+                record_ += c;
+                ++field_length_;
+            } else if (field_length_++ == kCsvLineLimit) {
+                record_ += kLongFieldMark;
+            }
+        }
+    }
+    // The record, with `line_end` when the line had one and its text was
+    // not cut short.
+    std::string finish(bool line_end) {
+        if (line_end && !cut_) record_ += '\n';
+        return std::move(record_);
+    }
+
+private:
+    // The most fields any record layout reads.
+    static constexpr std::size_t kFields = 11;
+    // DEL: no number holds it, and no text field keeps that many characters.
+    static constexpr char kLongFieldMark = '\x7f';
+    std::string record_;
+    std::size_t field_ = 0;
+    std::size_t field_length_ = 0;
+    bool done_ = false;
+    bool cut_ = false;
+};
+
 }  // namespace
 
-std::size_t split_csv_fields(std::string_view line, std::span<const CsvTarget> targets) {
+std::size_t split_csv_fields(std::string_view line, std::span<const CsvTarget> targets,
+                             std::uint32_t* not_numbers) {
     const std::size_t line_end = line.find('\n');
     if (line_end != std::string_view::npos) line = line.substr(0, line_end);
 
@@ -103,9 +172,15 @@ std::size_t split_csv_fields(std::string_view line, std::span<const CsvTarget> t
         std::visit(
             [&](auto* target) {
                 using Target = std::remove_pointer_t<decltype(target)>;
-                if constexpr (std::is_same_v<Target, std::string>) target->assign(field.substr(0, kCsvTextLimit));
-                else if constexpr (std::is_same_v<Target, int>) *target = whole_number_value(field);
-                else *target = decimal_value(field);
+                if constexpr (std::is_same_v<Target, std::string>) {
+                    target->assign(field.substr(0, kCsvTextLimit));
+                } else if constexpr (std::is_same_v<Target, int>) {
+                    *target = whole_number_value(field);
+                    if (not_numbers != nullptr && !is_one_whole_number(field)) *not_numbers |= field_bit(converted);
+                } else {
+                    *target = decimal_value(field);
+                    if (not_numbers != nullptr && !is_one_decimal(field)) *not_numbers |= field_bit(converted);
+                }
             },
             targets[converted]);
         ++converted;
@@ -113,6 +188,20 @@ std::size_t split_csv_fields(std::string_view line, std::span<const CsvTarget> t
         start = comma + 1;
     }
     return converted;
+}
+
+bool read_csv_line(LineReader& lines, std::string& record, std::string& quote) {
+    quote.clear();
+    if (!lines.read_piece(record, kCsvLineLimit)) return false;
+    // The usual line: whole, or the last line of the input.
+    if (record.back() == '\n' || record.size() < kCsvLineLimit) return true;
+    quote = record;
+    CsvLineCompactor compactor;
+    compactor.add(record);
+    const bool line_end = lines.pass_rest_of_line([&](std::string_view text) { compactor.add(text); });
+    if (line_end) quote += '\n';
+    record = compactor.finish(line_end);
+    return true;
 }
 
 int read_csv_record(PointFileRun& run, std::string_view line) {

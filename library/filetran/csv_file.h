@@ -9,11 +9,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "filetran/line_reader.h"
 #include "filetran/point_file_run.h"
 
 namespace meltro {
@@ -30,7 +32,24 @@ inline constexpr std::size_t kCsvTextLimit = 99;
 // the number of fields converted, the smaller of the line's field count and
 // the number of targets; the other targets keep their values.  A line that
 // starts with its line end has one empty field.
-std::size_t split_csv_fields(std::string_view line, std::span<const CsvTarget> targets);
+//
+// When `not_numbers` is given, bit i of it is set for every number target
+// whose field is not wholly one number: empty, or holding anything besides
+// the number and the blanks around it ("l53.0", "153.0x", "12;345", "27.5"
+// for a whole number).
+std::size_t split_csv_fields(std::string_view line, std::span<const CsvTarget> targets,
+                             std::uint32_t* not_numbers = nullptr);
+
+// Reads the next CSV line as one record, however long it is.  A line of up
+// to kCsvLineLimit characters is the record as it stands.  A longer one is
+// kept in bounded memory: the fields a record can hold, each cut to
+// kCsvLineLimit characters (a field that was longer ends in a character no
+// number holds, so a number cut short is not read as another number), then
+// the line end.  `quote` then receives the line's first kCsvLineLimit
+// characters and its line end, for the log; it is empty for a short line.
+bool read_csv_line(LineReader& lines, std::string& record, std::string& quote);
+
+inline constexpr std::size_t kCsvLineLimit = 149;
 
 // Reads one line (line end included), transforms its point and writes it in
 // the output type.  Returns 1 when the point ended with status 0; otherwise

@@ -30,9 +30,11 @@ namespace {
 // How the driver reads the records of one family of points files.
 struct RecordFamily {
     int (*read)(PointFileRun&, std::string_view);
-    // Longest line, line end included, that one record holds; a longer line
-    // is read in pieces of this length, each a record of its own.
+    // Longest line, line end included, that a record keeps of its line: the
+    // rest of a longer line is read past, never taken for another record.
+    // CSV lines are instead cut down field by field (read_csv_line).
     std::size_t line_limit;
+    bool csv_fields;
     // Formatted text and CSV records are read as text up to a NUL byte (as
     // the log shows them); a blank line fails without a log entry; a point
     // outside the grid, transformed with the 7-parameter set, gets the NOTE
@@ -41,28 +43,44 @@ struct RecordFamily {
     bool transforms_outside_grid;
 };
 
-constexpr RecordFamily kFormattedText{read_formatted_text_record, 149, true};
-constexpr RecordFamily kCsv{read_csv_record, 149, true};
-constexpr RecordFamily kMan{read_man_record, 999, false};
-constexpr RecordFamily kRes{read_res_record, 149, false};
+constexpr RecordFamily kFormattedText{read_formatted_text_record, 149, false, true};
+constexpr RecordFamily kCsv{read_csv_record, kCsvLineLimit, true, true};
+constexpr RecordFamily kMan{read_man_record, 999, false, false};
+constexpr RecordFamily kRes{read_res_record, 149, false, false};
 
 constexpr const char* kParameterNote = "NOTE: A 7-Parameter transformation has been performed.\n\n";
+
+// The log quotes at most this many characters of a record, and its line end.
+constexpr std::size_t kQuotedLength = 149;
+
+std::string quoted_record(std::string_view line) {
+    if (line.size() <= kQuotedLength + 1) return std::string(line);
+    std::string quote(line.substr(0, kQuotedLength));
+    if (line.back() == '\n') quote += '\n';
+    return quote;
+}
 
 // The line loop of every family but KIF: each record is given the input
 // datum and handed to its reader, and each failure is reported.
 void read_point_records(PointFileRun& run, LineReader& lines, std::int64_t length, const RecordFamily& family,
                         RunLog& log) {
-    std::string piece;
-    while (lines.read_piece(piece, family.line_limit)) {
+    std::string record;
+    std::string long_line_quote;
+    auto next = [&] {
+        if (family.csv_fields) return read_csv_line(lines, record, long_line_quote);
+        return lines.read_record(record, family.line_limit);
+    };
+    while (next()) {
         publish_progress(run.grid, lines.consumed(), length);
         run.point.datum = run.record.input_datum;
-        const std::string_view line = family.transforms_outside_grid ? std::string_view(piece.c_str()) : piece;
+        const std::string_view line = family.transforms_outside_grid ? std::string_view(record.c_str()) : record;
         if (family.read(run, line) != 0) continue;
+        const std::string quote = quoted_record(long_line_quote.empty() ? record : long_line_quote);
         if (!family.transforms_outside_grid) {
-            log.report_record(piece.c_str());
+            log.report_record(quote.c_str());
             continue;
         }
-        if (line != "\n") log.report_record(piece.c_str());
+        if (line != "\n") log.report_record(quote.c_str());
         if (run.record.status == ST_OUTSIDE_GRID) log.write(kParameterNote);
     }
 }
@@ -92,12 +110,12 @@ int transform_points_file(GridState& state, const char* grid_path, const char* g
 
     const std::unique_ptr<InputFile> input = InputFile::open(input_path);
     if (!input) return log.report(ST_INPUT_NOT_OPENED), 0;
-    // Creating the output empties it: when it is the input itself, under
-    // this or another path, the points would be lost before they are read.
+    // Writing the output replaces it: when it is the input itself, under
+    // this or another path, the points would be lost.
     if (input->is_same_file_as(output_path)) return log.report(ST_OUTPUT_NOT_CREATED), 0;
-    const std::unique_ptr<OutputFile> output = OutputFile::create(output_path);
-    if (!output) return log.report(ST_OUTPUT_NOT_CREATED), 0;
 
+    // Everything the run needs is checked before the output is created, so
+    // that a run that cannot start leaves an existing output as it was.
     // The engine compares grid paths exactly: a path differing in letter
     // case names another file on a case-sensitive file system.
     try {
@@ -107,11 +125,19 @@ int transform_points_file(GridState& state, const char* grid_path, const char* g
         record.status = ST_GRID_NOT_OPENED;
     }
     if (record.status > 0) return log.report(record.status), 0;
+    // Nor may the output replace the grid it is transformed with.
+    if (is_open_grid_file(state, output_path)) return log.report(ST_OUTPUT_NOT_CREATED), 0;
 
     const FileType input_type = classify_file_type(record_text(record.input_type));
     const FileType output_type = classify_file_type(record_text(record.output_type));
     if (input_type == FileType::Unknown) return log.report(ST_INPUT_TYPE), 0;
     if (output_type == FileType::Unknown) return log.report(ST_OUTPUT_TYPE), 0;
+    // A grid file is no points file; the caller knows its own mistake.
+    if (input_type == FileType::AsciiGrid || input_type == FileType::BinaryGrid)
+        return record.status = ST_INPUT_TYPE, 0;
+
+    const std::unique_ptr<OutputFile> output = OutputFile::create(output_path);
+    if (!output) return log.report(ST_OUTPUT_NOT_CREATED), 0;
 
     if (has_output_header(output_type)) write_header(state, record, grid_path, *output);
 
@@ -137,19 +163,21 @@ int transform_points_file(GridState& state, const char* grid_path, const char* g
             break;
         case FileType::AsciiGrid:
         case FileType::BinaryGrid:
-            // A grid file is no points file; the caller knows its own mistake.
-            record.status = ST_INPUT_TYPE;
-            return 0;
         case FileType::Asd:
         case FileType::Unknown:
             break;
     }
 
     // A run that could not read its whole input, or write its whole output,
-    // has not transformed the file.
+    // has not transformed the file; its output is not kept.
     if (lines.failed()) return log.report(ST_INPUT_NOT_OPENED), 0;
-    if (!completed) return 0;
-    if (!output->close()) return log.report(ST_OUTPUT_NOT_CREATED), 0;
+    if (!completed) {
+        // An extract without data is copied whole, and says so: that copy
+        // is the output.  Any other KIF failure leaves the file half done.
+        if (record.status == ST_DCDB_EMPTY && !output->commit()) return log.report(ST_OUTPUT_NOT_CREATED), 0;
+        return 0;
+    }
+    if (!output->commit()) return log.report(ST_OUTPUT_NOT_CREATED), 0;
     state.progress.store(0.0, std::memory_order_relaxed);
     return 1;
 }

@@ -1,10 +1,12 @@
 #include "filetran/formatted_text_file.h"
 
 #include <array>
+#include <cmath>
 
 #include "filetran/number_scan.h"
 #include "filetran/point_writers.h"
 #include "filetran/record_pipeline.h"
+#include "geodesy/angles.h"
 
 namespace meltro {
 namespace {
@@ -25,11 +27,12 @@ bool is_foreign_to_numbers(unsigned char c) {
     return (c >= 1 && c <= 31) || (c >= 33 && c <= 44) || c == 47 || (c >= 58 && c <= 127);
 }
 
-// A packed angle from separate degrees, minutes and seconds; a negative
-// degrees value makes the whole angle negative.
+// A packed angle from separate degrees, minutes and seconds; negative
+// degrees make the whole angle negative, "-0" among them (half a degree
+// south is "-0 30 00").
 double packed_angle(double degrees, double minutes, double seconds) {
-    return degrees >= 0.0 ? degrees + minutes / 100.0 + seconds / 10000.0
-                          : degrees - minutes / 100.0 - seconds / 10000.0;
+    return std::signbit(degrees) ? degrees - minutes / 100.0 - seconds / 10000.0
+                                 : degrees + minutes / 100.0 + seconds / 10000.0;
 }
 
 // The coordinate numbers into the point, in the input's angle layout.
@@ -37,11 +40,13 @@ int scan_coordinates(const FileTranRecord& r, std::string_view text, TransformPo
     if (r.input_coordinate_type == 0 && r.input_hp == 0 && r.input_angle_format == 0) {
         std::array<double, 6> n{};
         if (scan_numbers(text, n) != n.size()) return ST_NOT_EXTRACTED;
+        if (!is_sexagesimal(n[1], n[2]) || !is_sexagesimal(n[4], n[5])) return ST_NOT_NUMERIC;
         p.coordinate1 = packed_angle(n[0], n[1], n[2]);
         p.coordinate2 = packed_angle(n[3], n[4], n[5]);
     } else if (r.input_coordinate_type == 0 && r.input_hp == 0 && r.input_angle_format == 1) {
         std::array<double, 4> n{};
         if (scan_numbers(text, n) != n.size()) return ST_NOT_EXTRACTED;
+        if (!is_sexagesimal(n[1], 0.0) || !is_sexagesimal(n[3], 0.0)) return ST_NOT_NUMERIC;
         p.coordinate1 = packed_angle(n[0], n[1], 0.0);
         p.coordinate2 = packed_angle(n[2], n[3], 0.0);
     } else {

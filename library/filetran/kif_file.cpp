@@ -381,6 +381,18 @@ void end_last_line(OutputFile& output) {
     if (!output.at_line_start()) output.write("\n");
 }
 
+// True when `piece`, read with `limit`, is only the start of its line.
+bool line_goes_on(const std::string& piece, std::size_t limit) {
+    return piece.size() == limit && piece.back() != '\n';
+}
+
+// The rest of a line that goes on beyond its first piece is copied as it
+// stands, however long: a KIF line is one record, and nothing of it is
+// lost.
+void copy_rest_of_line(LineReader& lines, OutputFile& output) {
+    if (lines.pass_rest_of_line([&](std::string_view text) { output.write(text); })) output.write("\n");
+}
+
 }  // namespace
 
 int transform_kif_file(PointFileRun& run, LineReader& lines, std::int64_t input_length, RunLog& log,
@@ -392,17 +404,22 @@ int transform_kif_file(PointFileRun& run, LineReader& lines, std::int64_t input_
     const std::string date = local_time_text(kConversionDateFormat);
 
     std::string line;
-    for (int i = 0; i < kCopiedHeaderLines && lines.read_piece(line, kHeaderLineLimit); ++i) output.write(line);
+    for (int i = 0; i < kCopiedHeaderLines && lines.read_piece(line, kHeaderLineLimit); ++i) {
+        output.write(line);
+        if (line_goes_on(line, kHeaderLineLimit)) copy_rest_of_line(lines, output);
+    }
 
     static const PrintfFormat statement_format("  DATA IN %.3s ON %s        ");
     std::string statement;
     statement_format.append(statement, {output_system, datum_name(r.output_datum)});
-    if (lines.read_piece(line, kHeaderLineLimit) && line.size() > kStatementWidth) {
+    const bool has_statement = lines.read_piece(line, kHeaderLineLimit);
+    if (has_statement && line.size() > kStatementWidth) {
         statement.append(line, kStatementWidth);
     } else {
         statement += '\n';
     }
     output.write(statement);
+    if (has_statement && line_goes_on(line, kHeaderLineLimit)) copy_rest_of_line(lines, output);
 
     if (!lines.read_piece(line, kRecordLineLimit)) return log.report(ST_KIF_UNKNOWN), 0;
 
@@ -414,6 +431,7 @@ int transform_kif_file(PointFileRun& run, LineReader& lines, std::int64_t input_
         do {
             publish_progress(run.grid, lines.consumed(), input_length);
             output.write(line);
+            if (line_goes_on(line, kRecordLineLimit)) copy_rest_of_line(lines, output);
         } while (lines.read_piece(line, kRecordLineLimit));
         end_last_line(output);
         std::string note;
@@ -428,7 +446,13 @@ int transform_kif_file(PointFileRun& run, LineReader& lines, std::int64_t input_
     KifRecords records(run);
     do {
         publish_progress(run.grid, lines.consumed(), input_length);
-        if (!records.handle(line)) return log.report_record(line.c_str()), 0;
+        // The record's columns lie within its first piece; the rest of a
+        // longer line follows its transformed start unchanged.
+        if (!records.handle(line)) {
+            if (line_goes_on(line, kRecordLineLimit) && lines.pass_rest_of_line()) line += '\n';
+            return log.report_record(line.c_str()), 0;
+        }
+        if (line_goes_on(line, kRecordLineLimit)) copy_rest_of_line(lines, output);
     } while (lines.read_piece(line, kRecordLineLimit));
     records.write_file_extents();
 

@@ -57,4 +57,49 @@ bool LineReader::read_piece(std::string& piece, std::size_t limit) {
     return !piece.empty();
 }
 
+bool LineReader::pass_rest_of_line(const std::function<void(std::string_view)>& sink) {
+    auto hand_on = [&](const char* text, std::size_t size) {
+        if (size > 0 && sink) sink(std::string_view(text, size));
+    };
+    while (position_ < end_ || fill()) {
+        const char* start = block_.data() + position_;
+        const std::size_t available = end_ - position_;
+        const char* stop = static_cast<const char*>(std::memchr(start, '\n', available));
+        if (stop == nullptr) {
+            // A CR at the end of the block may be the first half of a CR LF
+            // line end: it waits for the next block.
+            const bool trailing_cr = start[available - 1] == '\r';
+            const std::size_t plain = available - (trailing_cr ? 1 : 0);
+            hand_on(start, plain);
+            position_ += plain;
+            consumed_ += static_cast<std::int64_t>(plain);
+            if (!trailing_cr) continue;
+            ++position_;
+            ++consumed_;
+            if (position_ == end_) fill();
+            if (position_ < end_ && block_[position_] == '\n') {
+                ++position_;
+                ++consumed_;
+                return true;
+            }
+            hand_on("\r", 1);
+            continue;
+        }
+        std::size_t plain = static_cast<std::size_t>(stop - start);
+        const bool cr_lf = plain > 0 && start[plain - 1] == '\r';
+        hand_on(start, plain - (cr_lf ? 1 : 0));
+        position_ += plain + 1;
+        consumed_ += static_cast<std::int64_t>(plain + 1);
+        return true;
+    }
+    return false;
+}
+
+bool LineReader::read_record(std::string& line, std::size_t keep) {
+    if (!read_piece(line, keep)) return false;
+    // A piece shorter than the limit without a line end is the input's end.
+    if (line.back() != '\n' && line.size() == keep && pass_rest_of_line()) line.push_back('\n');
+    return true;
+}
+
 }  // namespace meltro

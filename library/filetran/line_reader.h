@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace meltro {
@@ -25,6 +27,19 @@ public:
     // NUL bytes are kept in the piece.  False, with an empty piece, at the
     // end of the input or when reading fails (see failed()).
     bool read_piece(std::string& piece, std::size_t limit);
+
+    // Reads past the rest of the line whose first piece read_piece gave,
+    // handing its characters (the line end excepted) to `sink` in pieces,
+    // when a sink is given.  True when the line ended with a line end,
+    // false when the input ended first.  Memory stays bounded whatever the
+    // line's length.
+    bool pass_rest_of_line(const std::function<void(std::string_view)>& sink = {});
+
+    // The next line as one record: its first `keep` characters, then its
+    // line end when it has one.  The characters between are read past and
+    // not kept, so a long line is never taken for several records.  False
+    // at the end of the input.
+    bool read_record(std::string& line, std::size_t keep);
 
     // Bytes of the file consumed so far, the current piece and its line end
     // included: the file's read position.

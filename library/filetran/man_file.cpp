@@ -30,6 +30,8 @@ constexpr std::size_t kLatitudeField = 37, kLongitudeField = 38;
 constexpr std::size_t kCarriedOnField = 43;
 
 constexpr std::size_t kIdentifierLength = 6, kLongFieldLength = 26;
+// Man records write seconds with "%.4f".
+constexpr int kManSecondDecimals = 4;
 constexpr std::size_t kTextShortFieldLength = 8, kCsvShortFieldLength = 9;
 // Where the carried texts go in a formatted text line, which the man reader
 // lays out a little differently from the formatted text reader.
@@ -74,6 +76,7 @@ int read_position(std::string_view text, const ManFields& fields, TransformPoint
 
     std::array<double, 6> n{};
     if (scan_numbers(std::string_view(position.data(), source.size()), n) != n.size()) return ST_NOT_EXTRACTED;
+    if (!is_sexagesimal(n[1], n[2]) || !is_sexagesimal(n[4], n[5])) return ST_NOT_NUMERIC;
     p.coordinate1 = -record_dms_to_degrees(n[0] + n[1] / 100.0 + n[2] / 10000.0);
     p.coordinate2 = record_dms_to_degrees(n[3] + n[4] / 100.0 + n[5] / 10000.0);
     return ST_OK;
@@ -85,10 +88,13 @@ int read_position(std::string_view text, const ManFields& fields, TransformPoint
 // degrees of a longitude have no such space.
 std::string man_angle_text(double packed, bool pad_degrees) {
     static const PrintfFormat angle_format("%.0f %.0f %.4f");
-    const double degrees = std::floor(packed);
+    double degrees = std::floor(packed);
     const double f = (packed - degrees) * 100.0;
-    const double minutes = std::floor(f + 0.0001);
-    const double seconds = (f - minutes) * 100.0;
+    double minutes = std::floor(f + 0.0001);
+    double seconds = (f - minutes) * 100.0;
+    // Never "59 60.0000": the carry works on magnitudes, which a packed
+    // value of a northern latitude (negative here) is not.
+    if (packed >= 0.0) carry_for_writing(degrees, minutes, seconds, kManSecondDecimals);
     std::string text;
     angle_format.append(text, {degrees, minutes, seconds});
     if (pad_degrees && degrees < 10.0) text += ' ';

@@ -93,6 +93,46 @@ int read_whole_number(std::string_view text, std::size_t& used) {
     return static_cast<int>(result);  // modular, as atoi on this platform
 }
 
+namespace {
+
+std::string_view without_blanks(std::string_view text) {
+    while (!text.empty() && is_c_space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_c_space(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool is_one_decimal(std::string_view text) {
+    text = without_blanks(text);
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    for (; i < text.size() && is_digit(text[i]); ++i) ++digits;
+    if (i < text.size() && text[i] == '.')
+        for (++i; i < text.size() && is_digit(text[i]); ++i) ++digits;
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        const std::size_t exponent = i;
+        while (i < text.size() && is_digit(text[i])) ++i;
+        if (i == exponent) return false;
+    }
+    return i == text.size();
+}
+
+bool is_one_whole_number(std::string_view text) {
+    text = without_blanks(text);
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && is_digit(text[i])) ++i;
+    return i > digits && i == text.size();
+}
+
 std::size_t scan_numbers(std::string_view text, std::span<double> out) {
     std::size_t count = 0;
     std::size_t position = 0;

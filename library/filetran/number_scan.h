@@ -40,6 +40,15 @@ inline int whole_number_value(std::string_view text) {
     return read_whole_number(text, used);
 }
 
+// True when `text`, blanks around it aside, is one decimal number and
+// nothing else: a sign, digits with an optional decimal point, an optional
+// exponent.  Empty text, letters, a second number, "inf", "nan" and
+// hexadecimal forms are not.
+bool is_one_decimal(std::string_view text);
+
+// The same for a whole number: a sign and digits only.
+bool is_one_whole_number(std::string_view text);
+
 // sscanf with "%lf %lf ...": reads up to out.size() numbers in order, each
 // after optional white space, stopping at the first text that is not a
 // number.  Returns how many were read.

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace meltro {
 namespace {
@@ -37,16 +43,93 @@ bool InputFile::is_same_file_as(const std::string& path) const {
            static_cast<std::uint64_t>(status.st_ino) == inode_;
 }
 
-std::unique_ptr<OutputFile> OutputFile::create(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return nullptr;
-    return std::unique_ptr<OutputFile>(new OutputFile(file));
+namespace {
+
+// The file a path names: a symbolic link is followed, so that the link
+// still names the new output.  A link to nothing is written through.
+std::string followed_link(const std::string& path) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return path;
+    std::string target(resolved);
+    std::free(resolved);
+    return target;
 }
 
-OutputFile::OutputFile(std::FILE* file) : file_(file) { pending_.reserve(kOutputBlock); }
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A name in the output's folder that no file has yet, for the output until
+// it is complete: hidden, and named after the output it will become.
+std::string temporary_name(const std::string& target, unsigned attempt) {
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".%ld.%u.partial", static_cast<long>(::getpid()), attempt);
+    return folder + "." + name + suffix;
+}
+
+// Opens a new file under a temporary name beside `target`; -1 when none
+// can be created.
+int open_named_temporary(const std::string& target, std::string& name) {
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        name = temporary_name(target, attempt);
+        const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor >= 0 || errno != EEXIST) return descriptor;
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::unique_ptr<OutputFile> OutputFile::create(const std::string& path) {
+    const std::string target = followed_link(path);
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (!exists || S_ISREG(existing.st_mode)) {
+        std::string temporary;
+        bool unnamed = false;
+        // An unnamed file in the output's folder vanishes by itself when the
+        // run is killed; where the file system has none, a hidden name.
+        int descriptor = ::open(folder_of(target).c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+        if (descriptor >= 0) unnamed = true;
+        else descriptor = open_named_temporary(target, temporary);
+        if (descriptor >= 0) {
+            // The new output keeps the permissions of the one it replaces.
+            if (exists) (void)::fchmod(descriptor, existing.st_mode & 07777);
+            std::FILE* file = ::fdopen(descriptor, "wb");
+            if (file != nullptr) {
+                std::unique_ptr<OutputFile> output(new OutputFile(file, target, temporary));
+                output->unnamed_ = unnamed;
+                return output;
+            }
+            ::close(descriptor);
+            if (!temporary.empty()) ::unlink(temporary.c_str());
+        }
+        // A folder where no new file can be made, but an output file that
+        // can be written: written directly, as a device is.
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return nullptr;
+    return std::unique_ptr<OutputFile>(new OutputFile(file, {}, {}));
+}
+
+OutputFile::OutputFile(std::FILE* file, std::string target, std::string temporary)
+    : file_(file), target_(std::move(target)), temporary_(std::move(temporary)) {
+    pending_.reserve(kOutputBlock);
+}
 
 OutputFile::~OutputFile() {
-    if (file_ != nullptr) close();
+    if (file_ != nullptr) {
+        if (target_.empty()) flush();  // what reached a pipe so far goes on to it
+        std::fclose(file_);
+    }
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
 void OutputFile::write(std::string_view text) {
@@ -82,6 +165,30 @@ bool OutputFile::close() {
     if (std::fclose(file_) != 0) failed_ = true;
     file_ = nullptr;
     return !failed_;
+}
+
+bool OutputFile::commit() {
+    if (target_.empty()) return close();  // written directly
+    flush();
+    if (std::fflush(file_) != 0) failed_ = true;
+    if (!failed_ && unnamed_) {
+        // The unnamed file gets a hidden name of its own first: a file can
+        // only be given a name that no file has.
+        const std::string descriptor_path = "/proc/self/fd/" + std::to_string(::fileno(file_));
+        for (unsigned attempt = 0; attempt < 100; ++attempt) {
+            std::string name = temporary_name(target_, attempt);
+            if (::linkat(AT_FDCWD, descriptor_path.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                temporary_ = std::move(name);
+                break;
+            }
+            if (errno != EEXIST) break;
+        }
+        if (temporary_.empty()) failed_ = true;
+    }
+    if (!close()) return false;  // the destructor removes the temporary file
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) return false;
+    temporary_.clear();
+    return true;
 }
 
 }  // namespace meltro

@@ -39,10 +39,17 @@ private:
 // The transformed file being written.  Records are collected in a block
 // and written a block at a time.  Positions are byte offsets in the file
 // on disk: lines are written as they are, with no translation of line ends.
+//
+// A regular file (or a new one) is written under a temporary name in its
+// folder and takes the output's name only when the run commits it: a run
+// that fails, is killed or fills the disk leaves neither a half-written
+// file under that name nor a previous output destroyed.  An output that is
+// not a regular file (a pipe, a terminal, a device) is written directly.
 class OutputFile {
 public:
-    // Creates the file or empties an existing one; null when it cannot.
+    // Null when the file cannot be created.
     static std::unique_ptr<OutputFile> create(const std::string& path);
+    // An output never committed is discarded.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -57,15 +64,24 @@ public:
     // change: text that would reach past the end of what was written is
     // cut there.  Later writes go on at the end.
     void overwrite(std::int64_t position, std::string_view text);
-    // Writes what is pending and closes the file; false when any write
-    // failed (a full disk, for one).
-    bool close();
+    // Writes what is pending, closes the file and gives it the output's
+    // name; false when any write failed (a full disk, for one) or the name
+    // could not be given, and the output is then left as it was.
+    bool commit();
 
 private:
-    explicit OutputFile(std::FILE* file);
+    OutputFile(std::FILE* file, std::string target, std::string temporary);
     void flush();
+    bool close();
 
     std::FILE* file_;
+    // The output's path (a link followed to the file it names) and the
+    // temporary file's; empty when the output is written directly.  An
+    // unnamed temporary file has the name "/proc/self/fd/N" until it is
+    // committed.
+    std::string target_;
+    std::string temporary_;
+    bool unnamed_ = false;
     std::vector<char> pending_;
     std::int64_t written_ = 0;
     bool at_line_start_ = true;

@@ -14,6 +14,9 @@ namespace meltro {
 namespace {
 
 constexpr double kNoAccuracy = -1000.0;
+// Decimals of the separated CSV angles: "%10.5lf" seconds, "%13.9lf" minutes.
+constexpr int kSecondDecimals = 5;
+constexpr int kDecimalMinuteDecimals = 9;
 
 bool is_gda94(std::int32_t datum) { return datum == MELTRO_GDA94; }
 
@@ -132,30 +135,36 @@ void write_csv_point(PointFileRun& run, std::string_view identifier, std::string
     prepare_output_coordinates(run);
 
     if (is_separated_output(r)) {
-        // Degrees (signed), whole minutes and the rest of the packed value.
+        // Degrees (signed), whole minutes and seconds, or the minutes with
+        // their decimals, of the packed value, as they are written.
         struct Parts {
             int degrees;
             int minutes;
-            double fraction;  // minutes with their decimals
+            double seconds;
+            double decimal_minutes;
         };
-        auto parts = [](double v) {
+        const bool minutes_only = r.output_angle_format == 1;
+        auto parts = [minutes_only](double v) {
             const double a = std::fabs(v);
-            const double whole = std::trunc(a);
-            const double fraction = (a - whole) * 100.0;
-            const int minutes = whole_degrees(std::trunc(fraction + 0.0001));
+            double whole = std::trunc(a);
+            double fraction = (a - whole) * 100.0;
+            double minutes = std::trunc(fraction + 0.0001);
+            double seconds = (fraction - minutes) * 100.0;
+            if (minutes_only) carry_for_writing(whole, fraction, kDecimalMinuteDecimals);
+            else carry_for_writing(whole, minutes, seconds, kSecondDecimals);
             const int degrees = whole_degrees(whole);
-            return Parts{v < 0.0 ? -degrees : degrees, minutes, fraction};
+            return Parts{v < 0.0 ? -degrees : degrees, whole_degrees(minutes), seconds, fraction};
         };
         const Parts latitude = parts(p.coordinate1);
         const Parts longitude = parts(p.coordinate2);
-        if (r.output_angle_format == 0) {
-            separated_dms_format.append(line, {identifier, latitude.degrees, latitude.minutes,
-                           (latitude.fraction - latitude.minutes) * 100.0, longitude.degrees,
-                           longitude.minutes, (longitude.fraction - longitude.minutes) * 100.0,
-                           short_field, p.coordinate3, datum_label, long_field});
+        if (!minutes_only) {
+            separated_dms_format.append(line, {identifier, latitude.degrees, latitude.minutes, latitude.seconds,
+                                               longitude.degrees, longitude.minutes, longitude.seconds, short_field,
+                                               p.coordinate3, datum_label, long_field});
         } else {
-            separated_dmin_format.append(line, {identifier, latitude.degrees, latitude.fraction, longitude.degrees,
-                           longitude.fraction, short_field, p.coordinate3, datum_label, long_field});
+            separated_dmin_format.append(line, {identifier, latitude.degrees, latitude.decimal_minutes,
+                                                longitude.degrees, longitude.decimal_minutes, short_field,
+                                                p.coordinate3, datum_label, long_field});
         }
     } else if (is_grid_output(r)) {
         grid_format.append(line, {identifier, p.coordinate1, p.coordinate2, short_field, p.coordinate3, datum_label,

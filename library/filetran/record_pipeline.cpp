@@ -53,9 +53,14 @@ int transform_record_point(GridState& grid, FileTranRecord& record, TransformPoi
     if (record.input_coordinate_type == 1) {
         grid_to_geographic(point);
     } else if (record.input_angle_format == 0) {
+        // Minutes or seconds of 60 or more are a typing mistake, not an angle.
+        if (!is_packed_dms(point.coordinate1) || !is_packed_dms(point.coordinate2))
+            return record.status = ST_NOT_NUMERIC;
         point.coordinate1 = record_dms_to_degrees(point.coordinate1);
         point.coordinate2 = record_dms_to_degrees(point.coordinate2);
     } else if (record.input_angle_format == 1) {
+        if (!is_packed_dmin(point.coordinate1) || !is_packed_dmin(point.coordinate2))
+            return record.status = ST_NOT_NUMERIC;
         point.coordinate1 = packed_dmin_to_degrees(point.coordinate1);
         point.coordinate2 = packed_dmin_to_degrees(point.coordinate2);
     }

@@ -59,6 +59,7 @@ int read_geographic_position(std::string_view text, char kind, TransformPoint& p
     }
     std::array<double, 6> n{};
     if (scan_numbers(scanned, n) != n.size()) return ST_NOT_EXTRACTED;
+    if (!is_sexagesimal(n[1], n[2]) || !is_sexagesimal(n[4], n[5])) return ST_NOT_NUMERIC;
     const double latitude = packed_dms_to_degrees(n[0] + n[1] / 100.0 + n[2] / 10000.0);
     p.coordinate1 = kind == 'N' ? latitude : -latitude;
     p.coordinate2 = packed_dms_to_degrees(n[3] + n[4] / 100.0 + n[5] / 10000.0);

@@ -1,6 +1,9 @@
 #include "geodesy/angles.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <system_error>
 #include <cstdio>
 
 #include "geodesy/c_number_locale.h"
@@ -53,6 +56,91 @@ double packed_dmin_to_degrees(double x) {
     return with_sign_of(x, d + (a - d) * 100.0 / 60.0);
 }
 
+bool is_sexagesimal(double minutes, double seconds) {
+    return minutes >= 0.0 && minutes < 60.0 && seconds >= 0.0 && seconds < 60.0;
+}
+
+namespace {
+
+// Binary rounding leaves a packed value's seconds a few 1e-10 off the
+// decimal digits written; within this of 60 they are 60.
+constexpr double kSixtyTolerance = 1e-9;
+// A whole number of seconds stored a hair below itself reads as minutes
+// carried up (floor(c + 0.0001)) and seconds a hair below 0.
+constexpr double kBelowZeroTolerance = 1e-8;
+
+}  // namespace
+
+bool is_packed_dms(double x) {
+    const double a = std::fabs(x);
+    const double d = std::floor(a);
+    const double c = (a - d) * 100.0;
+    const double m = std::floor(c + 0.0001);
+    const double s = (c - m) * 100.0;
+    // Written so that a NaN is no angle.
+    return m < 60.0 && s < 60.0 - kSixtyTolerance && s > -kBelowZeroTolerance;
+}
+
+bool is_packed_dmin(double x) {
+    const double a = std::fabs(x);
+    const double c = (a - std::floor(a)) * 100.0;
+    return c < 60.0 - kSixtyTolerance;
+}
+
+namespace {
+
+// True when `value`, written with `decimals` decimals as printf writes it
+// (rounded correctly, whatever the locale), reads 60 or more.
+bool written_as_sixty_or_more(double value, int decimals) {
+    if (!(value >= 59.0)) return false;
+    if (value >= 60.0) return true;
+    char text[64];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return written.ec == std::errc() && text[0] == '6';
+}
+
+}  // namespace
+
+void carry_for_writing(double& degrees, double& minutes, double& seconds, int second_decimals) {
+    if (written_as_sixty_or_more(seconds, second_decimals)) {
+        seconds = std::max(0.0, seconds - 60.0);
+        minutes += 1.0;
+    }
+    if (seconds < 0.0) seconds = 0.0;
+    if (minutes >= 60.0) {
+        minutes -= 60.0;
+        degrees += 1.0;
+    }
+}
+
+void carry_for_writing(double& degrees, double& minutes, int minute_decimals) {
+    if (written_as_sixty_or_more(minutes, minute_decimals)) {
+        minutes = std::max(0.0, minutes - 60.0);
+        degrees += 1.0;
+    }
+    if (minutes < 0.0) minutes = 0.0;
+}
+
+namespace {
+
+// Adds one to the whole degrees of a text such as "27" or "-0".
+std::string next_degree(std::string degrees) {
+    std::size_t i = degrees.size();
+    while (i > 0 && degrees[i - 1] == '9') degrees[--i] = '0';
+    if (i > 0 && degrees[i - 1] >= '0' && degrees[i - 1] <= '8') {
+        ++degrees[i - 1];
+    } else {
+        degrees.insert(i, 1, '1');  // all nines, after the sign if there is one
+    }
+    return degrees;
+}
+
+std::string two_digits(int value) {
+    return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+}
+
+}  // namespace
+
 std::string spaced_angle_text(double packed, bool minutes_only) {
     const CNumberLocale decimal_point;
     char fixed[400];  // "%.9f" of the largest double is 320 characters
@@ -61,11 +149,26 @@ std::string spaced_angle_text(double packed, bool minutes_only) {
     const std::size_t p = text.find('.');
     if (p == std::string::npos) return text;  // inf or nan: nothing to cut
 
-    const std::string degrees = text.substr(0, p);
+    std::string degrees = text.substr(0, p);
     const std::string decimals = text.substr(p + 1);  // always nine digits
-    if (minutes_only) return degrees + ' ' + decimals.substr(0, 2) + '.' + decimals.substr(2);
-    return degrees + ' ' + decimals.substr(0, 2) + ' ' + decimals.substr(2, 2) + '.' +
-           decimals.substr(4);
+    int minutes = (decimals[0] - '0') * 10 + (decimals[1] - '0');
+    if (minutes_only) {
+        if (minutes >= 60) {
+            minutes -= 60;
+            degrees = next_degree(degrees);
+        }
+        return degrees + ' ' + two_digits(minutes) + '.' + decimals.substr(2);
+    }
+    int seconds = (decimals[2] - '0') * 10 + (decimals[3] - '0');
+    if (seconds >= 60) {
+        seconds -= 60;
+        ++minutes;
+    }
+    if (minutes >= 60) {
+        minutes -= 60;
+        degrees = next_degree(degrees);
+    }
+    return degrees + ' ' + two_digits(minutes) + ' ' + two_digits(seconds) + '.' + decimals.substr(4);
 }
 
 }  // namespace meltro

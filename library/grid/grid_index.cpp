@@ -16,6 +16,8 @@ namespace meltro {
 namespace {
 
 using ntv2::kKeywordSize;
+// CR and LF.
+constexpr std::int64_t kNodeLineEnd = 2;
 using ntv2::kValueSize;
 
 // Reads the file in order, as a stream: a read that comes up short fails.
@@ -164,6 +166,9 @@ int read_binary(GridState& state, GridFile& file) {
         if (in.position() > INT32_MAX) return 1;  // beyond what a node offset can hold
         s.node_offset = static_cast<std::int32_t>(in.position());
         in.skip(static_cast<std::int64_t>(s.GS_COUNT) * ntv2::kNodeRecordSize);
+        // A file cut short (a copy broken off) is found now, not point by
+        // point as each missing node is met.
+        if (in.position() > file.length()) return ST_BINARY_SHIFTS;
         if (radians) radians_to_seconds(s);
         state.sub_grids.push_back(s);
     }
@@ -194,6 +199,8 @@ int read_ascii(GridState& state, GridFile& file) {
         if (!in.integer_line(s.GS_COUNT) || s.GS_COUNT < 0) return 3;
         s.node_position = in.position();
         in.set_position(s.node_position + static_cast<std::int64_t>(s.GS_COUNT) * ntv2::kNodeLineSize);
+        // Every node line must be there; the very last may lack its line end.
+        if (s.GS_COUNT > 0 && in.position() - kNodeLineEnd > file.length()) return ST_ASCII_SHIFTS;
         if (radians) radians_to_seconds(s);
         state.sub_grids.push_back(s);
     }

@@ -34,6 +34,10 @@ int open_grid(GridState& state, const char* path, const char* type, PathComparis
     return state.index_result;
 }
 
+bool is_open_grid_file(const GridState& state, const std::string& path) {
+    return state.grid_file != nullptr && state.grid_file->same_file_as(path);
+}
+
 }  // namespace meltro
 
 extern "C" MELTRO_API void MELTRO_CreateGridIndex(const char* grid_file, const char* file_type,

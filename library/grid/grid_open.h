@@ -2,6 +2,8 @@
 // while callers name the same path, and replaced when they name another.
 #pragma once
 
+#include <string>
+
 #include "geodesy/grid_state.h"
 
 namespace meltro {
@@ -16,6 +18,10 @@ enum class PathComparison {
 // build failed (no grid is then open).  The file type takes no part in the
 // comparison: the same path under another type reuses the index.
 int open_grid(GridState& state, const char* path, const char* type, PathComparison comparison);
+
+// True when `path` names the open grid's file, under any name: a file that
+// must not be overwritten while the grid is read from it.
+bool is_open_grid_file(const GridState& state, const std::string& path);
 
 // Closes the grid file and frees the record and the sub-grid index.
 void close_grid(GridState& state);

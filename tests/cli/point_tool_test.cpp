@@ -365,7 +365,8 @@ TEST(PointToolGrids, AFaultOfTheGridFailsThePointWithStatusOne) {
     copy.name = "AREA0002";
     twice.sub_grids = {area, copy};
     write_file(dir.path() / "twice.gsb", ntv2_binary(twice));
-    // Nodes cut off at the end of the file: the index opens, the nodes fail.
+    // Nodes cut off at the end of the file: found when the grid is opened,
+    // so the run fails as a whole.
     SyntheticGrid one;
     one.sub_grids = {area};
     const std::string whole = ntv2_binary(one);
@@ -373,17 +374,18 @@ TEST(PointToolGrids, AFaultOfTheGridFailsThePointWithStatusOne) {
     struct Case {
         std::string grid;
         std::string message;
+        int exit_status;
     };
     const Case cases[] = {
-        {dir.file("twice.gsb"), "Brelka found an error in the specified grid file:\n" + dir.file("twice.gsb")},
+        {dir.file("twice.gsb"), "Brelka found an error in the specified grid file:\n" + dir.file("twice.gsb"), 1},
         {dir.file("cut.gsb"),
-         "The interpolation shifts could not be retrieved from the Binary grid file:\n" + dir.file("cut.gsb")},
+         "The interpolation shifts could not be retrieved from the Binary grid file:\n" + dir.file("cut.gsb"), 2},
     };
     for (const Case& c : cases) {
         // Inside the area, in its north-eastern cell.
         const ToolRun run =
             run_meltro({"point", "--grid", c.grid, "--in-format", "deg", "--", "-35.01", "150.99"});
-        EXPECT_EQ(run.exit_status, 1) << run.err;
+        EXPECT_EQ(run.exit_status, c.exit_status) << run.err;
         EXPECT_NE(run.err.find("meltro: " + c.message), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
     }

@@ -22,6 +22,7 @@ const std::string kFields = "The following csv record does not contain sufficien
                             "selected input coordinate type.\n%s\n>>    ";
 const std::string kNoData = "No data was contained within the last input record.\n\n";
 const std::string kNone = ",    -- ,    --\n";
+const std::string kNotNumeric = "The following record does not contain valid numeric input:\n>>    %s\n";
 const Settings kDms{0, 0, 0, 0, 0, 0};
 const Settings kDmin{0, 1, 0, 0, 1, 0};
 const Settings kGrid{1, 2, 1, 1, 2, 56};
@@ -63,8 +64,29 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BothCoordinatesZero", {}, "PM1,0,0.0\n", ST_NO_DATA, "", kNoData},
         Case{"AllSixDmsZero", kDms, "PM1,0,0,0,0,0,0\n", ST_NO_DATA, "", kNoData},
         Case{"AllFourDminZero", kDmin, "PM1,0,0,0,0\n", ST_NO_DATA, "", kNoData},
-        // A column heading reads as zeros.
-        Case{"HeadingLine", {}, "Station,Latitude,Longitude\n", ST_NO_DATA, "", kNoData},
+        // A field that is not wholly one number is a typing mistake, never
+        // a 0 or a number cut short; a column heading is one too.
+        Case{"HeadingLine", {}, "Station,Latitude,Longitude\n", ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"LetterForADigit", {}, "PM1,l53.0,153\n", ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"TrailingLetter", {}, "PM1,-27.5,153.0x\n", ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"Semicolon", {}, "PM1,-27.5,12;345\n", ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"EmptyLongitude", {}, "PM1,-27.5,\n", ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"BlankLongitude", {}, "PM1,-27.5,   \n", ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"TwoNumbersInAField", {}, "PM1,-27.5 153,153\n", ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"NotANumberText", {}, "PM1,nan,153\n", ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"LetterInAnEasting", kGrid, "PM1,5O2747.81,6958000,short,56\n", ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"EmptyZone", kGrid, "PM1,500000,6958000,short,\n", ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"DecimalDegreesInAWholeNumberField", kDms, "PM1,-27.5,30,0,153,0,0\n", ST_NOT_NUMERIC, "",
+             kNotNumeric},
+        Case{"SixtySeconds", kDms, "PM1,-27,59,60,153,0,0\n", ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"SixtyMinutes", kDms, "PM1,-27,60,0,153,0,0\n", ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"NegativeMinutes", kDms, "PM1,-27,-30,0,153,0,0\n", ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"SixtyDecimalMinutes", kDmin, "PM1,-27,60,153,0\n", ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"PackedDmsOfDecimalDegrees", {1, 0, 0, 1, 2, 0}, "PM1,-33.8688,151.2093\n", ST_NOT_NUMERIC, "",
+             kNotNumeric},
+        // Blanks around a number, and an unused zone field, are no mistake.
+        Case{"BlanksAroundNumbers", {}, "PM1, -27.5 ,\t153.25 ,short,zone?\n", ST_OK,
+             "PM1        ,-27.500000000000,153.250000000000,    short, 56,AGD ,                          " + kNone, ""},
         Case{"HeadingLineTooShort", {}, "Station;Latitude;Longitude\n", ST_CSV_FIELDS, "", kFields},
         // The plausibility test of the pipeline.
         Case{"LongitudeBeyond170", {}, "PM1,-27.5,170.5\n", ST_NOT_NUMERIC, "",

@@ -139,4 +139,9 @@ void check_record_case(const std::string& type, const RecordCase& c) {
     EXPECT_EQ(run.log(), log);
 }
 
+std::string log_quote(const std::string& line) {
+    if (line.size() <= 150) return line;
+    return line.substr(0, 149) + (line.back() == '\n' ? "\n" : "");
+}
+
 }  // namespace meltro::test

@@ -82,6 +82,10 @@ std::string c_format(const char* format, Values... values) {
     return text;
 }
 
+// What the log shows of a record it quotes: at most its first 149
+// characters, then its line end.
+std::string log_quote(const std::string& line);
+
 // The lines of a text, without their line ends.
 std::vector<std::string> lines_of(const std::string& text);
 

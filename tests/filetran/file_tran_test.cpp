@@ -11,17 +11,20 @@
 #include <string>
 
 #include "file_tran_run.h"
+#include "support/synthetic_grid.h"
 #include "meltro.h"
 
 namespace {
 
 using meltro::test::FileTranRun;
 using meltro::test::header_with_date_masked;
+using meltro::test::lines_of;
 using meltro::test::read_file;
 using meltro::test::records_after_header;
 using meltro::test::write_file;
 
 constexpr const char* kPoint = "PM1,-27.5,153.25,short,0,AGD,long field\n";
+constexpr const char* kPreviousOutput = "the output of an earlier run\n";
 constexpr const char* kNote = "NOTE: A 7-Parameter transformation has been performed.\n\n";
 
 bool no_grid_open() {
@@ -84,7 +87,7 @@ TEST(FileTranFailures, OutputNamingTheInputFileIsRefusedAndTheInputKept) {
 struct GridFailure {
     const char* name;
     const char* grid_file;  // in the test's folder, or the placeholder
-    const char* contents;   // written when not null
+    std::string contents;   // written when not empty
     const char* type;
     int status;
     const char* message;    // %s is the grid path
@@ -92,37 +95,63 @@ struct GridFailure {
 
 class FileTranGridFailure : public ::testing::TestWithParam<GridFailure> {};
 
-TEST_P(FileTranGridFailure, LeavesAnEmptyOutputAndNoGridOpen) {
+// Everything is checked before the output is created: an existing output
+// survives byte for byte, and a new one is not made.
+TEST_P(FileTranGridFailure, LeavesTheOutputAsItWasAndNoGridOpen) {
     const GridFailure& c = GetParam();
-    FileTranRun run("csv", "csv");
-    write_file(run.input_path(), kPoint);
-    std::string grid = c.grid_file;
-    if (grid != "no_grid_specified") grid = run.folder.file(c.grid_file);
-    if (c.contents != nullptr) write_file(grid, c.contents);
+    for (const bool output_exists : {true, false}) {
+        SCOPED_TRACE(output_exists ? "an existing output" : "no output yet");
+        FileTranRun run("csv", "csv");
+        write_file(run.input_path(), kPoint);
+        if (output_exists) write_file(run.output_path(), kPreviousOutput);
+        std::string grid = c.grid_file;
+        if (grid != "no_grid_specified") grid = run.folder.file(c.grid_file);
+        if (!c.contents.empty()) write_file(grid, c.contents);
 
-    MELTRO_SetFileTranHeader(1);
-    EXPECT_EQ(MELTRO_FileTran(grid.c_str(), c.type, &run.record), 0);
-    MELTRO_SetFileTranHeader(0);
-    EXPECT_EQ(run.record.status, c.status);
-    EXPECT_TRUE(std::filesystem::exists(run.output_path()));
-    EXPECT_EQ(run.output(), "");
-    char message[1024];
-    std::snprintf(message, sizeof message, c.message, grid.c_str());
-    EXPECT_EQ(run.log(), message);
-    EXPECT_TRUE(no_grid_open());
+        MELTRO_SetFileTranHeader(1);
+        EXPECT_EQ(MELTRO_FileTran(grid.c_str(), c.type, &run.record), 0);
+        MELTRO_SetFileTranHeader(0);
+        EXPECT_EQ(run.record.status, c.status);
+        if (output_exists) EXPECT_EQ(run.output(), kPreviousOutput);
+        else EXPECT_FALSE(std::filesystem::exists(run.output_path()));
+        char message[1024];
+        std::snprintf(message, sizeof message, c.message, grid.c_str());
+        EXPECT_EQ(run.log(), message);
+        EXPECT_TRUE(no_grid_open());
+    }
+}
+
+// A grid whose node records were cut off: the binary file short of its end
+// record and one byte of its last node, the ASCII file without its last
+// node line.
+std::string truncated(std::string grid, std::size_t bytes) {
+    grid.resize(grid.size() - bytes);
+    return grid;
+}
+
+meltro::test::SyntheticGrid small_grid() {
+    meltro::test::SyntheticGrid grid;
+    grid.sub_grids.push_back(meltro::test::sub_grid("ONE", -100800, -97200, -554400, -550800, 300));
+    return grid;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FileTranGridFailure,
     ::testing::Values(
-        GridFailure{"Missing", "missing.gsb", nullptr, "gsb", ST_GRID_NOT_OPENED,
+        GridFailure{"Missing", "missing.gsb", "", "gsb", ST_GRID_NOT_OPENED,
                     "Brelka could not read from the specified grid file:\n%s\n"},
-        GridFailure{"NotChosen", "no_grid_specified", nullptr, "gsb", ST_GRID_NOT_OPENED,
+        GridFailure{"NotChosen", "no_grid_specified", "", "gsb", ST_GRID_NOT_OPENED,
                     "A grid file has not been selected.\n"},
         GridFailure{"UnknownType", "grid.xyz", "NUM_OREC", "xyz", ST_GRID_TYPE,
                     "Brelka cannot read this type of grid file: xyz\n\n"},
         GridFailure{"Malformed", "broken.gsb", "not an NTv2 grid at all", "gsb", ST_GRID_ERROR,
-                    "Brelka found an error in the specified grid file:\n%s\n\n"}),
+                    "Brelka found an error in the specified grid file:\n%s\n\n"},
+        GridFailure{"TruncatedBinary", "truncated.gsb", truncated(meltro::test::ntv2_binary(small_grid()), 17), "gsb",
+                    ST_BINARY_SHIFTS,
+                    "The interpolation shifts could not be retrieved from the Binary grid file:\n%s\n"},
+        GridFailure{"TruncatedAscii", "truncated.asc", truncated(meltro::test::ntv2_ascii(small_grid()), 42), "asc",
+                    ST_ASCII_SHIFTS,
+                    "The interpolation shifts could not be retrieved from the Ascii grid file:\n%s\n"}),
     [](const ::testing::TestParamInfo<GridFailure>& test) { return std::string(test.param.name); });
 
 struct TypeFailure {
@@ -130,21 +159,18 @@ struct TypeFailure {
     const char* output_type;
     int status;
     bool logged;
-    bool header_written;
 };
 
 class FileTranTypeFailure : public ::testing::TestWithParam<TypeFailure> {};
 
-TEST_P(FileTranTypeFailure, RefusesTheRun) {
+TEST_P(FileTranTypeFailure, RefusesTheRunAndLeavesTheOutputAsItWas) {
     const TypeFailure& c = GetParam();
     FileTranRun run(c.input_type, c.output_type);
+    write_file(run.output_path(), kPreviousOutput);
     EXPECT_EQ(run.run(kPoint, 1), 0);
     EXPECT_EQ(run.record.status, c.status);
     EXPECT_EQ(run.record.points_read, 0);
-    EXPECT_EQ(run.output().empty(), !c.header_written);
-    if (c.header_written) {
-        EXPECT_EQ(records_after_header(run.output()), "");
-    }
+    EXPECT_EQ(run.output(), kPreviousOutput);
     std::string expected_log;
     if (c.logged && c.status == ST_INPUT_TYPE)
         expected_log = "Brelka cannot read this type of input file: " + std::string(c.input_type) + "\n\n";
@@ -153,14 +179,14 @@ TEST_P(FileTranTypeFailure, RefusesTheRun) {
     EXPECT_EQ(run.log(), expected_log);
 }
 
-// A grid file as input is refused without a log entry, after the header.
+// A grid file as input is refused without a log entry.
 INSTANTIATE_TEST_SUITE_P(Table, FileTranTypeFailure,
-                         ::testing::Values(TypeFailure{"xyz", "csv", ST_INPUT_TYPE, true, false},
-                                           TypeFailure{"cs", "txt", ST_INPUT_TYPE, true, false},
-                                           TypeFailure{"csv", "doc", ST_OUTPUT_TYPE, true, false},
-                                           TypeFailure{"asc", "csv", ST_INPUT_TYPE, false, true},
-                                           TypeFailure{"GSB", "txt", ST_INPUT_TYPE, false, true},
-                                           TypeFailure{"gsb", "asc", ST_INPUT_TYPE, false, false}));
+                         ::testing::Values(TypeFailure{"xyz", "csv", ST_INPUT_TYPE, true},
+                                           TypeFailure{"cs", "txt", ST_INPUT_TYPE, true},
+                                           TypeFailure{"csv", "doc", ST_OUTPUT_TYPE, true},
+                                           TypeFailure{"asc", "csv", ST_INPUT_TYPE, false},
+                                           TypeFailure{"GSB", "txt", ST_INPUT_TYPE, false},
+                                           TypeFailure{"gsb", "asc", ST_INPUT_TYPE, false}));
 
 TEST(FileTranTypes, LetterCaseOfTypesIsIgnored) {
     for (const auto& [input, output] : {std::pair{"CSV", "Txt"}, std::pair{"Dat", "CSV"}, std::pair{"PRN", "prn"}}) {
@@ -435,23 +461,62 @@ TEST(FileTranBadInput, WindowsLineEndsTransformAsUnixOnes) {
     }
 }
 
-// A line longer than 149 characters is read in pieces, each a record of
-// its own; no text field outgrows its limit.
-TEST(FileTranBadInput, ALongLineIsHandledAsPiecesOfItsOwn) {
+// A line is one record, however long: the rest of a long line never
+// becomes a point of its own.  Text fields keep their 99 characters.
+class FileTranLongLine : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(FileTranLongLine, IsOneCsvRecord) {
+    const std::size_t length = GetParam();
     FileTranRun run("csv", "csv");
     run.record.output_datum = 0;
-    const std::string long_field(200, 'x');
-    const std::string line = "PM1,-27.5,153.25," + long_field + "\n";
+    const std::string head = "PM1,-27.5,153.25,";
+    const std::string long_field(length - head.size() - 1, 'x');
+    EXPECT_EQ(run.run(head + long_field + "\n" + kPoint), 1);
+    EXPECT_EQ(run.record.points_read, 2);
+    EXPECT_EQ(run.record.points_transformed, 2);
+    EXPECT_EQ(run.record.status, ST_OK);
+    EXPECT_EQ(run.log(), "");
+    EXPECT_EQ(lines_of(run.output()).front(),
+              "PM1        ,-27.500000000000,153.250000000000," + long_field.substr(0, 99) +
+                  ", 56,AGD ,                          ,    -- ,    --");
+}
+
+TEST_P(FileTranLongLine, IsOneFormattedTextRecord) {
+    const std::size_t length = GetParam();
+    FileTranRun run("txt", "txt");
+    run.record.output_datum = 0;
+    std::string line = "PM1        -27.5           153.25";
+    line += std::string(length - line.size() - 1, '7') + "\n";  // digits: a point if read on its own
+    EXPECT_EQ(run.run(line + line), 1);
+    EXPECT_EQ(run.record.points_read, 2);
+    EXPECT_EQ(run.record.points_transformed, 2);
+    EXPECT_EQ(run.log(), "");
+    EXPECT_EQ(lines_of(run.output()).size(), 2u);
+}
+
+// A failing long record is quoted in the log by its first 149 characters.
+TEST_P(FileTranLongLine, FailingIsQuotedByItsStart) {
+    const std::size_t length = GetParam();
+    FileTranRun run("csv", "csv");
+    const std::string line = "PM1,-27.5x,153.25," + std::string(length - 19, 'x') + "\n";
     EXPECT_EQ(run.run(line), 1);
-    EXPECT_EQ(run.record.points_transformed, 1);
-    const std::string first_piece_field = line.substr(17, 149 - 17);
-    EXPECT_EQ(run.output(),
-              "PM1        ,-27.500000000000,153.250000000000," + first_piece_field.substr(0, 99) +
-                  ", 56,AGD ,                          ,    -- ,    --\n");
-    EXPECT_EQ(run.record.status, ST_CSV_FIELDS);  // the rest of the line, one field
-    EXPECT_EQ(run.log(), "The following csv record does not contain sufficient records for the\n"
-                         "selected input coordinate type.\n" +
-                             line.substr(149) + "\n>>    ");
+    EXPECT_EQ(run.record.status, ST_NOT_NUMERIC);
+    const std::string quote = length <= 150 ? line : line.substr(0, 149) + "\n";
+    EXPECT_EQ(run.log(), "The following record does not contain valid numeric input:\n>>    " + quote + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, FileTranLongLine, ::testing::Values(150, 1000, 10000000),
+                         [](const ::testing::TestParamInfo<std::size_t>& test) {
+                             return "Of" + std::to_string(test.param) + "Characters";
+                         });
+
+// A number field longer than a short line is no number, even when it
+// starts as one.
+TEST(FileTranBadInput, ANumberFieldLongerThanALineIsNoNumber) {
+    FileTranRun run("csv", "csv");
+    EXPECT_EQ(run.run("PM1,-27.5" + std::string(300, ' ') + "x,153.25\n"), 1);
+    EXPECT_EQ(run.record.status, ST_NOT_NUMERIC);
+    EXPECT_EQ(run.record.points_transformed, 0);
 }
 
 TEST(FileTranBadInput, ANulByteEndsTheRecordsText) {

@@ -71,9 +71,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PackedDms", {1, 0, 0, 1, 0, 0}, decimal_line("-27.3015500", "153.0102250"), ST_OK,
              output_line({{1, kId}, {12, "   -27.301550000   153.010225000"}, {44, kShort}, {53, " 56 AGD"}, {60, kLong}}),
              ""},
-        // "-0" degrees is not below 0: the sign is lost.
+        // 59.99999999 seconds are an angle (binary rounding aside).
+        Case{"PackedSecondsJustBelowSixty", {1, 0, 0, 1, 2, 0}, decimal_line("-27.59599999999", "153.0"), ST_OK,
+             output_line({{1, kId}, {12, "   -28.000000000   153.000000000"}, {44, kShort}, {53, " 56 AGD"}, {60, kLong}}),
+             ""},
+        // "-0" degrees keep their sign: half a degree south.
         Case{"NegativeZeroDegrees", {0, 0, 0, 1, 2, 0}, decimal_line("-0 30 0", "153 0 0"), ST_OK,
-             output_line({{1, kId}, {12, "     0.500000000   153.000000000"}, {44, kShort}, {53, " 56 AGD"}, {60, kLong}}),
+             output_line({{1, kId}, {12, "    -0.500000000   153.000000000"}, {44, kShort}, {53, " 56 AGD"}, {60, kLong}}),
+             ""},
+        Case{"NegativeZeroDegreesAndMinutes", {0, 1, 0, 1, 2, 0}, decimal_line("-0 30.0", "-0 15.0"), ST_OK,
+             output_line({{1, kId}, {12, "    -0.500000000    -0.250000000"}, {44, kShort}, {53, " 30 AGD"}, {60, kLong}}),
              ""},
         // Grid in, forced zone out: the zone of the file kept, three decimals.
         Case{"GridInAndOut", {1, 2, 1, 1, 2, 56},
@@ -105,6 +112,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TooFewDmsNumbers", {0, 0, 0, 1, 2, 0}, decimal_line("-27 30", "153 1 2"), ST_NOT_EXTRACTED, "",
              kNotExtracted},
         Case{"LatitudeOutOfRange", {}, decimal_line("-95", "153.25"), ST_NOT_NUMERIC, "", kNotNumeric},
+        // Minutes and seconds of 60 or more, or below 0, name no angle, in
+        // separate fields or packed (-33.8688 as d.mmss is 33 86 88).
+        Case{"SixtySeconds", {0, 0, 0, 1, 2, 0}, decimal_line("-27 59 60", "153 0 0"), ST_NOT_NUMERIC, "",
+             kNotNumeric},
+        Case{"SixtyMinutes", {0, 0, 0, 1, 2, 0}, decimal_line("-27 30 0", "153 60 0"), ST_NOT_NUMERIC, "",
+             kNotNumeric},
+        Case{"NegativeSeconds", {0, 0, 0, 1, 2, 0}, decimal_line("-27 30 -5", "153 0 0"), ST_NOT_NUMERIC, "",
+             kNotNumeric},
+        Case{"SixtyDecimalMinutes", {0, 1, 0, 1, 2, 0}, decimal_line("-27 60.0", "153 0"), ST_NOT_NUMERIC, "",
+             kNotNumeric},
+        Case{"PackedDmsOfDecimalDegrees", {1, 0, 0, 1, 2, 0}, decimal_line("-33.8688", "151.2093"), ST_NOT_NUMERIC,
+             "", kNotNumeric},
+        Case{"PackedDminOfSixtyMinutes", {1, 1, 0, 1, 2, 0}, decimal_line("-27.60", "153.0"), ST_NOT_NUMERIC, "",
+             kNotNumeric},
         Case{"BlankZoneOfGridInput", {1, 2, 1, 1, 2, 56},
              columns({{1, kId}, {12, "500000"}, {28, "6958000"}, {44, kShort}}) + "\n", ST_ZONE_INVALID, "",
              "The specified zone is invalid.\n"},

@@ -395,34 +395,29 @@ struct FailureCase {
     int input_coordinate_type;
     std::vector<std::string> records;
     int status;
-    std::size_t records_written;  // records after line 9 in the output
+    std::size_t records_before;   // records before the one that fails
     bool with_record;             // the message quotes the failing record
     const char* message;
 };
 
 class KifFailure : public ::testing::TestWithParam<FailureCase> {};
 
+// A KIF file is all or nothing: a failed file leaves no output, and an
+// output of an earlier run stays as it was.
 TEST_P(KifFailure, EndsTheFileWithItsStatus) {
     const FailureCase& c = GetParam();
-    FileTranRun run("kif", "kif");
-    run.record.input_coordinate_type = c.input_coordinate_type;  // AGD to GDA94, geographic
-    EXPECT_EQ(run.run(kif(c.records)), 0);
-    EXPECT_EQ(run.record.status, c.status);
-
-    std::string expected;
-    for (int i = 1; i <= 8; ++i) expected += "HEADER LINE " + std::to_string(i) + "\n";
-    expected += "  DATA IN GDA ON GDA94        EXTRACT 000001\n";
-    for (std::size_t i = 0; i < c.records_written; ++i) {
-        std::string written = c.records[i];
-        if (written.substr(0, 2) == "  ") {
-            written = padded("   GDA94", 18) + transformed_pair(153.0, 27.5, run.grid) +
-                      transformed_pair(153.1, 27.4, run.grid);
-        }
-        expected += written + "\n";
+    for (const bool earlier_output : {false, true}) {
+        SCOPED_TRACE(earlier_output ? "an earlier output" : "no earlier output");
+        FileTranRun run("kif", "kif");
+        run.record.input_coordinate_type = c.input_coordinate_type;  // AGD to GDA94, geographic
+        if (earlier_output) meltro::test::write_file(run.output_path(), "an earlier output\n");
+        EXPECT_EQ(run.run(kif(c.records)), 0);
+        EXPECT_EQ(run.record.status, c.status);
+        if (earlier_output) EXPECT_EQ(run.output(), "an earlier output\n");
+        else EXPECT_FALSE(std::filesystem::exists(run.output_path()));
+        const std::string failing = c.records.empty() ? "" : c.records[c.records_before] + "\n";
+        EXPECT_EQ(run.log(), c.with_record ? c_format(c.message, failing.c_str()) : std::string(c.message));
     }
-    EXPECT_EQ(run.output(), expected);
-    const std::string failing = c.records.empty() ? "" : c.records[c.records_written] + "\n";
-    EXPECT_EQ(run.log(), c.with_record ? c_format(c.message, failing.c_str()) : std::string(c.message));
 }
 
 const std::string kGoodSystem = padded("   AGD84", 18) + geo(153.0, 27.5) + geo(153.1, 27.4);

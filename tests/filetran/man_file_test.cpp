@@ -236,7 +236,7 @@ TEST_P(ManFailure, IsLoggedAndTheFileGoesOn) {
     EXPECT_EQ(run.record.points_transformed_grid, 1);
     EXPECT_EQ(run.record.points_read, c.status == ST_OUTSIDE_GRID ? 3 : 1);
     EXPECT_EQ(lines_of(run.output()).size(), 1u);
-    const std::string message = c_format(c.message, c.line.c_str());
+    const std::string message = c_format(c.message, meltro::test::log_quote(c.line).c_str());
     EXPECT_EQ(run.log(), message + message);
 }
 
@@ -258,7 +258,15 @@ INSTANTIATE_TEST_SUITE_P(
                     ST_NOT_EXTRACTED,
                     "The required data could not be extracted from the following record:\n>>    %s\n"},
         FailureCase{"OutsideTheGrid", man_record({{37, "10 0 0"}, {38, "100 0 0"}}) + "\n", ST_OUTSIDE_GRID,
-                    "The point lies outside the extents of the distortion grid:\n>>    %s\n"}),
+                    "The point lies outside the extents of the distortion grid:\n>>    %s\n"},
+        // Minutes and seconds run from 0 to 59.999...: anything else is a
+        // typing mistake, not a position.
+        FailureCase{"SixtyMinutes", man_record({{37, "27 60 0"}, {38, "153 0 0"}}) + "\n", ST_NOT_NUMERIC,
+                    "The following record does not contain valid numeric input:\n>>    %s\n"},
+        FailureCase{"SixtySeconds", man_record({{37, "27 30 0"}, {38, "153 0 60"}}) + "\n", ST_NOT_NUMERIC,
+                    "The following record does not contain valid numeric input:\n>>    %s\n"},
+        FailureCase{"NegativeMinutes", man_record({{37, "27 -30 0"}, {38, "153 0 0"}}) + "\n", ST_NOT_NUMERIC,
+                    "The following record does not contain valid numeric input:\n>>    %s\n"}),
     [](const ::testing::TestParamInfo<FailureCase>& test) { return std::string(test.param.name); });
 
 // A position of exactly 100 characters is still read.

@@ -1,14 +1,18 @@
 // The output file of a transformation: its position in bytes, whether it
 // stands at the start of a line, and records rewritten in place once their
 // values are known - whether what they cover is still held back in memory
-// or already on disk.
+// or already on disk; and an output that takes its name only when it is
+// complete, so that a run that fails never replaces a previous one.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <vector>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "filetran/point_files.h"
 #include "support/test_files.h"
@@ -33,7 +37,7 @@ TEST(OutputFile, CountsTheBytesWrittenAndWhetherALineIsOpen) {
     EXPECT_FALSE(output->at_line_start());
     output->write("");
     EXPECT_FALSE(output->at_line_start());
-    ASSERT_TRUE(output->close());
+    ASSERT_TRUE(output->commit());
     EXPECT_EQ(read_file(folder.file("out.kif")), "SX  S1\n*E");
 }
 
@@ -46,7 +50,7 @@ TEST(OutputFile, RewritesInPlaceAndGoesOnAtTheEnd) {
     output->write("line three\n");
     output->overwrite(14, "TWO");
     EXPECT_EQ(output->position(), 29);
-    ASSERT_TRUE(output->close());
+    ASSERT_TRUE(output->commit());
     EXPECT_EQ(read_file(folder.file("out.kif")), "line ONE\nline TWO\nline three\n");
 }
 
@@ -61,7 +65,7 @@ TEST(OutputFile, NeverRewritesPastWhatWasWritten) {
     output->overwrite(6, "Q");
     output->overwrite(-1, "Q");
     EXPECT_EQ(output->position(), 6);
-    ASSERT_TRUE(output->close());
+    ASSERT_TRUE(output->commit());
     EXPECT_EQ(read_file(folder.file("out.kif")), "abcdXY");
 }
 
@@ -79,7 +83,7 @@ TEST(OutputFile, RewritesAPlaceAlreadyOnDisk) {
     output->overwrite(100, "SECOND");
     expected.replace(100, 6, "SECOND");
     output->write("end\n");
-    ASSERT_TRUE(output->close());
+    ASSERT_TRUE(output->commit());
     EXPECT_EQ(read_file(folder.file("out.kif")), expected + "end\n");
 }
 
@@ -98,8 +102,90 @@ TEST(OutputFile, ThatCannotBeRewrittenIsNotComplete) {
     ASSERT_NE(output, nullptr);
     output->write("SX  S1\n");
     output->overwrite(0, "SX  S2");
-    EXPECT_FALSE(output->close());
+    EXPECT_FALSE(output->commit());
     std::fclose(reader);
+}
+
+// The names in a folder: a finished run leaves nothing but its output.
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST(OutputFile, TakesTheOutputsNameOnlyWhenCommitted) {
+    TempDir folder;
+    const std::string path = folder.file("out.csv");
+    meltro::test::write_file(path, "previous output\n");
+    {
+        const auto output = OutputFile::create(path);
+        ASSERT_NE(output, nullptr);
+        output->write(std::string(200000, 'x'));  // beyond the block held in memory
+        EXPECT_EQ(read_file(path), "previous output\n");
+        ASSERT_TRUE(output->commit());
+    }
+    EXPECT_EQ(read_file(path), std::string(200000, 'x'));
+    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"out.csv"});
+}
+
+TEST(OutputFile, NotCommittedLeavesThePreviousOutputAndNoTrace) {
+    TempDir folder;
+    const std::string path = folder.file("out.csv");
+    meltro::test::write_file(path, "previous output\n");
+    {
+        const auto output = OutputFile::create(path);
+        ASSERT_NE(output, nullptr);
+        output->write(std::string(200000, 'x'));
+    }
+    EXPECT_EQ(read_file(path), "previous output\n");
+    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"out.csv"});
+}
+
+TEST(OutputFile, ANewOutputNotCommittedIsNotThere) {
+    TempDir folder;
+    {
+        const auto output = OutputFile::create(folder.file("new.csv"));
+        ASSERT_NE(output, nullptr);
+        output->write("half a run\n");
+    }
+    EXPECT_TRUE(names_in(folder.path()).empty());
+}
+
+TEST(OutputFile, KeepsThePermissionsOfTheOutputItReplaces) {
+    TempDir folder;
+    const std::string path = folder.file("out.dat");
+    meltro::test::write_file(path, "old\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    const auto output = OutputFile::create(path);
+    ASSERT_NE(output, nullptr);
+    output->write("new\n");
+    ASSERT_TRUE(output->commit());
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+// The link still names the output, which is the file it pointed to.
+TEST(OutputFile, WritesThroughASymbolicLink) {
+    TempDir folder;
+    const std::string file = folder.file("real.dat");
+    const std::string link = folder.file("link.dat");
+    meltro::test::write_file(file, "old\n");
+    ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+    const auto output = OutputFile::create(link);
+    ASSERT_NE(output, nullptr);
+    output->write("new\n");
+    ASSERT_TRUE(output->commit());
+    struct stat status {};
+    ASSERT_EQ(::lstat(link.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    EXPECT_EQ(read_file(file), "new\n");
+}
+
+TEST(OutputFile, AFolderThatDoesNotExistGivesNoOutput) {
+    TempDir folder;
+    EXPECT_EQ(OutputFile::create(folder.file("missing/out.dat")), nullptr);
 }
 
 }  // namespace

@@ -173,6 +173,7 @@ const char* const kNoData = "No data was contained within the last input record.
 const char* const kMismatch =
     "The specified coordinate system parameters do not match the following RES file cordinates:\n>>    %s\n";
 const char* const kUnsupported = "RES file coordinates of this type are not supported:\n>>    %s\n";
+const char* const kNotNumeric = "The following record does not contain valid numeric input:\n>>    %s\n";
 const char* const kNotExtracted = "The required data could not be extracted from the following record:\n>>    %s\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,7 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MapGridWithoutNorthing", res_line('U', "56     499854.467") + "\n", 1, ST_NOT_EXTRACTED,
                     kNotExtracted},
         FailureCase{"OutsideTheGrid", res_line('S', geographic_position(10, 0, 0, 100, 0, 0)) + "\n", 0,
-                    ST_OUTSIDE_GRID, "The point lies outside the extents of the distortion grid:\n>>    %s\n"}),
+                    ST_OUTSIDE_GRID, "The point lies outside the extents of the distortion grid:\n>>    %s\n"},
+        // Minutes and seconds run from 0 up to 60, not including it.
+        FailureCase{"SixtySeconds", res_line('S', geographic_position(27, 59, 60, 153, 0, 0)) + "\n", 0,
+                    ST_NOT_NUMERIC, kNotNumeric},
+        FailureCase{"SixtyMinutes", res_line('S', geographic_position(27, 30, 0, 153, 60, 0)) + "\n", 0,
+                    ST_NOT_NUMERIC, kNotNumeric}),
     [](const ::testing::TestParamInfo<FailureCase>& test) { return std::string(test.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -249,11 +255,6 @@ INSTANTIATE_TEST_SUITE_P(
                   kBefore + "S27 30 0.000000 153  0 0.000000ORDER 2  \n"},
         WriteCase{"GeographicNorth", res_line('N', geographic_position(27, 28, 15.5, 153, 1, 30.25)) + "\n", 0, 0,
                   kBefore + "N27 2815.500000 153  130.250000ORDER 2  \n"},
-        // 60 seconds as read carry into the minutes, and 60 minutes into
-        // the degrees, as written.
-        WriteCase{"SixtySecondsAsReadAreWrittenAsTheNextDegree",
-                  res_line('S', geographic_position(27, 59, 60, 153, 0, 0)) + "\n", 0, 0,
-                  kBefore + "S28  0 0.000000 153  0 0.000000ORDER 2  \n"},
         WriteCase{"MapGridToGeographic", res_line('U', kGrid) + "\n", 1, 0,
                   kBefore +
                       geographic_columns(agd_grid_point(499854.467, 6962546.592, 56).coordinate1,

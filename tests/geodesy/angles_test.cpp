@@ -111,8 +111,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Spaced{27.3, 0, "   27 30 00.00000"},
                       Spaced{-27.30154999999998, 0, "  -27 30 15.50000"},
                       Spaced{-27.3025833333333, 1, "   -27 30.2583333"},
-                      // No carry of its own: 59.99999999964 seconds print as 60.
-                      Spaced{0.59599999999964, 0, "    0 59 60.00000"},
+                      // Seconds that the five decimals round to 60 carry into
+                      // the minutes, and 60 minutes into the degrees.
+                      Spaced{0.59599999999964, 0, "    1 00 00.00000"},
+                      Spaced{27.5959999999999, 0, "   28 00 00.00000"},
+                      Spaced{-0.59599999999964, 0, "   -1 00 00.00000"},
+                      Spaced{99.5959999999999, 0, "  100 00 00.00000"},
+                      Spaced{27.1259999999999, 0, "   27 13 00.00000"},
+                      Spaced{27.6, 0, "   28 00 00.00000"},
+                      Spaced{27.5999999999999, 1, "    28 00.0000000"},
+                      // Just below the carry.
+                      Spaced{27.5959999994, 0, "   27 59 59.99999"},
                       Spaced{153.0, 0, "  153 00 00.00000"},
                       Spaced{153.0, 1, "   153 00.0000000"},
                       Spaced{-0.3, 0, "   -0 30 00.00000"}));
@@ -120,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Angles, SpacedTextOfTheRoundTripOfAWorkedValue) {
     char buffer[50];
     MELTRO_FormatDMS_String(buffer, sizeof buffer, MELTRO_DegtoDms(0.999999999999), 0);
-    EXPECT_STREQ(buffer, "    0 59 60.00000");
+    EXPECT_STREQ(buffer, "    1 00 00.00000");
 }
 
 TEST(Angles, ASmallBufferGetsATerminatedTruncatedTextAndNothingPastIt) {

@@ -150,15 +150,14 @@ TEST(GridExport, ASourceThatCannotBeOpenedLeavesNoGridAndNoOutput) {
     EXPECT_EQ(p.status, ST_NO_GRID);
 }
 
-TEST(GridExport, NodesMissingFromABinarySourceGiveSixteenAndAPartialFile) {
+// A source cut short is found when it is opened: nothing is written.
+TEST(GridExport, NodesMissingFromABinarySourceGiveSixteenBeforeAnythingIsWritten) {
     GridFiles files;
     std::string source = ntv2_binary(small_grid());
     source.resize(source.size() - 16 - 16 * 2 - 6);  // into the child's nodes
     const std::string out = files.dir().file("partial.asc");
     EXPECT_EQ(to_ascii(files.write("cut.gsb", source), "gsb", out), ST_BINARY_SHIFTS);
-    const std::string written = read_file(out);
-    EXPECT_EQ(written.find("END"), std::string::npos);
-    EXPECT_NE(written.find("SUB_NAMECHILD001"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 TEST(GridExport, AnAsciiNodeLineWithoutFourNumbersGivesFifteen) {

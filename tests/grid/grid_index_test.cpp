@@ -118,9 +118,10 @@ TEST(GridIndex, AsciiRadiansWithoutItsTrailingBlankMeansArcSeconds) {
     EXPECT_EQ(record.sub_grids[0].S_LAT, -3600.0);
 }
 
-TEST(GridIndex, LineFeedOnlyAsciiIndexesButFindsNodesAtTheWrongPlace) {
+TEST(GridIndex, LineFeedOnlyAsciiIsRefusedWhenOpened) {
     // Node lines are located by their 42-byte length; a copy saved with
-    // line feeds alone (41 bytes) opens, but its nodes are misread.
+    // line feeds alone (41 bytes) would have its nodes misread, and is too
+    // short for the nodes its header counts.
     GridFiles files;
     SyntheticGrid grid;
     SyntheticSubGrid s = sub_grid("LF000001", -3600, 0, -3600, 0, 900);
@@ -129,12 +130,9 @@ TEST(GridIndex, LineFeedOnlyAsciiIndexesButFindsNodesAtTheWrongPlace) {
     ASSERT_EQ(create_index(files.write("crlf.asc", ntv2_ascii(grid)), "asc"), 0);
     TransformPoint right = geographic(-0.5, 0.5, 0);
     MELTRO_BiLinearTransformation(&right);
-    ASSERT_EQ(create_index(files.write("lf.asc", ntv2_ascii(grid, "\n")), "asc"), 0);
-    TransformPoint wrong = geographic(-0.5, 0.5, 0);
-    MELTRO_BiLinearTransformation(&wrong);
     ASSERT_EQ(right.status, ST_OK);
     EXPECT_NEAR((right.coordinate1 + 0.5) * 3600.0, 12.0, 1e-9);  // node row 2, column 2
-    EXPECT_FALSE(wrong.status == ST_OK && wrong.coordinate1 == right.coordinate1);
+    EXPECT_EQ(create_index(files.write("lf.asc", ntv2_ascii(grid, "\n")), "asc"), ST_ASCII_SHIFTS);
 }
 
 TEST(GridIndex, NoSubGridsOpensAndEveryPointIsOutside) {

@@ -292,7 +292,9 @@ TEST(Accuracy, RoundingUpFollowsTheFiveCentimetreSequence) {
 // ---------------------------------------------------------------------------
 // Nodes that are not in the file.
 
-TEST(MissingNodes, ATruncatedGridOpensAndFailsWhenTheMissingNodeIsNeeded) {
+// A grid cut short (a copy broken off) is refused when it is opened, not
+// point by point as each missing node is met.
+TEST(MissingNodes, ATruncatedGridIsRefusedWhenOpened) {
     GridFiles files;
     const SyntheticGrid g = linear_grid();
     std::string binary = ntv2_binary(g);
@@ -302,18 +304,22 @@ TEST(MissingNodes, ATruncatedGridOpensAndFailsWhenTheMissingNodeIsNeeded) {
     for (const auto& [path, type, failure] :
          {std::tuple{files.write("cut.gsb", binary), "gsb", ST_BINARY_SHIFTS},
           std::tuple{files.write("cut.asc", ascii), "asc", ST_ASCII_SHIFTS}}) {
-        ASSERT_EQ(create_index(path, type), 0) << type;
+        EXPECT_EQ(create_index(path, type), failure) << type;
         TransformPoint south = geographic(-9.9, 150.5, 0);
         MELTRO_BiLinearTransformation(&south);
-        EXPECT_EQ(south.status, ST_OK) << type;
-        TransformPoint north = geographic(-9.1, 150.5, 0);
-        MELTRO_BiLinearTransformation(&north);
-        EXPECT_EQ(north.status, failure) << type;
-        EXPECT_EQ(north.coordinate1, -9.1);
-        // The grid stays open.
-        MELTRO_BiLinearTransformation(&south);
-        EXPECT_NE(south.status, ST_NO_GRID);
+        EXPECT_EQ(south.status, ST_NO_GRID) << type;
     }
+}
+
+// The very last node line of an ASCII grid may lack its line end.
+TEST(MissingNodes, AnAsciiGridWithoutItsLastLineEndIsWhole) {
+    GridFiles files;
+    SyntheticGrid g;
+    g.sub_grids = {sub_grid("LAST0001", kSouth, kNorth, kEast, kWest, kSpacing)};
+    std::string ascii = ntv2_ascii(g);
+    const std::size_t end_record = ascii.rfind("END");
+    ascii = ascii.substr(0, end_record - 2);  // the last node line without its CR LF
+    EXPECT_EQ(create_index(files.write("last.asc", ascii), "asc"), 0);
 }
 
 TEST(MissingNodes, AZeroSpacingIsAnUnreadableNodeNotACrash) {
@@ -323,7 +329,8 @@ TEST(MissingNodes, AZeroSpacingIsAnUnreadableNodeNotACrash) {
     s.gs_count = 25;
     s.lat_inc = 0.0;
     g.sub_grids = {s};
-    std::string contents = ntv2_binary(g);  // writes only the node rows of a flat lattice
+    // The nodes of a flat lattice, and room for the 25 the header counts.
+    std::string contents = ntv2_binary(g) + std::string(25 * 16, '\0');
     ASSERT_EQ(create_index(files.write("zero.gsb", contents), "gsb"), 0);
     TransformPoint p = geographic(-9.5, 150.5, 0);
     MELTRO_BiLinearTransformation(&p);

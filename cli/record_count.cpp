@@ -10,41 +10,30 @@ namespace meltro::cli {
 
 std::optional<RecordRules> record_rules(std::string_view input_type) {
     const std::string type = lower_case(input_type);
-    // The engine reads formatted text, CSV and RES lines with a buffer of 150
-    // characters and man lines with one of 1000, each keeping its zero.
-    if (type == "dat" || type == "txt" || type == "prn" || type == "csv") return RecordRules{149, true};
-    if (type == "res") return RecordRules{149, false};
-    if (type == "man") return RecordRules{999, false};
+    if (type == "dat" || type == "txt" || type == "prn" || type == "csv") return RecordRules{true};
+    if (type == "res" || type == "man") return RecordRules{false};
     return std::nullopt;
 }
 
 void RecordCounter::add(std::string_view text) {
-    const std::size_t limit = rules_.line_limit;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        if (end == std::string_view::npos) {
-            // No line end yet: the pieces that reached the limit are records.
-            const std::size_t total = piece_ + text.size();
-            records_ += static_cast<std::int64_t>(total / limit);
-            piece_ = total % limit;
-            return;
+    for (const char c : text) {
+        if (c == '\n') {
+            // A CR right before the line end is part of it.
+            if (line_has_text_ || !rules_.skip_empty_lines) ++records_;
+            line_has_text_ = false;
+            pending_cr_ = false;
+            continue;
         }
-        // A line end: the line (with what was carried) is cut into pieces of
-        // the limit; the last piece ends with the line end.
-        const std::size_t total = piece_ + end + 1;
-        const std::size_t pieces = (total + limit - 1) / limit;
-        const std::size_t last = total - (pieces - 1) * limit;
-        records_ += static_cast<std::int64_t>(pieces);
-        // A piece that is nothing but the line end is an empty line.
-        if (rules_.skip_empty_lines && last == 1) --records_;
-        piece_ = 0;
-        text.remove_prefix(end + 1);
+        if (pending_cr_) line_has_text_ = true;  // that CR was data
+        pending_cr_ = c == '\r';
+        if (!pending_cr_) line_has_text_ = true;
     }
 }
 
 std::int64_t RecordCounter::finish() {
-    if (piece_ > 0) ++records_;  // a last line without its line end
-    piece_ = 0;
+    if (line_has_text_ || pending_cr_) ++records_;  // a last line without its line end
+    line_has_text_ = false;
+    pending_cr_ = false;
     return records_;
 }
 

@@ -1,7 +1,7 @@
 // How many records the file engine will hand to its readers.  The engine
-// reads an input line by line with a limit on the line length (a longer line
-// becomes several records) and, in formatted text and CSV files, passes over
-// empty lines without a word in the log.  Points that fail before they reach
+// reads an input line by line, each line one record however long, and, in
+// formatted text and CSV files, passes over empty lines without a word in
+// the log (a CR LF line end is a line end, so "\r\n" is an empty line).  Points that fail before they reach
 // the transformation are not counted by the engine at all; comparing its
 // count of points transformed with this count tells the tool whether any
 // record failed.
@@ -15,8 +15,7 @@
 namespace meltro::cli {
 
 struct RecordRules {
-    std::size_t line_limit;  // characters per record, line end included
-    bool skip_empty_lines;   // an empty line is no record (formatted text and CSV)
+    bool skip_empty_lines;  // an empty line is no record (formatted text and CSV)
 };
 
 // The reading rules of an input file type ("dat", "csv", "man", ...); none
@@ -35,7 +34,8 @@ public:
 private:
     RecordRules rules_;
     std::int64_t records_ = 0;
-    std::size_t piece_ = 0;  // characters of the record being read
+    bool line_has_text_ = false;  // the line being read holds a character besides its line end
+    bool pending_cr_ = false;     // its last character was a CR, which a LF would make a line end
 };
 
 // The records of a regular file; none when it cannot be read.

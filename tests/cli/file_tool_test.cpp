@@ -189,15 +189,15 @@ TEST(FileTool, RecordsThatFailAreCountedLoggedAndGiveExitStatusOne) {
     contents += "PM2          -27 3O 00.000  153 00 00.000\n";  // a letter O among the digits
     contents += "\n";                                             // an empty line is no record
     contents += "PM3 too short\n";
-    contents += good + std::string(120, ' ') + "\n";  // its tail beyond the engine's line limit is a record
+    contents += good + std::string(120, ' ') + "\n";  // a long line is one record, its tail none of its own
     write_file(dir.path() / "in.dat", contents);
     const ToolRun run = run_meltro({"file", "--grid", shared_grid("A66_National_13_09_01.gsb"), dir.file("in.dat"),
                                     dir.file("out.dat")});
     EXPECT_EQ(run.exit_status, 1) << run.err;
     EXPECT_EQ(summary_count(run.out, "Points read:"), 2);
     EXPECT_EQ(summary_count(run.out, "Points transformed:"), 2);
-    EXPECT_EQ(summary_count(run.out, "Records not transformed:"), 3);
-    EXPECT_NE(run.err.find("meltro: 3 records were not transformed; see the log file " + dir.file("meltro.log")),
+    EXPECT_EQ(summary_count(run.out, "Records not transformed:"), 2);
+    EXPECT_NE(run.err.find("meltro: 2 records were not transformed; see the log file " + dir.file("meltro.log")),
               std::string::npos)
         << run.err;
     const std::string log = read_file(dir.path() / "meltro.log");

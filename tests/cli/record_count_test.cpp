@@ -16,9 +16,9 @@ std::int64_t count_text(const std::string& text, RecordRules rules) {
     return counter.finish();
 }
 
+// A line is one record, however long.
 TEST(RecordCount, LinesOfTextAndCsvFiles) {
     const RecordRules text = *record_rules("dat");
-    const std::string long_line(149, 'x');
     struct Case {
         std::string contents;
         std::int64_t records;
@@ -26,24 +26,23 @@ TEST(RecordCount, LinesOfTextAndCsvFiles) {
     const Case cases[] = {
         {"", 0},
         {"a\nb\n", 2},
-        {"a\nb", 2},                        // the last line without its line end
-        {"a\n\nb\n\n\n", 2},                // empty lines are no records
-        {"\r\n", 1},                        // a line of nothing but a carriage return is one
-        {long_line + "\n", 1},              // 149 characters, then the line end on its own: an empty piece
-        {std::string(148, 'x') + "\n", 1},  // exactly the limit with its line end
-        {std::string(150, 'x') + "\n", 2},
-        {std::string(298, 'x') + "\n", 2},
-        {std::string(299, 'x') + "\n", 3},
-        {long_line + long_line + "\n", 2},
-        {long_line, 1},
+        {"a\nb", 2},                // the last line without its line end
+        {"a\n\nb\n\n\n", 2},        // empty lines are no records
+        {"a\r\n\r\nb\r\n", 2},      // nor are they with CR LF line ends
+        {"a\r\rb\n", 1},           // a CR elsewhere is data
+        {"\r", 1},
+        {std::string(149, 'x') + "\n", 1},
+        {std::string(150, 'x') + "\n", 1},
+        {std::string(10000, 'x') + "\nb\n", 2},
+        {std::string(299, 'x'), 1},
     };
     for (const Case& c : cases) EXPECT_EQ(count_text(c.contents, text), c.records) << c.contents.size();
 }
 
 TEST(RecordCount, ManAndResFilesCountEveryLine) {
     EXPECT_EQ(count_text("a\n\nb\n", *record_rules("res")), 3);
-    EXPECT_EQ(count_text(std::string(999, 'x') + "\n", *record_rules("man")), 2);
-    EXPECT_EQ(count_text(std::string(998, 'x') + "\n", *record_rules("MAN")), 1);
+    EXPECT_EQ(count_text(std::string(999, 'x') + "\n", *record_rules("man")), 1);
+    EXPECT_EQ(count_text(std::string(5000, 'x') + "\n", *record_rules("MAN")), 1);
     EXPECT_FALSE(record_rules("kif").has_value());
     EXPECT_FALSE(record_rules("asd").has_value());
 }

@@ -50,6 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ZeroDegreesInDecimalOut", {0, 0, 0, 1, 2, 0}, "PM1,0,30,0,153,0,0\n", ST_OK,
              "PM1        , -0.500000000000,153.000000000000,         , 56,AGD ,                          " + kNone,
              ""},
+        // Seconds (or minutes) that round to 60 as written carry into the
+        // minutes and degrees.
+        Case{"SecondsRoundingToSixtyCarry", {1, 2, 0, 0, 0, 0}, "PM1,-27.99999999999,153.99999999999\n", ST_OK,
+             "PM1        , -28,  0,   0.00000, 154,  0,   0.00000,         , 56,AGD ,                          " + kNone,
+             ""},
+        Case{"MinutesRoundingToSixtyCarry", {1, 2, 0, 0, 1, 0}, "PM1,-27.999999999999,153.5\n", ST_OK,
+             "PM1        , -28,  0.000000000, 153, 30.000000000,         , 56,AGD ,                          " + kNone,
+             ""},
         // "%-11s,%13.3f,%14.3f": grid coordinates in a forced zone.
         Case{"Grid", kGrid, "PM1,500000,6958000,short,56,AGD,long field\n", ST_OK,
              "PM1        ,   500000.000,   6958000.000,    short, 56,AGD ,                long field" + kNone, ""},

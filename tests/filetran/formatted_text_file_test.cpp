@@ -71,6 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PackedDms", {1, 0, 0, 1, 0, 0}, decimal_line("-27.3015500", "153.0102250"), ST_OK,
              output_line({{1, kId}, {12, "   -27.301550000   153.010225000"}, {44, kShort}, {53, " 56 AGD"}, {60, kLong}}),
              ""},
+        // Seconds that round to 60 as written carry into the minutes and
+        // degrees.
+        Case{"SecondsRoundingToSixtyCarry", {1, 2, 0, 0, 0, 0}, decimal_line("-27.99999999999", "153.0"), ST_OK,
+             output_line({{1, kId}, {12, " -28 00 00.00000 153 00 00.00000"}, {44, kShort}, {53, " 56 AGD"}, {60, kLong}}),
+             ""},
         // 59.99999999 seconds are an angle (binary rounding aside).
         Case{"PackedSecondsJustBelowSixty", {1, 0, 0, 1, 2, 0}, decimal_line("-27.59599999999", "153.0"), ST_OK,
              output_line({{1, kId}, {12, "   -28.000000000   153.000000000"}, {44, kShort}, {53, " 56 AGD"}, {60, kLong}}),

@@ -265,6 +265,30 @@ TEST(KifRecords, ProgressEndsWithTheWholeFileRead) {
     EXPECT_EQ(MELTRO_ReturnFileProgress(), 0);
 }
 
+// A KIF line is one record however long: header lines are copied whole,
+// the statement keeps the rest of line 9, and a long record keeps its tail
+// unchanged after its transformed columns; no tail is read as a record.
+TEST(KifRecords, LongLinesAreCopiedWholeAndReadOnce) {
+    FileTranRun run("kif", "kif");
+    keep_agd_geographic(run.record);
+    std::string input;
+    for (int i = 1; i <= 8; ++i) input += (i == 3 ? "HEADER " + std::string(5000, 'h') : "HEADER LINE " + std::to_string(i)) + "\n";
+    const std::string statement_rest = " EXTRACT" + std::string(2000, 'e');
+    input += "  DATA IN AGD ON AGD84        " + statement_rest + "\n";
+    // A tail that, read as a record of its own, would be a point record.
+    const std::string tail = std::string(149 - 48, ' ') + "P  MARK 2         " + geo(100.0, 10.0) + std::string(300, ' ');
+    input += padded("   AGD84", 18) + geo(153.0, 27.5) + geo(153.1, 27.4) + "\n";
+    input += padded("P  MARK 1", 18) + geo(153.1, 27.4) + tail + "\n*E\n";
+    ASSERT_EQ(run.run(input), 1);
+    EXPECT_EQ(run.record.points_read, 3);
+    std::string expected;
+    for (int i = 1; i <= 8; ++i) expected += (i == 3 ? "HEADER " + std::string(5000, 'h') : "HEADER LINE " + std::to_string(i)) + "\n";
+    expected += "  DATA IN AGD ON AGD84        " + statement_rest + "\n";
+    expected += padded("   AGD84", 18) + geo(180, 0) + geo(0, 90) + "\n";
+    expected += padded("P  MARK 1", 18) + geo(153.1, 27.4) + tail + "\n*E\n";
+    EXPECT_EQ(conversion_date_masked(run.output()), expected + closing_note("AGD84", "AGD84", run.grid));
+}
+
 // ---------------------------------------------------------------------------
 // The header lines and the coordinate system.
 

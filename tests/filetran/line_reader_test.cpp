@@ -104,4 +104,58 @@ TEST(LineReading, AMegabyteLineComesInPiecesThatAddUpToIt) {
     EXPECT_EQ(read.pieces.back(), "z\n");
 }
 
+// A record is a whole line: its first characters up to the limit, then
+// its line end; the rest is read past, however long, across blocks, and
+// with a CR LF split between two blocks still one line end.
+TEST(LineRecords, ALineIsOneRecordHoweverLong) {
+    struct RecordCase {
+        std::string contents;
+        std::vector<std::string> records;
+    };
+    const std::string block(64 * 1024, 'q');
+    const RecordCase cases[] = {
+        {"ab\ncd", {"ab\n", "cd"}},
+        {"abcd\nef\n", {"abcd\n", "ef\n"}},
+        {"abcdefghij\nk\n", {"abcd\n", "k\n"}},
+        {"abcdefghij", {"abcd"}},
+        {"abcdefghij\r\nk\r\n", {"abcd\n", "k\n"}},
+        {"abcdefg\r\rh\r", {"abcd"}},
+        {"abcd" + block.substr(5) + "\r\nk\n", {"abcd\n", "k\n"}},
+        {"abcd" + block + block + "x\nk", {"abcd\n", "k"}},
+    };
+    for (const RecordCase& c : cases) {
+        meltro::test::TempDir folder;
+        const std::string path = folder.file("input.txt");
+        meltro::test::write_file(path, c.contents);
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        LineReader lines(file);
+        std::vector<std::string> records;
+        std::string record;
+        while (lines.read_record(record, 4)) records.push_back(record);
+        EXPECT_EQ(records, c.records) << c.contents.size();
+        EXPECT_EQ(lines.consumed(), static_cast<std::int64_t>(c.contents.size()));
+        std::fclose(file);
+    }
+}
+
+// The rest of a line handed on, without its line end, as it stands.
+TEST(LineRecords, TheRestOfALineIsHandedOnWhole) {
+    meltro::test::TempDir folder;
+    const std::string path = folder.file("input.txt");
+    const std::string rest = std::string(200000, 'r') + "\rs";
+    meltro::test::write_file(path, "head" + rest + "\r\nnext\n");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    LineReader lines(file);
+    std::string piece;
+    ASSERT_TRUE(lines.read_piece(piece, 4));
+    std::string handed;
+    EXPECT_TRUE(lines.pass_rest_of_line([&](std::string_view text) { handed += text; }));
+    EXPECT_EQ(handed, rest);
+    ASSERT_TRUE(lines.read_piece(piece, 149));
+    EXPECT_EQ(piece, "next\n");
+    std::fclose(file);
+}
+
 }  // namespace

@@ -168,6 +168,11 @@ INSTANTIATE_TEST_SUITE_P(
         ManCase{"SpacesAtTheirBoundaries", man_record({{37, "27 9 9.99994"}, {38, "153 10 9.99996"}}) + "\n", 0,
                 -(27 + 9 / 60.0 + 9.99994 / 3600.0), 153 + 10 / 60.0 + 9.99996 / 3600.0,
                 "27 9 9.9999  ,153 10 10.0000"},
+        // Seconds that "%.4f" rounds to 60 carry into the minutes, and 60
+        // minutes into the degrees: never "59 60.0000".
+        ManCase{"SecondsRoundingToSixtyCarry", man_record({{37, "27 59 59.99999"}, {38, "153 59 59.99999"}}) + "\n", 0,
+                -(27 + 59 / 60.0 + 59.99999 / 3600.0), 153 + 59 / 60.0 + 59.99999 / 3600.0,
+                "28 0 0.0000  ,154 0 0.0000  "},
         // The zone follows the longitude, whatever zone the caller forces.
         ManCase{"ZoneOfTheLongitudeWhateverTheOutputZone", man_record({{37, "27 30 0"}, {38, "153 0 0"}}) + "\n", 55,
                 -27.5, 153.0, "27 30 0.0000 ,153 0 0.0000  "},

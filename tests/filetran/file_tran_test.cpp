@@ -84,6 +84,19 @@ TEST(FileTranFailures, OutputNamingTheInputFileIsRefusedAndTheInputKept) {
     }
 }
 
+// Nor may the output replace the grid the points are transformed with.
+TEST(FileTranFailures, OutputNamingTheGridFileIsRefusedAndTheGridKept) {
+    FileTranRun run("csv", "gsb");
+    const std::string grid = run.folder.file("copy of the grid.gsb");
+    std::filesystem::copy_file(run.grid, grid);
+    const std::string before = read_file(grid);
+    write_file(run.input_path(), kPoint);
+    std::snprintf(run.record.output_file, sizeof run.record.output_file, "%s", grid.c_str());
+    EXPECT_EQ(MELTRO_FileTran(grid.c_str(), "gsb", &run.record), 0);
+    EXPECT_EQ(run.record.status, ST_OUTPUT_NOT_CREATED);
+    EXPECT_TRUE(read_file(grid) == before);
+}
+
 struct GridFailure {
     const char* name;
     const char* grid_file;  // in the test's folder, or the placeholder

@@ -5,13 +5,20 @@
 #include <string>
 
 #include "filetran/local_time_text.h"
+#include "filetran/log_text.h"
 #include "meltro.h"
 
-namespace {
+namespace meltro {
 
-constexpr const char* kDateMarker = "<< Date >>";
+std::string log_text(const char* text) {
+    std::string body = text != nullptr ? text : "";
+    // Only the first marker is replaced.
+    const std::size_t marker = body.find(kDateMarker);
+    if (marker != std::string::npos) body.replace(marker, std::strlen(kDateMarker), local_time_text(kLogDateFormat));
+    return body;
+}
 
-}  // namespace
+}  // namespace meltro
 
 extern "C" MELTRO_API int32_t MELTRO_PrintLogFile(const char* log_file, const char* mode,
                                                   const char* text) {
@@ -20,12 +27,7 @@ extern "C" MELTRO_API int32_t MELTRO_PrintLogFile(const char* log_file, const ch
     // fail in ways the callers do not expect.
     if (std::strcmp(mode, "a") != 0 && std::strcmp(mode, "w") != 0) return 0;
     try {
-        std::string body = text != nullptr ? text : "";
-        // Only the first marker is replaced; the text is never used as a
-        // format, so a "%" is written as it stands.
-        const std::size_t marker = body.find(kDateMarker);
-        if (marker != std::string::npos)
-            body.replace(marker, std::strlen(kDateMarker), meltro::local_time_text(meltro::kLogDateFormat));
+        const std::string body = meltro::log_text(text);
 
         std::FILE* file = std::fopen(log_file, mode);
         if (file == nullptr) return 0;

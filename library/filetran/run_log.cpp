@@ -1,5 +1,6 @@
 #include "filetran/run_log.h"
 
+#include "filetran/log_text.h"
 #include "filetran/record_text.h"
 
 namespace meltro {
@@ -22,6 +23,25 @@ void RunLog::report_record(const char* line) {
     write(messages_.message.c_str());
 }
 
-void RunLog::write(const char* text) { MELTRO_PrintLogFile(path_.c_str(), mode_.c_str(), text); }
+RunLog::~RunLog() {
+    if (appending_ != nullptr) std::fclose(appending_);
+}
+
+void RunLog::write(const char* text) {
+    // Mode "w" replaces the log at every report, as the log writer does.
+    if (mode_ != "a") {
+        MELTRO_PrintLogFile(path_.c_str(), mode_.c_str(), text);
+        return;
+    }
+    // A log that could not be opened stays unwritten for the run, as it
+    // would be report by report.
+    if (appending_ == nullptr && !open_failed_) {
+        appending_ = std::fopen(path_.c_str(), "a");
+        open_failed_ = appending_ == nullptr;
+    }
+    if (appending_ == nullptr) return;
+    const std::string body = log_text(text);
+    std::fwrite(body.data(), 1, body.size(), appending_);
+}
 
 }  // namespace meltro

@@ -1,8 +1,12 @@
 // The transformation log of one run of the file engine: each report
 // composes the library's message for a status code and appends it (or
-// writes it, in mode "w") through the log writer.
+// writes it, in mode "w") as the log writer would.  In mode "a" the log is
+// opened once, at the first report, and kept open until the run ends: a
+// file whose every record fails would otherwise open and close the log a
+// million times.  The log is complete on disk when the run returns.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -27,11 +31,17 @@ public:
     // A failed log write does not stop the run.
     void write(const char* text);
 
+    ~RunLog();
+    RunLog(const RunLog&) = delete;
+    RunLog& operator=(const RunLog&) = delete;
+
 private:
     FileTranRecord& record_;
     StatusMessage messages_;
     std::string path_;
     std::string mode_;
+    std::FILE* appending_ = nullptr;
+    bool open_failed_ = false;
 };
 
 }  // namespace meltro

@@ -20,9 +20,24 @@ std::unique_ptr<GridFile> GridFile::open(const std::string& path) {
     return std::unique_ptr<GridFile>(new GridFile(descriptor, static_cast<std::int64_t>(status.st_size)));
 }
 
-GridFile::GridFile(int descriptor, std::int64_t length)
-    : descriptor_(descriptor), length_(length),
-      pages_(static_cast<std::size_t>(length / kPageSize + 1)) {}
+GridFile::GridFile(int descriptor, std::int64_t length) : descriptor_(descriptor), length_(length) {
+    if (length > 0 && length <= kMaxHeldLength) {
+        whole_.resize(static_cast<std::size_t>(length));
+        std::size_t filled = 0;
+        while (filled < whole_.size()) {
+            const ssize_t got = ::pread(descriptor, whole_.data() + filled, whole_.size() - filled,
+                                        static_cast<off_t>(filled));
+            if (got <= 0) break;
+            filled += static_cast<std::size_t>(got);
+        }
+        // A file that shrank while it was read is what was read of it.
+        whole_.resize(filled);
+        length_ = static_cast<std::int64_t>(filled);
+        mapped_ = whole_.data();
+        return;
+    }
+    pages_.resize(static_cast<std::size_t>(length / kPageSize + 1));
+}
 
 GridFile::~GridFile() { ::close(descriptor_); }
 
@@ -53,6 +68,10 @@ const GridFile::Page* GridFile::page(std::int64_t number) {
 
 const unsigned char* GridFile::bytes_within_page(std::int64_t offset, std::size_t size) {
     if (offset < 0) return nullptr;
+    if (mapped_ != nullptr) {
+        if (offset > length_ || size > static_cast<std::uint64_t>(length_ - offset)) return nullptr;
+        return mapped_ + offset;
+    }
     const auto within = static_cast<std::size_t>(offset % kPageSize);
     if (within + size > static_cast<std::size_t>(kPageSize)) return nullptr;
     const Page* p = page(offset / kPageSize);
@@ -62,6 +81,12 @@ const unsigned char* GridFile::bytes_within_page(std::int64_t offset, std::size_
 
 std::size_t GridFile::read_at(std::int64_t offset, void* out, std::size_t size) {
     if (offset < 0) return 0;
+    if (mapped_ != nullptr) {
+        if (offset >= length_) return 0;
+        const std::size_t take = std::min(size, static_cast<std::size_t>(length_ - offset));
+        std::memcpy(out, mapped_ + offset, take);
+        return take;
+    }
     auto* target = static_cast<unsigned char*>(out);
     std::size_t done = 0;
     while (done < size) {
@@ -80,6 +105,16 @@ std::size_t GridFile::read_at(std::int64_t offset, void* out, std::size_t size) 
 std::string GridFile::read_line(std::int64_t offset, std::size_t limit) {
     std::string line;
     if (offset < 0) return line;
+    if (mapped_ != nullptr) {
+        if (offset >= length_) return line;
+        const std::size_t available = std::min(limit, static_cast<std::size_t>(length_ - offset));
+        const unsigned char* start = mapped_ + offset;
+        const void* feed = std::memchr(start, '\n', available);
+        const std::size_t taken = feed != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(feed) - start + 1)
+                                                  : available;
+        line.assign(reinterpret_cast<const char*>(start), taken);
+        return line;
+    }
     std::int64_t position = offset;
     while (line.size() < limit) {
         const Page* p = page(position / kPageSize);

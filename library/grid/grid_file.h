@@ -1,7 +1,11 @@
 // An open NTv2 grid file.  Headers are read once, in order; node values are
-// read on demand for every interpolated point, so they go through a bounded
-// cache of file pages: a region's points cost memory reads, not system calls,
-// and memory stays bounded whatever the size of the grid.
+// read on demand for every interpolated point.  A grid of ordinary size is
+// read into memory whole when it is opened, so that a node is a memory
+// read.  (A copy rather than a mapping of the file: a mapped file that
+// someone cuts short while it is open ends the program at the next read.)
+// A larger grid goes through a bounded cache of file pages: a region's
+// points cost memory reads, not system calls, and memory stays bounded
+// whatever the size of the grid.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +43,11 @@ public:
     // a node record lies within one page, and a copy of a size known here
     // costs a few instructions instead of a call per node.
     bool read_exact(std::int64_t offset, void* out, std::size_t size) {
+        if (mapped_ != nullptr) {
+            if (offset < 0 || offset > length_ || size > static_cast<std::uint64_t>(length_ - offset)) return false;
+            std::memcpy(out, mapped_ + offset, size);
+            return true;
+        }
         if (const unsigned char* bytes = bytes_within_page(offset, size)) {
             std::memcpy(out, bytes, size);
             return true;
@@ -68,9 +77,15 @@ private:
 
     static constexpr std::int64_t kPageSize = 64 * 1024;
     static constexpr std::size_t kMaxResidentPages = 256;  // 16 MiB
+    // Grids up to this size are held whole; the national grid is 4.6 MB in
+    // the binary layout and 12 MB in the ASCII one.
+    static constexpr std::int64_t kMaxHeldLength = 16 * 1024 * 1024;
 
     int descriptor_;
     std::int64_t length_;
+    // The whole file, when it is held; null otherwise.
+    std::vector<unsigned char> whole_;
+    const unsigned char* mapped_ = nullptr;
     std::vector<std::unique_ptr<Page>> pages_;
     std::deque<std::int64_t> resident_;  // page numbers in the order they were read
 };

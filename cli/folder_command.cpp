@@ -12,6 +12,7 @@
 #include "run_failure.h"
 #include "status_text.h"
 #include "transformation_log.h"
+#include "zone_check.h"
 
 namespace meltro::cli {
 namespace fs = std::filesystem;
@@ -153,17 +154,54 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
     if (found.files.empty() && found.errors.empty())
         throw RunFailure("there are no ." + setup.input_type + " files in " + input_root.string() +
                          (invocation.recursive ? " or its subfolders" : ""));
+    // A log that cannot be written would lose the failures: the run does not
+    // start.  The default log lies in the output folder, which may not be
+    // there yet; it is created for the check, and removed again when the
+    // run does not start.
+    const std::optional<std::string> datum_note = datum_warning(setup.options, setup.grid);
+    bool created_output_root = false;
     if (!fs::exists(output_root, error)) {
         fs::create_directories(output_root, error);
         if (error) throw RunFailure("Unable to create the new folder. " + output_root.string() + ": " + error.message());
+        created_output_root = true;
     }
-
-    MELTRO_SetFileTranHeader(options.header_mode);
-    append_to_log(setup.log, log_run_header(setup));
+    try {
+        check_log(setup.log);
+        if (datum_note) err << "meltro: warning: " << *datum_note << "\n";
+        MELTRO_SetFileTranHeader(options.header_mode);
+        start_log(setup.log, log_run_header(setup));
+    } catch (const RunFailure&) {
+        if (created_output_root) fs::remove(output_root, error);
+        throw;
+    }
+    if (datum_note) append_to_log(setup.log, "WARNING: " + *datum_note + ".\n\n");
     append_to_log(setup.log, "Beginning folder transformation...\nInput folder:   " + input_root.string() + "\n");
 
+    // In a folder that is its own output folder, the outputs of an earlier
+    // run (_a.dat beside a.dat) are no input: they are passed over.
+    std::vector<const FolderFile*> own_outputs;
+    if (same_folder) {
+        for (const FolderFile& file : found.files) {
+            for (const FolderFile& other : found.files) {
+                if (&other == &file || other.relative != file.relative) continue;
+                if (folder_output_path(output_root, other, true, setup.output_type) ==
+                    folder_output_path(output_root, file, false, file_type(file.input))) {
+                    own_outputs.push_back(&file);
+                    break;
+                }
+            }
+        }
+    }
+    auto is_own_output = [&](const FolderFile& file) {
+        return std::find(own_outputs.begin(), own_outputs.end(), &file) != own_outputs.end();
+    };
+    ZoneCheck zone_template(setup.output_type, options.output_grid ? options.zone : 0, options.output_datum);
+    std::int64_t far_points_total = 0;
+    int files_skipped = 0;
+
     std::uintmax_t bytes_total = 0;
-    for (const FolderFile& file : found.files) bytes_total += file.size;
+    for (const FolderFile& file : found.files)
+        if (!is_own_output(file)) bytes_total += file.size;
     std::uintmax_t bytes_done = 0;
     int files_transformed = 0;
     int files_with_errors = static_cast<int>(found.errors.size());
@@ -187,6 +225,12 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
             }
         }
         append_to_log(setup.log, "\nFile:           " + shown + "\n");
+        if (is_own_output(file)) {
+            append_to_log(setup.log, ">>  Skipped: the output of an earlier run of this folder.\n");
+            out << shown << ": skipped; the output of an earlier run of this folder\n";
+            ++files_skipped;
+            continue;
+        }
         if (unusable_folder) {
             ++files_with_errors;
             bytes_done += file.size;
@@ -219,14 +263,22 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
         }
         display.finish();
         bytes_done += file.size;
+        std::int64_t far_points = 0;
+        if (r.result != 0 && zone_template.active()) {
+            ZoneCheck zone_check = zone_template;
+            far_points = zone_check.count_file(output).value_or(0);
+            far_points_total += far_points;
+        }
+        if (far_points > 0) append_to_log(setup.log, log_far_points(far_points, options.zone));
         append_to_log(setup.log, log_folder_file_summary(r));
         if (r.result == 0) {
             err << "meltro: " << shown << ": "
-                << trimmed_message(status_text(r.status, {setup.grid, file.input.string(), output.string()})) << "\n";
+                << tool_message(status_text(r.status, {setup.grid, file.input.string(), output.string()})) << "\n";
         } else {
             out << shown << " -> " << output.string() << ": " << r.points_transformed << " of " << r.points_read
                 << " points transformed, " << r.points_transformed_grid << " with the distortion grid";
             if (r.records_failed > 0) out << "; " << r.records_failed << " records not transformed";
+            if (far_points > 0) out << "; " << far_points_text(far_points, options.zone);
             out << "\n";
         }
         if (r.fully_transformed())
@@ -242,7 +294,9 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
     append_to_log(setup.log, total);
     out << "Files transformed:            " << files_transformed << "\n";
     out << "Files with errors:            " << files_with_errors << "\n";
+    if (files_skipped > 0) out << "Files skipped:                " << files_skipped << "  (outputs of an earlier run)\n";
     out << "Log file:     " << setup.log << "\n";
+    if (far_points_total > 0) err << "meltro: warning: " << far_points_text(far_points_total, options.zone) << "\n";
     return files_with_errors > 0 ? kSomeFailed : kAllTransformed;
 }
 

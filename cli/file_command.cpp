@@ -1,7 +1,11 @@
 #include "file_command.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -250,7 +254,21 @@ int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err,
     RecordCounter counter(rules.value_or(RecordRules{149, true}));
     std::optional<StandardInputRelay> input_relay;
     std::optional<StandardOutputRelay> output_relay;
-    if (from_stdin) input_relay.emplace([&](std::string_view bytes) { counter.add(bytes); });
+    // Standard input redirected from a file has a length: the progress is
+    // the part of it relayed so far (the engine sees only a pipe).
+    std::atomic<std::int64_t> relayed{0};
+    std::int64_t input_length = 0;
+    if (from_stdin) {
+        struct stat status {};
+        if (::fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode)) {
+            const off_t position = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
+            input_length = static_cast<std::int64_t>(status.st_size) - (position > 0 ? position : 0);
+        }
+        input_relay.emplace([&](std::string_view bytes) {
+            counter.add(bytes);
+            relayed.fetch_add(static_cast<std::int64_t>(bytes.size()), std::memory_order_relaxed);
+        });
+    }
     if (to_stdout) output_relay.emplace([&](std::string_view bytes) { zone_check.add(bytes); });
     TransformHooks hooks;
     hooks.after_engine = [&] {
@@ -259,7 +277,13 @@ int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err,
     };
     if (from_stdin) hooks.input_records = [&]() -> std::optional<std::int64_t> { return counter.finish(); };
     const FileRunResult r =
-        transform_file(setup, input_path, output_path, display, [] { return MELTRO_ReturnFileProgress(); },
+        transform_file(setup, input_path, output_path, display,
+                       [&] {
+                           if (!from_stdin) return static_cast<int>(MELTRO_ReturnFileProgress());
+                           if (input_length <= 0) return 0;
+                           return static_cast<int>(std::min<std::int64_t>(
+                               100, relayed.load(std::memory_order_relaxed) * 100 / input_length));
+                       },
                        from_stdin ? "standard input" : file_name_text("/" + input), &hooks);
     display.finish();
 

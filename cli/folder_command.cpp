@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
+#include <set>
 #include <system_error>
 
 #include "file_command.h"
@@ -159,11 +160,15 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
     // there yet; it is created for the check, and removed again when the
     // run does not start.
     const std::optional<std::string> datum_note = datum_warning(setup.options, setup.grid);
-    bool created_output_root = false;
-    if (!fs::exists(output_root, error)) {
+    std::vector<fs::path> created_folders;  // the output folder and its missing parents, innermost first
+    for (fs::path folder = output_root; !folder.empty() && !fs::exists(folder, error);
+         folder = folder.parent_path()) {
+        created_folders.push_back(folder);
+        if (folder == folder.parent_path()) break;
+    }
+    if (!created_folders.empty()) {
         fs::create_directories(output_root, error);
         if (error) throw RunFailure("Unable to create the new folder. " + output_root.string() + ": " + error.message());
-        created_output_root = true;
     }
     try {
         check_log(setup.log);
@@ -171,7 +176,7 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
         MELTRO_SetFileTranHeader(options.header_mode);
         start_log(setup.log, log_run_header(setup));
     } catch (const RunFailure&) {
-        if (created_output_root) fs::remove(output_root, error);
+        for (const fs::path& folder : created_folders) fs::remove(folder, error);  // only while empty
         throw;
     }
     if (datum_note) append_to_log(setup.log, "WARNING: " + *datum_note + ".\n\n");
@@ -179,21 +184,15 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
 
     // In a folder that is its own output folder, the outputs of an earlier
     // run (_a.dat beside a.dat) are no input: they are passed over.
-    std::vector<const FolderFile*> own_outputs;
-    if (same_folder) {
-        for (const FolderFile& file : found.files) {
-            for (const FolderFile& other : found.files) {
-                if (&other == &file || other.relative != file.relative) continue;
-                if (folder_output_path(output_root, other, true, setup.output_type) ==
-                    folder_output_path(output_root, file, false, file_type(file.input))) {
-                    own_outputs.push_back(&file);
-                    break;
-                }
-            }
-        }
-    }
+    std::set<fs::path> outputs_of_this_run;
+    if (same_folder)
+        for (const FolderFile& file : found.files)
+            outputs_of_this_run.insert(folder_output_path(output_root, file, true, setup.output_type));
     auto is_own_output = [&](const FolderFile& file) {
-        return std::find(own_outputs.begin(), own_outputs.end(), &file) != own_outputs.end();
+        if (!same_folder) return false;
+        const fs::path as_output = file.relative.empty() ? output_root / file.input.filename()
+                                                         : output_root / file.relative / file.input.filename();
+        return outputs_of_this_run.count(as_output) > 0;
     };
     ZoneCheck zone_template(setup.output_type, options.output_grid ? options.zone : 0, options.output_datum);
     std::int64_t far_points_total = 0;

@@ -60,6 +60,9 @@ TEST_F(ToolInput, ALogThatCannotBeOpenedStopsFolderPointAndExportRuns) {
     EXPECT_EQ(folder.exit_status, 2);
     EXPECT_TRUE(contains(folder.err, "meltro: the log file " + log + " cannot be opened for appending")) << folder.err;
     EXPECT_FALSE(fs::exists(dir.path() / "out")) << "the output folder is not left behind";
+    const ToolRun deeper = run_meltro({"folder", "--grid", grid, "--log", log, dir.file("in"), dir.file("new/out")});
+    EXPECT_EQ(deeper.exit_status, 2);
+    EXPECT_FALSE(fs::exists(dir.path() / "new"));
     const ToolRun point = run_meltro({"point", "--grid", grid, "--log", log, "-27.3", "153.0"});
     EXPECT_EQ(point.exit_status, 2);
     EXPECT_EQ(point.out, "");

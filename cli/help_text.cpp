@@ -35,7 +35,8 @@ const char* const kToolHelp =
 
 const char* const kTransformOptions =
     "Coordinate options:\n"
-    "  --from agd|gda94        datum of the input (default agd: AGD66/AGD84)\n"
+    "  --from agd|gda94        datum of the input (default agd: AGD66/AGD84;\n"
+    "                          agd66 or agd84 is checked against the grid)\n"
     "  --to agd|gda94          datum of the output (default: the other datum)\n"
     "  --in-coords geo|grid    input latitude/longitude, or AMG/MGA easting,\n"
     "                          northing and zone (default geo)\n"
@@ -113,7 +114,8 @@ std::string file_help() {
            "  --type EXT              the type of INPUT instead of its extension: dat,\n"
            "                          txt, prn, csv, kif, man or res (needed for '-')\n"
            "  --output-type EXT       the type of OUTPUT instead of its extension (for\n"
-           "                          '-': the type of INPUT)\n" +
+           "                          '-': the type of INPUT)\n"
+           "\n" +
            file_options() +
            "\n"
            "Examples:\n"

@@ -49,8 +49,8 @@ constexpr std::array<OptionEntry, 20> kOptions{{
     {"--header", Option::kHeader, false, kFilesScope},
     {"--blank-line", Option::kBlankLine, false, kFilesScope},
     {"--recursive", Option::kRecursive, false, kFolderScope},
-    {"--type", Option::kType, true, kFolderScope},
-    {"--output-type", Option::kOutputType, true, kFolderScope},
+    {"--type", Option::kType, true, kFilesScope},
+    {"--output-type", Option::kOutputType, true, kFilesScope},
     {"--grid-coords", Option::kGridCoords, false, kPointScope},
     {"--help", Option::kHelp, false, ~0u},
     {"--version", Option::kVersion, false, 0},
@@ -122,9 +122,14 @@ bool is_number_like(std::string_view token) {
            ((token[1] >= '0' && token[1] <= '9') || token[1] == '.');
 }
 
-int32_t parse_datum(std::string_view value, std::string_view option, const std::string& topic) {
+int32_t parse_datum(std::string_view value, std::string_view option, const std::string& topic,
+                    std::string& agd_named) {
     const std::string v = lower_case(value);
-    if (v == "agd" || v == "agd66" || v == "agd84") return MELTRO_AGD;
+    if (v == "agd66" || v == "agd84") {
+        agd_named = v == "agd66" ? "AGD66" : "AGD84";
+        return MELTRO_AGD;
+    }
+    if (v == "agd") return MELTRO_AGD;
     if (v == "gda94" || v == "gda") return MELTRO_GDA94;
     throw UsageError(std::string(option) + " takes agd or gda94, not '" + std::string(value) + "'", topic);
 }
@@ -303,11 +308,13 @@ Invocation parse_arguments(const std::vector<std::string>& arguments) {
             throw UsageError("option " + name + " does not apply to " + command_name(invocation.command), topic);
         switch (o.entry->option) {
             case Option::kFrom:
-                t.input_datum = parse_datum(o.value, name, topic);
+                t.input_datum = parse_datum(o.value, name, topic, t.agd_named);
+                if (!t.agd_named.empty() && t.agd_option.empty()) t.agd_option = name + " " + o.value;
                 from_given = true;
                 break;
             case Option::kTo:
-                t.output_datum = parse_datum(o.value, name, topic);
+                t.output_datum = parse_datum(o.value, name, topic, t.agd_named);
+                if (!t.agd_named.empty() && t.agd_option.empty()) t.agd_option = name + " " + o.value;
                 to_given = true;
                 break;
             case Option::kInCoords: t.input_grid = parse_coordinate_type(o.value, name, topic); break;
@@ -338,7 +345,10 @@ Invocation parse_arguments(const std::vector<std::string>& arguments) {
                 blank_line_given = true;
                 break;
             case Option::kRecursive: invocation.recursive = true; break;
-            case Option::kType: invocation.input_type = parse_type(o.value, name, topic); break;
+            case Option::kType:
+                invocation.input_type = parse_type(o.value, name, topic);
+                invocation.input_type_given = true;
+                break;
             case Option::kOutputType: invocation.output_type = parse_type(o.value, name, topic); break;
             case Option::kGridCoords: t.input_grid = true; break;
             case Option::kHelp:
@@ -356,6 +366,7 @@ Invocation parse_arguments(const std::vector<std::string>& arguments) {
 
     // Operands.
     std::size_t wanted = 0;
+    std::size_t fewest = 0;  // for commands whose last operand may be left out
     std::string usage;
     switch (invocation.command) {
         case Command::kPoint:
@@ -372,7 +383,8 @@ Invocation parse_arguments(const std::vector<std::string>& arguments) {
             break;
         case Command::kGridInfo:
             wanted = 1;
-            usage = "grid info GRID";
+            fewest = 0;  // without a grid: the bundled one
+            usage = "grid info [GRID]";
             break;
         case Command::kGridExport:
             wanted = 2;
@@ -380,7 +392,8 @@ Invocation parse_arguments(const std::vector<std::string>& arguments) {
             break;
         default: break;
     }
-    if (invocation.operands.size() != wanted) {
+    if (invocation.command != Command::kGridInfo) fewest = wanted;
+    if (invocation.operands.size() > wanted || invocation.operands.size() < fewest) {
         std::string message = "usage: meltro " + usage + " (" + std::to_string(invocation.operands.size()) +
                               (invocation.operands.size() == 1 ? " operand" : " operands") + " given)";
         throw UsageError(message, topic);

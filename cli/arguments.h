@@ -16,7 +16,7 @@ enum class Command {
     kPoint,       // meltro point LAT LON | point --grid-coords EASTING NORTHING ZONE
     kFile,        // meltro file INPUT OUTPUT
     kFolder,      // meltro folder INPUT_DIR OUTPUT_DIR
-    kGridInfo,    // meltro grid info GRID
+    kGridInfo,    // meltro grid info [GRID]
     kGridExport,  // meltro grid export GRID OUTPUT
 };
 
@@ -26,9 +26,11 @@ struct Invocation {
     std::string help_topic;
     std::vector<std::string> operands;
     TransformOptions transform;
-    // Folder transformation.
+    // Folder transformation (and, for `file`, the types of its operands
+    // instead of their extensions).
     bool recursive = false;
     std::string input_type = "dat";
+    bool input_type_given = false;  // --type was given
     std::optional<std::string> output_type;
 };
 

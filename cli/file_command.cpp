@@ -1,7 +1,11 @@
 #include "file_command.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,7 +16,9 @@
 #include "record_count.h"
 #include "run_failure.h"
 #include "status_text.h"
+#include "stream_relay.h"
 #include "transformation_log.h"
+#include "zone_check.h"
 
 namespace meltro::cli {
 namespace fs = std::filesystem;
@@ -114,10 +120,11 @@ std::int64_t records_failed(const FileTranRecord& record, std::optional<std::int
 
 FileRunResult transform_file(const FileRunSetup& setup, const std::string& input, const std::string& output,
                              ProgressDisplay& display, const std::function<int()>& percent,
-                             const std::string& label) {
+                             const std::string& label, const TransformHooks* hooks) {
     FileTranRecord record = make_file_record(setup, input, output);
     std::optional<std::int64_t> input_records;
     const std::optional<RecordRules> rules = record_rules(setup.input_type);
+    const bool counted_elsewhere = hooks != nullptr && hooks->input_records;
     MELTRO_SetByteOffset();
     const int32_t result = run_with_progress(
         [&] { return static_cast<int>(MELTRO_FileTran(setup.grid.c_str(), setup.grid_type.c_str(), &record)); },
@@ -125,8 +132,10 @@ FileRunResult transform_file(const FileRunSetup& setup, const std::string& input
         [&] {
             // Counted while the engine runs, on the thread that otherwise
             // only waits.
-            if (rules) input_records = count_records(input, *rules);
+            if (rules && !counted_elsewhere) input_records = count_records(input, *rules);
         });
+    if (hooks != nullptr && hooks->after_engine) hooks->after_engine();
+    if (counted_elsewhere) input_records = hooks->input_records();
     FileRunResult r;
     r.result = result;
     r.status = record.status;
@@ -142,64 +151,181 @@ std::string log_run_header(const FileRunSetup& setup) {
            "\nTransformation Parameters:    " + std::string(setup.options.parameters->name) + "\n\n";
 }
 
+std::optional<std::string> datum_warning(const TransformOptions& options, const std::string& grid) {
+    if (options.agd_named.empty() || options.input_datum == options.output_datum) return std::nullopt;
+    const std::optional<std::string> from = grid_from_system(grid);
+    if (!from || lower_case(*from) == lower_case(options.agd_named)) return std::nullopt;
+    return options.agd_option + " names " + options.agd_named + ", but the distortion grid " + grid +
+           " transforms from " + *from + " (its SYSTEM_F): the points are moved as " + *from + " points";
+}
+
+std::string log_far_points(std::int64_t count, int zone) {
+    return ">>  WARNING: " + far_points_text(count, zone) + ".\n";
+}
+
 int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err, ProgressDisplay& display) {
     const std::string& input = invocation.operands[0];
     const std::string& output = invocation.operands[1];
     const TransformOptions& options = invocation.transform;
+    // "-": standard input or output, in a pipe.
+    const bool from_stdin = input == kStandardStream;
+    const bool to_stdout = output == kStandardStream;
+    const std::string input_shown = from_stdin ? "(standard input)" : input;
+    const std::string output_shown = to_stdout ? "(standard output)" : output;
 
     // The checks of the desktop program's points file dialog, in its order.
-    if (same_file(input, output)) throw UsageError("The input and output file names can not be the same.", "file");
+    if (!from_stdin && !to_stdout && same_file(input, output))
+        throw UsageError("The input and output file names can not be the same.", "file");
     FileRunSetup setup;
     setup.options = options;
-    setup.input_type = file_type(input);
-    setup.output_type = file_type(output);
+    // The types: named with --type and --output-type, or else the
+    // extensions; output to "-" is of the input's type unless named.
+    setup.input_type = invocation.input_type_given ? invocation.input_type : file_type(input);
+    setup.output_type = invocation.output_type ? *invocation.output_type
+                        : to_stdout            ? setup.input_type
+                                               : file_type(output);
+    const std::string input_typed = invocation.input_type_given ? invocation.input_type : extension_text(input);
+    const std::string output_typed = invocation.output_type ? *invocation.output_type
+                                     : to_stdout            ? input_typed
+                                                            : extension_text(output);
+    if (from_stdin && setup.input_type.empty())
+        throw UsageError("standard input ('-') has no extension: name its type with --type dat, txt, prn or csv",
+                         "file");
     if (setup.input_type.empty()) throw UsageError("Please specify an input file type.", "file");
     if (setup.output_type.empty()) throw UsageError("Please specify an output file type.", "file");
+    if (invocation.input_type_given && !is_points_file_type(setup.input_type))
+        throw UsageError("--type takes dat, txt, prn, csv, kif, man or res, not '" + setup.input_type + "'", "file");
+    if (invocation.output_type && !is_points_file_type(setup.output_type))
+        throw UsageError("--output-type takes dat, txt, prn, csv, kif, man or res, not '" + setup.output_type + "'",
+                         "file");
     // A type the engine does not know would only leave an empty output file
     // behind, replacing whatever was there.
     if (!is_points_file_type(setup.input_type))
-        throw UsageError(trimmed_message(status_text(ST_INPUT_TYPE, {{}, input, output})), "file");
+        throw UsageError(tool_message(status_text(ST_INPUT_TYPE, {{}, input, output})), "file");
     if (!is_points_file_type(setup.output_type))
-        throw UsageError(trimmed_message(status_text(ST_OUTPUT_TYPE, {{}, input, output})), "file");
-    if (auto refusal = type_pair_refusal(extension_text(input), extension_text(output)))
-        throw UsageError(*refusal, "file");
+        throw UsageError(tool_message(status_text(ST_OUTPUT_TYPE, {{}, input, output})), "file");
+    if (auto refusal = type_pair_refusal(input_typed, output_typed)) throw UsageError(*refusal, "file");
+    if (from_stdin && !is_text_type(setup.input_type))
+        throw UsageError("standard input ('-') is read as formatted text or CSV only (--type dat, txt, prn or csv)",
+                         "file");
+    if (to_stdout && !is_text_type(setup.output_type))
+        throw UsageError(
+            "standard output ('-') is written as formatted text or CSV only (--output-type dat, txt, prn or csv)",
+            "file");
     if (auto refusal = same_parameters_refusal(options)) throw UsageError(*refusal, "file");
 
     setup.log = options.log ? *options.log : (fs::path(output).parent_path() / "meltro.log").string();
-    if (same_file(setup.log, input) || same_file(setup.log, output))
+    if ((!from_stdin && same_file(setup.log, input)) || (!to_stdout && same_file(setup.log, output)))
         throw UsageError("the log must be a file of its own, not the input or the output: " + setup.log, "file");
     setup.grid = choose_grid(options.grid);
     setup.grid_type = file_type(setup.grid);
     setup.options.parameters = &parameter_set_for_run(options.parameters, setup.grid);
-    if (same_file(setup.grid, output) || same_file(setup.grid, setup.log))
+    if ((!to_stdout && same_file(setup.grid, output)) || same_file(setup.grid, setup.log))
         throw UsageError("the output and the log must not overwrite the distortion grid " + setup.grid, "file");
+
+    // What the library opens: the files, or pipes in place of "-".
+    const std::string input_path = from_stdin ? "/dev/stdin" : input;
+    const std::string output_path = to_stdout ? "/dev/stdout" : output;
     // Fails early, before anything is written, when a path does not fit.
-    (void)make_file_record(setup, input, output);
+    (void)make_file_record(setup, input_path, output_path);
+    // An output in a folder that is not there cannot be written; with the
+    // log in the same folder (the default), the message names the output,
+    // as the engine's would.
+    if (!to_stdout && !options.log) {
+        const fs::path folder = fs::path(output).parent_path().empty() ? fs::path(".") : fs::path(output).parent_path();
+        std::error_code error;
+        if (!fs::is_directory(folder, error))
+            throw RunFailure(tool_message(status_text(ST_OUTPUT_NOT_CREATED, {setup.grid, input, output})));
+    }
+    // A log that cannot be written would lose the failures: the run does not start.
+    check_log(setup.log);
+    const std::optional<std::string> datum_note = datum_warning(setup.options, setup.grid);
+    if (datum_note) err << "meltro: warning: " << *datum_note << "\n";
 
     MELTRO_SetFileTranHeader(options.header_mode);
-    append_to_log(setup.log, log_run_header(setup));
-    append_to_log(setup.log, "Beginning of points file transformation...\nInput file:      " + input +
-                                 "\nOutput file:     " + output + "\n\n");
-    const FileRunResult r = transform_file(setup, input, output, display, [] { return MELTRO_ReturnFileProgress(); },
-                                           file_name_text("/" + input));
+    start_log(setup.log, log_run_header(setup));
+    if (datum_note) append_to_log(setup.log, "WARNING: " + *datum_note + ".\n\n");
+    append_to_log(setup.log, "Beginning of points file transformation...\nInput file:      " + input_shown +
+                                 "\nOutput file:     " + output_shown + "\n\n");
+
+    // Points written in a forced zone far from it are counted.
+    ZoneCheck zone_check(setup.output_type, options.output_grid ? options.zone : 0, options.output_datum);
+    const std::optional<RecordRules> rules = record_rules(setup.input_type);
+    RecordCounter counter(rules.value_or(RecordRules{149, true}));
+    std::optional<StandardInputRelay> input_relay;
+    std::optional<StandardOutputRelay> output_relay;
+    // Standard input redirected from a file has a length: the progress is
+    // the part of it relayed so far (the engine sees only a pipe).
+    std::atomic<std::int64_t> relayed{0};
+    std::int64_t input_length = 0;
+    if (from_stdin) {
+        struct stat status {};
+        if (::fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode)) {
+            const off_t position = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
+            input_length = static_cast<std::int64_t>(status.st_size) - (position > 0 ? position : 0);
+        }
+        input_relay.emplace([&](std::string_view bytes) {
+            counter.add(bytes);
+            relayed.fetch_add(static_cast<std::int64_t>(bytes.size()), std::memory_order_relaxed);
+        });
+    }
+    if (to_stdout) output_relay.emplace([&](std::string_view bytes) { zone_check.add(bytes); });
+    TransformHooks hooks;
+    hooks.after_engine = [&] {
+        if (input_relay) input_relay->stop();
+        if (output_relay) output_relay->stop();
+    };
+    if (from_stdin) hooks.input_records = [&]() -> std::optional<std::int64_t> { return counter.finish(); };
+    const FileRunResult r =
+        transform_file(setup, input_path, output_path, display,
+                       [&] {
+                           if (!from_stdin) return static_cast<int>(MELTRO_ReturnFileProgress());
+                           if (input_length <= 0) return 0;
+                           return static_cast<int>(std::min<std::int64_t>(
+                               100, relayed.load(std::memory_order_relaxed) * 100 / input_length));
+                       },
+                       from_stdin ? "standard input" : file_name_text("/" + input), &hooks);
     display.finish();
+
+    std::int64_t far_points = 0;
+    if (r.result != 0 && zone_check.active()) {
+        if (to_stdout)
+            far_points = zone_check.finish();
+        else
+            far_points = zone_check.count_file(output).value_or(0);
+    }
+    if (far_points > 0) append_to_log(setup.log, log_far_points(far_points, options.zone));
     append_to_log(setup.log, log_file_summary(r));
 
-    if (r.result == 0) {
-        err << "meltro: " << trimmed_message(status_text(r.status, {setup.grid, input, output})) << "\n";
+    if (input_relay && input_relay->failed()) {
+        err << "meltro: standard input could not be read\n";
         return kRunFailed;
     }
-    out << "Input file:   " << input << "\n";
-    out << "Output file:  " << output << "\n";
-    print_count(out, "Points read:", r.points_read);
-    print_count(out, "Points transformed:", r.points_transformed);
-    print_count(out, "  with the distortion grid:", r.points_transformed_grid);
+    if (output_relay && output_relay->failed()) {
+        err << "meltro: standard output could not be written\n";
+        return kRunFailed;
+    }
+    if (r.result == 0) {
+        err << "meltro: " << tool_message(status_text(r.status, {setup.grid, input_path, output_path})) << "\n";
+        return kRunFailed;
+    }
+    // With the data on standard output, the summary goes with the messages.
+    std::ostream& summary = to_stdout ? err : out;
+    summary << "Input file:   " << input_shown << "\n";
+    summary << "Output file:  " << output_shown << "\n";
+    print_count(summary, "Points read:", r.points_read);
+    print_count(summary, "Points transformed:", r.points_transformed);
+    print_count(summary, "  with the distortion grid:", r.points_transformed_grid);
     const int32_t by_parameters = r.points_transformed - r.points_transformed_grid;
     if (by_parameters > 0)
-        print_count(out, "  with the 7-parameter set:", by_parameters,
+        print_count(summary, "  with the 7-parameter set:", by_parameters,
                     "  (" + std::string(setup.options.parameters->name) + ")");
-    print_count(out, "Records not transformed:", r.records_failed);
-    out << "Log file:     " << setup.log << "\n";
+    print_count(summary, "Records not transformed:", r.records_failed);
+    if (far_points > 0)
+        print_count(summary, ("Points far from zone " + std::to_string(options.zone) + ":").c_str(), far_points,
+                    "  (more than one zone away; written in zone " + std::to_string(options.zone) + " as asked)");
+    summary << "Log file:     " << setup.log << "\n";
+    if (far_points > 0) err << "meltro: warning: " << far_points_text(far_points, options.zone) << "\n";
     if (r.records_failed > 0) {
         err << "meltro: " << r.records_failed << (r.records_failed == 1 ? " record was" : " records were")
             << " not transformed; see the log file " << setup.log << "\n";

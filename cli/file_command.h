@@ -58,11 +58,28 @@ FileTranRecord make_file_record(const FileRunSetup& setup, const std::string& in
 // Records failed, from the engine's counts and the records of the input.
 std::int64_t records_failed(const FileTranRecord& record, std::optional<std::int64_t> input_records);
 
+// What a run through standard input or output adds to transform_file.
+struct TransformHooks {
+    // Called once the engine has returned (stops the relays).
+    std::function<void()> after_engine;
+    // The records of an input that is not counted from its file; called
+    // after `after_engine`.
+    std::function<std::optional<std::int64_t>()> input_records;
+};
+
 // Transforms one file on a worker thread, showing `percent` on the display
 // meanwhile.
 FileRunResult transform_file(const FileRunSetup& setup, const std::string& input, const std::string& output,
                              ProgressDisplay& display, const std::function<int()>& percent,
-                             const std::string& label);
+                             const std::string& label, const TransformHooks* hooks = nullptr);
+
+// The warning, when there is one, that the AGD datum named with --from or
+// --to ("AGD84") is not the datum the grid transforms from (its SYSTEM_F,
+// "AGD66" for the bundled grid).  Only for runs that change the datum.
+std::optional<std::string> datum_warning(const TransformOptions& options, const std::string& grid);
+
+// The log's line for points far from a forced zone.
+std::string log_far_points(std::int64_t count, int zone);
 
 // The log's first lines for a run: the date, the grid and the parameter set.
 std::string log_run_header(const FileRunSetup& setup);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
+#include <set>
 #include <system_error>
 
 #include "file_command.h"
@@ -12,6 +13,7 @@
 #include "run_failure.h"
 #include "status_text.h"
 #include "transformation_log.h"
+#include "zone_check.h"
 
 namespace meltro::cli {
 namespace fs = std::filesystem;
@@ -153,17 +155,52 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
     if (found.files.empty() && found.errors.empty())
         throw RunFailure("there are no ." + setup.input_type + " files in " + input_root.string() +
                          (invocation.recursive ? " or its subfolders" : ""));
-    if (!fs::exists(output_root, error)) {
+    // A log that cannot be written would lose the failures: the run does not
+    // start.  The default log lies in the output folder, which may not be
+    // there yet; it is created for the check, and removed again when the
+    // run does not start.
+    const std::optional<std::string> datum_note = datum_warning(setup.options, setup.grid);
+    std::vector<fs::path> created_folders;  // the output folder and its missing parents, innermost first
+    for (fs::path folder = output_root; !folder.empty() && !fs::exists(folder, error);
+         folder = folder.parent_path()) {
+        created_folders.push_back(folder);
+        if (folder == folder.parent_path()) break;
+    }
+    if (!created_folders.empty()) {
         fs::create_directories(output_root, error);
         if (error) throw RunFailure("Unable to create the new folder. " + output_root.string() + ": " + error.message());
     }
-
-    MELTRO_SetFileTranHeader(options.header_mode);
-    append_to_log(setup.log, log_run_header(setup));
+    try {
+        check_log(setup.log);
+        if (datum_note) err << "meltro: warning: " << *datum_note << "\n";
+        MELTRO_SetFileTranHeader(options.header_mode);
+        start_log(setup.log, log_run_header(setup));
+    } catch (const RunFailure&) {
+        for (const fs::path& folder : created_folders) fs::remove(folder, error);  // only while empty
+        throw;
+    }
+    if (datum_note) append_to_log(setup.log, "WARNING: " + *datum_note + ".\n\n");
     append_to_log(setup.log, "Beginning folder transformation...\nInput folder:   " + input_root.string() + "\n");
 
+    // In a folder that is its own output folder, the outputs of an earlier
+    // run (_a.dat beside a.dat) are no input: they are passed over.
+    std::set<fs::path> outputs_of_this_run;
+    if (same_folder)
+        for (const FolderFile& file : found.files)
+            outputs_of_this_run.insert(folder_output_path(output_root, file, true, setup.output_type));
+    auto is_own_output = [&](const FolderFile& file) {
+        if (!same_folder) return false;
+        const fs::path as_output = file.relative.empty() ? output_root / file.input.filename()
+                                                         : output_root / file.relative / file.input.filename();
+        return outputs_of_this_run.count(as_output) > 0;
+    };
+    ZoneCheck zone_template(setup.output_type, options.output_grid ? options.zone : 0, options.output_datum);
+    std::int64_t far_points_total = 0;
+    int files_skipped = 0;
+
     std::uintmax_t bytes_total = 0;
-    for (const FolderFile& file : found.files) bytes_total += file.size;
+    for (const FolderFile& file : found.files)
+        if (!is_own_output(file)) bytes_total += file.size;
     std::uintmax_t bytes_done = 0;
     int files_transformed = 0;
     int files_with_errors = static_cast<int>(found.errors.size());
@@ -187,6 +224,12 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
             }
         }
         append_to_log(setup.log, "\nFile:           " + shown + "\n");
+        if (is_own_output(file)) {
+            append_to_log(setup.log, ">>  Skipped: the output of an earlier run of this folder.\n");
+            out << shown << ": skipped; the output of an earlier run of this folder\n";
+            ++files_skipped;
+            continue;
+        }
         if (unusable_folder) {
             ++files_with_errors;
             bytes_done += file.size;
@@ -219,14 +262,22 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
         }
         display.finish();
         bytes_done += file.size;
+        std::int64_t far_points = 0;
+        if (r.result != 0 && zone_template.active()) {
+            ZoneCheck zone_check = zone_template;
+            far_points = zone_check.count_file(output).value_or(0);
+            far_points_total += far_points;
+        }
+        if (far_points > 0) append_to_log(setup.log, log_far_points(far_points, options.zone));
         append_to_log(setup.log, log_folder_file_summary(r));
         if (r.result == 0) {
             err << "meltro: " << shown << ": "
-                << trimmed_message(status_text(r.status, {setup.grid, file.input.string(), output.string()})) << "\n";
+                << tool_message(status_text(r.status, {setup.grid, file.input.string(), output.string()})) << "\n";
         } else {
             out << shown << " -> " << output.string() << ": " << r.points_transformed << " of " << r.points_read
                 << " points transformed, " << r.points_transformed_grid << " with the distortion grid";
             if (r.records_failed > 0) out << "; " << r.records_failed << " records not transformed";
+            if (far_points > 0) out << "; " << far_points_text(far_points, options.zone);
             out << "\n";
         }
         if (r.fully_transformed())
@@ -242,7 +293,9 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
     append_to_log(setup.log, total);
     out << "Files transformed:            " << files_transformed << "\n";
     out << "Files with errors:            " << files_with_errors << "\n";
+    if (files_skipped > 0) out << "Files skipped:                " << files_skipped << "  (outputs of an earlier run)\n";
     out << "Log file:     " << setup.log << "\n";
+    if (far_points_total > 0) err << "meltro: warning: " << far_points_text(far_points_total, options.zone) << "\n";
     return files_with_errors > 0 ? kSomeFailed : kAllTransformed;
 }
 

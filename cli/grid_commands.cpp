@@ -8,6 +8,7 @@
 #include <string>
 
 #include "coordinates.h"
+#include "grid_location.h"
 #include "paths.h"
 #include "run_failure.h"
 #include "status_text.h"
@@ -96,12 +97,14 @@ void print_grid_info(std::ostream& out, const GridFileRecord& record, int32_t st
 }
 
 int run_grid_info(const Invocation& invocation, std::ostream& out, std::ostream& err) {
-    const std::string& grid = invocation.operands[0];
+    // Without a grid named: the bundled grid, which the other commands use.
+    const std::string grid =
+        invocation.operands.empty() ? choose_grid(std::nullopt) : invocation.operands[0];
     check_record_path(grid, "grid file");
     GridFileRecord record{};
     int32_t status = ST_OK;
     MELTRO_ReportGridProperties(grid.c_str(), file_type(grid).c_str(), &record, &status);
-    if (status > 0) throw RunFailure(trimmed_message(status_text(status, {grid, {}, {}})));
+    if (status > 0) throw RunFailure(tool_message(status_text(status, {grid, {}, {}})));
     if (status == ST_OBSOLETE_GRID)
         err << "meltro: note: The distortion grid file you have selected is an obsolete binary file format and "
                "should be updated.\n";
@@ -130,7 +133,7 @@ int run_grid_export(const Invocation& invocation, std::ostream& out, std::ostrea
         throw UsageError("the log must be a file of its own: " + *invocation.transform.log, "grid");
 
     const std::optional<std::string>& log = invocation.transform.log;
-    append_to_log(log, "Exporting  '" + grid + "'  to:  '" + output + "'...\n");
+    if (log) start_log(*log, "Exporting  '" + grid + "'  to:  '" + output + "'...\n");
     const std::string label = "exporting " + file_name_text("/" + output);
     int32_t status = ST_OK;
     run_with_progress(
@@ -153,7 +156,7 @@ int run_grid_export(const Invocation& invocation, std::ostream& out, std::ostrea
             std::error_code ignored;
             std::filesystem::remove(output, ignored);
         }
-        err << "meltro: " << trimmed_message(message) << "\nExport aborted.\n";
+        err << "meltro: " << tool_message(message) << "\nmeltro: Export aborted.\n";
         return kRunFailed;
     }
     append_to_log(log, "The grid file was successfully exported.\n\n");

@@ -1,6 +1,9 @@
 #include "grid_location.h"
 
+#include <cstring>
 #include <system_error>
+
+#include "meltro.h"
 
 #include "paths.h"
 #include "run_failure.h"
@@ -34,6 +37,17 @@ std::string choose_grid(const std::optional<std::string>& requested) {
     for (const fs::path& candidate : candidates) message += "\n  " + candidate.parent_path().string();
     message += "\nName a grid with --grid FILE.";
     throw RunFailure(message);
+}
+
+std::optional<std::string> grid_from_system(const std::string& grid) {
+    GridFileRecord record{};
+    int32_t status = ST_OK;
+    MELTRO_ReportGridProperties(grid.c_str(), file_type(grid).c_str(), &record, &status);
+    if (status > 0) return std::nullopt;
+    std::string from(record.SYSTEM_F, strnlen(record.SYSTEM_F, sizeof record.SYSTEM_F));
+    while (!from.empty() && (from.back() == ' ' || from.back() == '\0')) from.pop_back();
+    if (from.empty()) return std::nullopt;
+    return from;
 }
 
 }  // namespace meltro::cli

@@ -22,4 +22,8 @@ std::vector<std::filesystem::path> bundled_grid_candidates(
 // path or when no bundled grid is found.
 std::string choose_grid(const std::optional<std::string>& requested);
 
+// The datum the grid transforms from, as its header names it (SYSTEM_F,
+// blanks at the end removed: "AGD66"); none when the grid does not open.
+std::optional<std::string> grid_from_system(const std::string& grid);
+
 }  // namespace meltro::cli

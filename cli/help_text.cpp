@@ -15,9 +15,11 @@ const char* const kToolHelp =
     "Commands:\n"
     "  point LATITUDE LONGITUDE           transform one point\n"
     "  point --grid-coords EASTING NORTHING ZONE\n"
-    "  file INPUT OUTPUT                  transform one points file\n"
+    "  file INPUT OUTPUT                  transform one points file ('-': standard\n"
+    "                                     input or output)\n"
     "  folder INPUT_DIR OUTPUT_DIR        transform every points file of a folder\n"
-    "  grid info GRID                     show a grid's header and sub-grids\n"
+    "  grid info [GRID]                   show a grid's header and sub-grids (the\n"
+    "                                     bundled grid's without GRID)\n"
     "  grid export GRID OUTPUT            convert a grid between .gsb and .asc\n"
     "  help [COMMAND]                     show this help, or a command's\n"
     "\n"
@@ -33,7 +35,8 @@ const char* const kToolHelp =
 
 const char* const kTransformOptions =
     "Coordinate options:\n"
-    "  --from agd|gda94        datum of the input (default agd: AGD66/AGD84)\n"
+    "  --from agd|gda94        datum of the input (default agd: AGD66/AGD84;\n"
+    "                          agd66 or agd84 is checked against the grid)\n"
     "  --to agd|gda94          datum of the output (default: the other datum)\n"
     "  --in-coords geo|grid    input latitude/longitude, or AMG/MGA easting,\n"
     "                          northing and zone (default geo)\n"
@@ -43,7 +46,8 @@ const char* const kTransformOptions =
     "                          degrees (default dms)\n"
     "  --out-format dms|dmin|deg  angles of geographic output (default dms)\n"
     "  --zone N                map-grid output in zone N (47 to 58) instead of\n"
-    "                          each point's own zone\n"
+    "                          each point's own zone; points more than one zone\n"
+    "                          away are written all the same, and counted\n"
     "  --params NAME           the 7-parameter set for points outside the grid:\n";
 
 const char* const kGridLogOptions =
@@ -103,13 +107,22 @@ std::string file_help() {
            "RES (.res) files. Every line of a text or CSV file is a point record;\n"
            "records that cannot be transformed are written to the log. Prints the\n"
            "points read, transformed, and transformed with the distortion grid.\n"
+           "\n"
+           "INPUT '-' reads standard input and OUTPUT '-' writes standard output, as\n"
+           "formatted text or CSV; the summary then goes to standard error.\n"
+           "\n"
+           "  --type EXT              the type of INPUT instead of its extension: dat,\n"
+           "                          txt, prn, csv, kif, man or res (needed for '-')\n"
+           "  --output-type EXT       the type of OUTPUT instead of its extension (for\n"
+           "                          '-': the type of INPUT)\n"
            "\n" +
            file_options() +
            "\n"
            "Examples:\n"
            "  meltro file survey.dat survey_gda94.dat\n"
            "  meltro file --out-coords grid --header marks.csv marks_mga94.csv\n"
-           "  meltro file --in-coords grid --out-coords grid --params vic-nsw amg.csv mga.csv\n";
+           "  meltro file --in-coords grid --out-coords grid --params vic-nsw amg.csv mga.csv\n"
+           "  meltro file --type csv - - < marks.csv > marks_gda94.csv\n";
 }
 
 std::string folder_help() {
@@ -117,7 +130,8 @@ std::string folder_help() {
            "\n"
            "Transforms every points file of one type in INPUT_DIR into OUTPUT_DIR, under\n"
            "the same names (with the output type's extension). When both are the same\n"
-           "folder the outputs are named with an underscore in front (_a.dat). Missing\n"
+           "folder the outputs are named with an underscore in front (_a.dat), and the\n"
+           "outputs of an earlier such run (_a.dat beside a.dat) are passed over. Missing\n"
            "output folders are created.\n"
            "\n"
            "  --type EXT              the files to transform: dat, txt, prn, csv, kif, man\n"
@@ -133,16 +147,18 @@ std::string folder_help() {
 }
 
 std::string grid_help() {
-    return "Usage: meltro grid info GRID\n"
+    return "Usage: meltro grid info [GRID]\n"
            "       meltro grid export [--log FILE] GRID OUTPUT\n"
            "\n"
            "info    shows the grid's header (version, datums, layout) and every\n"
-           "        sub-grid with its parent, dates, limits, spacing and nodes.\n"
+           "        sub-grid with its parent, dates, limits, spacing and nodes; without\n"
+           "        GRID, those of the bundled national grid.\n"
            "export  writes the grid in the other NTv2 layout: a binary grid (.gsb) as\n"
            "        ASCII (.asc), or an ASCII grid as binary; the extensions say which.\n"
            "\n"
            "Examples:\n"
-           "  meltro grid info A66_National_13_09_01.gsb\n"
+           "  meltro grid info\n"
+           "  meltro grid info data/grids/A66_National_13_09_01.gsb\n"
            "  meltro grid export A66_National_13_09_01.gsb A66_National_13_09_01.asc\n";
 }
 

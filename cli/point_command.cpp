@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "coordinates.h"
+#include "file_command.h"
 #include "grid_location.h"
 #include "paths.h"
 #include "run_failure.h"
@@ -147,7 +148,7 @@ PointResult transform_point(const TypedPoint& typed, const TransformOptions& opt
         const MessagePaths paths{result.grid, {}, {}};
         int32_t status = ST_OK;
         MELTRO_CreateGridIndex(result.grid.c_str(), file_type(result.grid).c_str(), &status);
-        if (status > 0) throw RunFailure(trimmed_message(status_text(status, paths)));
+        if (status > 0) throw RunFailure(tool_message(status_text(status, paths)));
         result.obsolete_grid = status == ST_OBSOLETE_GRID;
         MELTRO_BiLinearTransformation(&p);
         if (p.status == ST_OK) {
@@ -155,7 +156,7 @@ PointResult transform_point(const TypedPoint& typed, const TransformOptions& opt
         } else {
             append_to_log(options.log, status_text(p.status, paths, printed_typed_point(typed, options.input_grid)));
             if (p.status != ST_OUTSIDE_GRID)
-                throw PointFailure(trimmed_message(status_text(p.status, paths)), p.status);
+                throw PointFailure(tool_message(status_text(p.status, paths)), p.status);
             result.parameter_set = &parameter_set_for_run(options.parameters, result.grid);
             transform_by_parameters(p, options, *result.parameter_set);
             append_to_log(options.log, ">> 7-Parameter Transformation performed.\n\n");
@@ -219,6 +220,14 @@ void print_point(std::ostream& out, const PointResult& result, const TransformOp
 
 int run_point(const Invocation& invocation, std::ostream& out, std::ostream& err) {
     const TypedPoint typed = read_typed_point(invocation);
+    const TransformOptions& options = invocation.transform;
+    // A log that cannot be written would lose the report of a point outside
+    // the grid.
+    if (options.log) check_log(*options.log);
+    if (options.input_datum != options.output_datum) {
+        if (auto warning = datum_warning(options, choose_grid(options.grid)))
+            err << "meltro: warning: " << *warning << "\n";
+    }
     try {
         const PointResult result = transform_point(typed, invocation.transform);
         if (result.obsolete_grid)

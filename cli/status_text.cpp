@@ -87,4 +87,10 @@ std::string trimmed_message(std::string_view text) {
     return std::string(text);
 }
 
+std::string tool_message(std::string_view text) {
+    constexpr std::string_view kProgram = "Brelka ";
+    if (text.starts_with(kProgram)) text.remove_prefix(kProgram.size());
+    return trimmed_message(text);
+}
+
 }  // namespace meltro::cli

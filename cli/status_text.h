@@ -25,4 +25,9 @@ std::string status_text(int code, const MessagePaths& paths,
 // that the log keeps at its end.
 std::string trimmed_message(std::string_view text);
 
+// A library message as the tool shows it after "meltro: ": trimmed, and
+// without the desktop program's name that the log's texts start with
+// ("Brelka could not read ..." is shown "could not read ...").
+std::string tool_message(std::string_view text);
+
 }  // namespace meltro::cli

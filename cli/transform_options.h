@@ -42,6 +42,11 @@ struct TransformOptions {
     std::optional<std::string> grid;  // the distortion grid; the bundled one when absent
     std::optional<std::string> log;   // the transformation log
     int32_t header_mode = kNoHeader;
+    // The AGD datum as named with --from or --to ("AGD66" or "AGD84"), and
+    // the option as typed ("--from agd84"); empty for plain "agd".  Compared
+    // with the grid's from-datum before a run.
+    std::string agd_named;
+    std::string agd_option;
 };
 
 // "Geographic coordinates (AGD66/84)", "Map Grid of Australia (MGA 94)" and

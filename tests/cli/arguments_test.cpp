@@ -28,6 +28,8 @@ TEST(Arguments, CommandsAndTheirOperands) {
         {{"file", "a.dat", "b.csv"}, Command::kFile, {"a.dat", "b.csv"}},
         {{"folder", "in", "out"}, Command::kFolder, {"in", "out"}},
         {{"grid", "info", "g.gsb"}, Command::kGridInfo, {"g.gsb"}},
+        {{"grid", "info"}, Command::kGridInfo, {}},  // the bundled grid
+        {{"file", "-", "-"}, Command::kFile, {"-", "-"}},  // standard input and output
         {{"grid", "export", "g.gsb", "g.asc"}, Command::kGridExport, {"g.gsb", "g.asc"}},
         // A file whose name begins with "-" is reached after "--".
         {{"file", "--", "-a.dat", "b.dat"}, Command::kFile, {"-a.dat", "b.dat"}},
@@ -163,6 +165,8 @@ TEST(Arguments, LinesThatCannotRunAreRefusedWithTheReason) {
         {{"grid", "show", "g.gsb"}, "info and export, not 'show'", "grid"},
         {{"grid", "info", "--from", "agd", "g.gsb"}, "--from does not apply to grid info", "grid"},
         {{"grid", "export", "g.gsb"}, "usage: meltro grid export GRID OUTPUT", "grid"},
+        {{"grid", "info", "a.gsb", "b.gsb"}, "usage: meltro grid info [GRID] (2 operands given)", "grid"},
+        {{"file", "--type", "", "-", "-"}, "--type needs a file type", "file"},
         {{"help", "transform"}, "there is no command 'transform'", ""},
         {{"point", "--version", "-27", "153"}, "option --version does not apply to point", "point"},
     };
@@ -176,6 +180,24 @@ TEST(Arguments, LinesThatCannotRunAreRefusedWithTheReason) {
             EXPECT_EQ(e.topic(), c.topic) << e.what();
         }
     }
+}
+
+TEST(Arguments, TheTypesOfAFileAndTheAgdDatumAsNamed) {
+    const Invocation typed = parse_arguments({"file", "--type", ".CSV", "--output-type", "dat", "-", "-"});
+    EXPECT_TRUE(typed.input_type_given);
+    EXPECT_EQ(typed.input_type, "csv");
+    EXPECT_EQ(typed.output_type, std::optional<std::string>("dat"));
+    EXPECT_FALSE(parse_arguments({"file", "a.csv", "b.csv"}).input_type_given);
+
+    const Invocation from84 = parse_arguments({"file", "--from", "AGD84", "a.csv", "b.csv"});
+    EXPECT_EQ(from84.transform.input_datum, MELTRO_AGD);
+    EXPECT_EQ(from84.transform.agd_named, "AGD84");
+    EXPECT_EQ(from84.transform.agd_option, "--from AGD84");
+    const Invocation to66 = parse_arguments({"file", "--to", "agd66", "a.csv", "b.csv"});
+    EXPECT_EQ(to66.transform.output_datum, MELTRO_AGD);
+    EXPECT_EQ(to66.transform.input_datum, MELTRO_GDA94);
+    EXPECT_EQ(to66.transform.agd_named, "AGD66");
+    EXPECT_EQ(parse_arguments({"file", "--from", "agd", "a.csv", "b.csv"}).transform.agd_named, "");
 }
 
 }  // namespace

@@ -226,13 +226,13 @@ TEST(FileTool, RunsThatCannotStartLeaveEveryFileAsItWas) {
     };
     const Case cases[] = {
         {{"file", dir.file("missing.dat"), dir.file("out.dat")},
-         "Brelka could not read from the specified input file:\n" + dir.file("missing.dat")},
+         "could not read from the specified input file:\n" + dir.file("missing.dat")},
         {{"file", dir.file("in.dat"), dir.file("no/folder/out.dat")},
-         "Brelka could not write to the specified output file:\n" + dir.file("no/folder/out.dat")},
+         "could not write to the specified output file:\n" + dir.file("no/folder/out.dat")},
         {{"file", dir.file("in.dat"), dir.file("in.dat")}, "The input and output file names can not be the same."},
         {{"file", dir.file("in.dat"), dir.file("alias.dat")}, "The input and output file names can not be the same."},
-        {{"file", dir.file("in.dat"), dir.file("keep.xls")}, "Brelka cannot produce this type of output file: xls"},
-        {{"file", dir.file("keep.xls"), dir.file("out.dat")}, "Brelka cannot read this type of input file: xls"},
+        {{"file", dir.file("in.dat"), dir.file("keep.xls")}, "cannot produce this type of output file: xls"},
+        {{"file", dir.file("keep.xls"), dir.file("out.dat")}, "cannot read this type of input file: xls"},
         {{"file", dir.file("in.dat"), dir.file("out")}, "Please specify an output file type."},
         {{"file", dir.file("in.dat"), dir.file("out.kif")},
          "The input file type does not contain sufficient data to create a valid .kif file."},
@@ -241,7 +241,7 @@ TEST(FileTool, RunsThatCannotStartLeaveEveryFileAsItWas) {
         {{"file", "--log", dir.file("in.dat"), dir.file("in.dat"), dir.file("out.dat")},
          "the log must be a file of its own"},
         {{"file", "--grid", dir.file("none.gsb"), dir.file("in.dat"), dir.file("out.dat")},
-         "Brelka could not read from the specified grid file:\n" + dir.file("none.gsb")},
+         "could not read from the specified grid file:\n" + dir.file("none.gsb")},
     };
     for (const Case& c : cases) {
         const ToolRun run = run_meltro(c.line);

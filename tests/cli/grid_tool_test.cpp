@@ -94,9 +94,9 @@ TEST(GridInfoTool, AFileThatIsNoGrid) {
         std::string message;
     };
     const Case cases[] = {
-        {dir.file("none.gsb"), "meltro: Brelka could not read from the specified grid file:\n" + dir.file("none.gsb")},
-        {dir.file("notes.asc"), "meltro: Brelka found an error in the specified grid file:\n" + dir.file("notes.asc")},
-        {dir.file("notes.txt"), "meltro: Brelka cannot read this type of grid file: txt"},
+        {dir.file("none.gsb"), "meltro: could not read from the specified grid file:\n" + dir.file("none.gsb")},
+        {dir.file("notes.asc"), "meltro: found an error in the specified grid file:\n" + dir.file("notes.asc")},
+        {dir.file("notes.txt"), "meltro: cannot read this type of grid file: txt"},
     };
     for (const Case& c : cases) {
         const ToolRun run = run_meltro({"grid", "info", c.grid});
@@ -147,9 +147,9 @@ TEST(GridExportTool, ExportsThatCannotWork) {
         {{"grid", "export", dir.file("areas.gsb"), dir.file("copy")}, "(here .gsb to .?)"},
         {{"grid", "export", dir.file("areas.gsb"), dir.file("alias.asc")}, "the output would overwrite the grid itself"},
         {{"grid", "export", dir.file("missing.gsb"), dir.file("m.asc")},
-         "Brelka could not read from the specified grid file:\n" + dir.file("missing.gsb")},
+         "could not read from the specified grid file:\n" + dir.file("missing.gsb")},
         {{"grid", "export", dir.file("areas.gsb"), dir.file("no/such/folder/areas.asc")},
-         "Brelka could not write to the specified output file:\n" + dir.file("no/such/folder/areas.asc")},
+         "could not write to the specified output file:\n" + dir.file("no/such/folder/areas.asc")},
         {{"grid", "export", "--log", dir.file("areas.gsb"), dir.file("areas.gsb"), dir.file("x.asc")},
          "the log must be a file of its own"},
     };

@@ -304,9 +304,9 @@ TEST(PointToolGrids, AGridThatCannotBeOpenedStopsTheRun) {
         std::string message;
     };
     const Case cases[] = {
-        {dir.file("missing.gsb"), "Brelka could not read from the specified grid file:\n" + dir.file("missing.gsb")},
-        {dir.file("broken.gsb"), "Brelka found an error in the specified grid file:\n" + dir.file("broken.gsb")},
-        {dir.file("grid.bin"), "Brelka cannot read this type of grid file: bin"},
+        {dir.file("missing.gsb"), "could not read from the specified grid file:\n" + dir.file("missing.gsb")},
+        {dir.file("broken.gsb"), "found an error in the specified grid file:\n" + dir.file("broken.gsb")},
+        {dir.file("grid.bin"), "cannot read this type of grid file: bin"},
     };
     for (const Case& c : cases) {
         const ToolRun run = run_meltro({"point", "--grid", c.grid, "-27.3", "153.0"});
@@ -377,7 +377,8 @@ TEST(PointToolGrids, AFaultOfTheGridFailsThePointWithStatusOne) {
         int exit_status;
     };
     const Case cases[] = {
-        {dir.file("twice.gsb"), "Brelka found an error in the specified grid file:\n" + dir.file("twice.gsb"), 1},
+        {dir.file("twice.gsb"), "found an error in the specified grid file:
+" + dir.file("twice.gsb"), 1},
         {dir.file("cut.gsb"),
          "The interpolation shifts could not be retrieved from the Binary grid file:\n" + dir.file("cut.gsb"), 2},
     };

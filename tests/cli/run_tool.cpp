@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 namespace meltro::test {
 namespace {
@@ -65,6 +67,13 @@ ToolRun run_meltro(const std::vector<std::string>& arguments, const ToolSettings
     else
         err = make_pipe();
 
+    Pipe in;
+    if (settings.standard_input) {
+        // A tool that stops reading gives the writer an error, not a signal.
+        std::signal(SIGPIPE, SIG_IGN);
+        in = make_pipe();
+    }
+
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
@@ -83,14 +92,34 @@ ToolRun run_meltro(const std::vector<std::string>& arguments, const ToolSettings
         } else {
             ::dup2(err.write, STDERR_FILENO);
         }
-        const int null_input = ::open("/dev/null", O_RDONLY);
-        if (null_input >= 0) ::dup2(null_input, STDIN_FILENO);
+        if (settings.standard_input) {
+            ::dup2(in.read, STDIN_FILENO);
+        } else {
+            const int null_input = ::open("/dev/null", O_RDONLY);
+            if (null_input >= 0) ::dup2(null_input, STDIN_FILENO);
+        }
         if (settings.folder && ::chdir(settings.folder->c_str()) != 0) ::_exit(127);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
     ::close(out.write);
     if (!settings.error_on_terminal) ::close(err.write);
+    // Standard input is written while the output is read: neither waits
+    // for the other.
+    std::thread feeder;
+    if (settings.standard_input) {
+        ::close(in.read);
+        feeder = std::thread([fd = in.write, text = *settings.standard_input] {
+            std::size_t done = 0;
+            while (done < text.size()) {
+                const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+                if (put < 0 && errno == EINTR) continue;
+                if (put <= 0) break;  // the tool stopped reading
+                done += static_cast<std::size_t>(put);
+            }
+            ::close(fd);
+        });
+    }
 
     ToolRun run;
     const int err_fd = settings.error_on_terminal ? terminal.controller : err.read;
@@ -125,6 +154,7 @@ ToolRun run_meltro(const std::vector<std::string>& arguments, const ToolSettings
     for (pollfd& f : fds)
         if (f.fd >= 0) ::close(f.fd);
     if (!exited) ::waitpid(child, &wait_status, 0);
+    if (feeder.joinable()) feeder.join();
     run.exit_status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
     return run;
 }

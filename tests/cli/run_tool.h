@@ -22,6 +22,8 @@ struct ToolSettings {
     // pipe: the tool then believes a person is watching.
     bool error_on_terminal = false;
     int terminal_columns = 100;
+    // What standard input carries, through a pipe; /dev/null when none.
+    std::optional<std::string> standard_input;
 };
 
 ToolRun run_meltro(const std::vector<std::string>& arguments, const ToolSettings& settings = {});

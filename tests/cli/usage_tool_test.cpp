@@ -23,7 +23,7 @@ TEST(UsageTool, HelpForTheToolAndEachCommand) {
         {{"point", "--help"}, "Usage: meltro point [OPTIONS] LATITUDE LONGITUDE"},
         {{"file", "--help"}, "Usage: meltro file [OPTIONS] INPUT OUTPUT"},
         {{"folder", "-h"}, "Usage: meltro folder [OPTIONS] INPUT_DIR OUTPUT_DIR"},
-        {{"grid", "--help"}, "Usage: meltro grid info GRID"},
+        {{"grid", "--help"}, "Usage: meltro grid info [GRID]"},
         {{"help", "grid"}, "meltro grid export"},
     };
     for (const Case& c : cases) {

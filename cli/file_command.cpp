@@ -251,7 +251,7 @@ int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err,
     // Points written in a forced zone far from it are counted.
     ZoneCheck zone_check(setup.output_type, options.output_grid ? options.zone : 0, options.output_datum);
     const std::optional<RecordRules> rules = record_rules(setup.input_type);
-    RecordCounter counter(rules.value_or(RecordRules{149, true}));
+    RecordCounter counter(rules.value_or(RecordRules{true}));
     std::optional<StandardInputRelay> input_relay;
     std::optional<StandardOutputRelay> output_relay;
     // Standard input redirected from a file has a length: the progress is

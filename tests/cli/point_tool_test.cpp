@@ -377,8 +377,7 @@ TEST(PointToolGrids, AFaultOfTheGridFailsThePointWithStatusOne) {
         int exit_status;
     };
     const Case cases[] = {
-        {dir.file("twice.gsb"), "found an error in the specified grid file:
-" + dir.file("twice.gsb"), 1},
+        {dir.file("twice.gsb"), "found an error in the specified grid file:\n" + dir.file("twice.gsb"), 1},
         {dir.file("cut.gsb"),
          "The interpolation shifts could not be retrieved from the Binary grid file:\n" + dir.file("cut.gsb"), 2},
     };

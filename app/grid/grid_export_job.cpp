@@ -58,6 +58,9 @@ std::string createTemporaryBeside(const fs::path& final) {
 
 int32_t GridExportJob::run() const {
     const fs::path final = fileToReplace(output);
+    // A file the user may not write keeps out an export, as it would if the
+    // export wrote into it directly; moving a new file over it would not.
+    if (::access(final.c_str(), F_OK) == 0 && ::access(final.c_str(), W_OK) != 0) return ST_OUTPUT_NOT_CREATED;
     const std::string temporary = createTemporaryBeside(final);
     if (temporary.empty()) return ST_OUTPUT_NOT_CREATED;
 

@@ -6,6 +6,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <future>
 
@@ -136,6 +138,18 @@ TEST_F(GridExportJobTest, AnOutputFolderThatCannotBeWrittenGivesStatusFive) {
               ST_OUTPUT_NOT_CREATED);
     EXPECT_EQ((GridExportJob{grid, dir.file("missing/small.asc"), GridLayout::Ascii}.run()), ST_OUTPUT_NOT_CREATED);
     EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"not a folder", "small.gsb"}));
+}
+
+TEST_F(GridExportJobTest, AReadOnlyFileIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
+    const std::string grid = dir.file("small.gsb");
+    meltro::test::write_file(grid, meltro::test::ntv2_binary(smallGrid()));
+    const std::string kept = dir.file("kept.asc");
+    meltro::test::write_file(kept, "kept");
+    fs::permissions(kept, fs::perms::owner_read);
+    EXPECT_EQ((GridExportJob{grid, kept, GridLayout::Ascii}.run()), ST_OUTPUT_NOT_CREATED);
+    EXPECT_EQ(meltro::test::read_file(kept), "kept");
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"kept.asc", "small.gsb"}));
 }
 
 TEST_F(GridExportJobTest, TheGridItselfIsRefusedUnderAnyName) {

@@ -8,6 +8,7 @@
 #include "grid/grid_properties_dlg.h"
 #include "grid/grid_properties_form.h"
 #include "meltro.h"
+#include "shell/help_viewer.h"
 #include "support/main_window_fixture.h"
 #include "support/synthetic_grid.h"
 
@@ -95,7 +96,27 @@ TEST_F(GridPropertiesDlgTest, OpensOnTheFirstTopLevelSubGridAndFollowsTheList) {
 
     EXPECT_EQ(list->toolTip(), "Sub grid name (SUB_NAME)");
     EXPECT_EQ(control<QLineEdit>(&dialog, id::SubGridEast)->toolTip(), "Eastern longitude limit (E_LONG)");
-    EXPECT_EQ(dialog.helpTopic(), "brelka.chm::/html/NTV2_view_grid_prop.htm");
+}
+
+TEST_F(GridPropertiesDlgTest, HelpAndF1OpenTheGridPropertiesPage) {
+    const std::string path = dir.file("children first.gsb");
+    meltro::test::write_file(path, meltro::test::ntv2_binary(childrenFirstGrid()));
+    CGridPropertiesDlg dialog(path);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    HelpViewer::instance()->showPage("index.htm");
+    QTest::mouseClick(control<QPushButton>(&dialog, id::Help), Qt::LeftButton);
+    EXPECT_EQ(HelpViewer::instance()->currentPage(), "NTV2_view_grid_prop.htm");
+    HelpViewer::instance()->showPage("index.htm");
+    HelpViewer::instance()->hide();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* list = control<QComboBox>(&dialog, id::SubGridList);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F1);
+    EXPECT_EQ(HelpViewer::instance()->currentPage(), "NTV2_view_grid_prop.htm");
+    HelpViewer::instance()->hide();
 }
 
 TEST_F(GridPropertiesDlgTest, AGridWithoutATopLevelSubGridIsReported) {

@@ -117,7 +117,8 @@ void exportGridFile(GridCommandContext& context, GridLayout target) {
             PaneProgressBar bar(context.statusBar, context.progressPane);
             appendToLog(settings, format("Exporting  '%s'  to:  '%s'...\n", job.grid.c_str(), job.output.c_str()));
             const int32_t status = runGridExport([&job] { return job.run(); },
-                                                 [&bar](int percent) { bar.setValue(percent); });
+                                                 [&bar](int percent) { bar.setValue(percent); },
+                                                 context.exportPollInterval);
             outcome = exportOutcome(status, job.grid, job.output);
         }
         if (context.setPaneText) context.setPaneText(0, loadString(id::PaneHelp));

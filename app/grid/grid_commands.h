@@ -6,11 +6,13 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "grid/grid_export_job.h"
+#include "grid/grid_export_runner.h"
 #include "shell/file_chooser.h"
 #include "shell/user_settings.h"
 
@@ -26,6 +28,8 @@ struct GridCommandContext {
     QStatusBar* statusBar = nullptr;    // absent before the window is initialised
     QWidget* progressPane = nullptr;    // the pane whose place the progress bar takes
     std::function<void(int pane, const QString& text)> setPaneText;
+    // How often the progress bar follows an export.
+    std::chrono::milliseconds exportPollInterval = kExportPollInterval;
 };
 
 // "Grid &Properties...": indexes the default grid again and shows its properties.

@@ -23,7 +23,9 @@ struct GridExportState {
 
 GridExportState& gridExportState();
 
-// How often the waiting thread looks at the worker and the progress.
+// How often the waiting thread looks at the worker and the progress: as
+// often as for a file transformation, so that the bar moves smoothly even
+// on a grid that converts in a second or two.
 inline constexpr std::chrono::milliseconds kExportPollInterval{150};
 
 // Starts `job` on a worker thread and waits for it; every `interval` while it

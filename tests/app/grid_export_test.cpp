@@ -213,7 +213,7 @@ protected:
     meltro::test::TempDir out;
 };
 
-TEST_F(ExportCommand, ToAsciiProposesTheNameShowsProgressAndReportsSuccess) {
+TEST_F(ExportCommand, ToAsciiProposesTheGridsNameAndReportsSuccess) {
     ScriptedUser user;
     open();
     ASSERT_TRUE(window->action(id::ExportToAscii)->isEnabled());
@@ -221,19 +221,6 @@ TEST_F(ExportCommand, ToAsciiProposesTheNameShowsProgressAndReportsSuccess) {
     const std::string grid = settings.DistortionGrid;
     const std::string output = out.file("national.asc");
     const std::string logBefore = logFile();
-
-    // Samples the status bar while the export runs: the timer's events pass
-    // the wait, as the repaints do.
-    std::vector<int> samples;
-    QString paneWhileExporting;
-    QTimer sampler;
-    sampler.setInterval(10);
-    QObject::connect(&sampler, &QTimer::timeout, [&] {
-        if (QProgressBar* bar = progressBar()) {
-            samples.push_back(bar->value());
-            paneWhileExporting = window->pane(0)->text();
-        }
-    });
     user.files([&](const FileDialogRequest& r) {
             EXPECT_TRUE(r.save);
             EXPECT_EQ(r.title, "Export the grid file to...");
@@ -241,7 +228,6 @@ TEST_F(ExportCommand, ToAsciiProposesTheNameShowsProgressAndReportsSuccess) {
             EXPECT_EQ(r.proposedName, "A66_National_13_09_01.asc");
             EXPECT_EQ(r.defaultExtension, "asc");
             EXPECT_EQ(r.filters, QStringList{"NTv2 ASCII Grid File (*.asc)"});
-            sampler.start();
             return QStringList{QString::fromStdString(output)};
         })
         .message([&](const Message& m) {
@@ -251,10 +237,46 @@ TEST_F(ExportCommand, ToAsciiProposesTheNameShowsProgressAndReportsSuccess) {
             return MessageAnswer::Ok;
         });
     window->action(id::ExportToAscii)->trigger();
+
+    EXPECT_EQ(progressBar(), nullptr);
+    EXPECT_EQ(window->pane(0)->text(), " Press F1 for help");
+    EXPECT_EQ(logFile(), logBefore + "Exporting  '" + grid + "'  to:  '" + output +
+                             "'...\nThe grid file was successfully exported.\n\n");
+    EXPECT_EQ(meltro::test::read_file(output).substr(0, 8), "NUM_OREC");
+    EXPECT_EQ(filesIn(out.path()), std::vector<std::string>{"national.asc"});
+}
+
+// The national grid converts in a fraction of a second on a quick machine:
+// the bar is followed more often here than in the window, so that its
+// movement is seen whatever the machine's speed.
+TEST_F(ExportCommand, TheProgressBarAdvancesWhileTheExportRuns) {
+    ScriptedUser user;
+    open();
+    GridCommandContext context{window.get(), window->settings(), window->statusBar(), window->pane(1),
+                               [this](int pane, const QString& text) { window->setPaneText(pane, text); }};
+    context.exportPollInterval = std::chrono::milliseconds(5);
+    // Samples the status bar: the timer's events pass the wait, as the
+    // repaints do.
+    std::vector<int> samples;
+    QString paneWhileExporting;
+    QTimer sampler;
+    sampler.setInterval(2);
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        if (QProgressBar* bar = progressBar()) {
+            samples.push_back(bar->value());
+            paneWhileExporting = window->pane(0)->text();
+            EXPECT_EQ(bar->geometry(), window->pane(1)->geometry());
+        }
+    });
+    user.files([&](const FileDialogRequest&) {
+            sampler.start();
+            return QStringList{QString::fromStdString(out.file("national.asc"))};
+        })
+        .answer(MessageAnswer::Ok);
+    exportGridFile(context, GridLayout::Ascii);
     sampler.stop();
 
     EXPECT_EQ(paneWhileExporting, "Exporting to:  .../national.asc");
-    // The bar moved forward while the export ran.
     std::vector<int> moving;
     for (int value : samples)
         if (value > 0 && (moving.empty() || value != moving.back())) moving.push_back(value);
@@ -262,10 +284,6 @@ TEST_F(ExportCommand, ToAsciiProposesTheNameShowsProgressAndReportsSuccess) {
     EXPECT_TRUE(std::is_sorted(moving.begin(), moving.end()));
     EXPECT_EQ(progressBar(), nullptr);
     EXPECT_EQ(window->pane(0)->text(), " Press F1 for help");
-    EXPECT_EQ(logFile(), logBefore + "Exporting  '" + grid + "'  to:  '" + output +
-                             "'...\nThe grid file was successfully exported.\n\n");
-    EXPECT_EQ(meltro::test::read_file(output).substr(0, 8), "NUM_OREC");
-    EXPECT_EQ(filesIn(out.path()), std::vector<std::string>{"national.asc"});
 }
 
 TEST_F(ExportCommand, AnUnwritableFolderShowsExportFailureAndLogsIt) {

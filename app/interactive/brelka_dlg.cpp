@@ -16,6 +16,7 @@
 
 #include "batch/points_file_zone_dlg.h"
 #include "grid/default_grid.h"
+#include "grid/grid_commands.h"
 #include "grid/grid_default_select_dlg.h"
 #include "grid/grid_engine.h"
 #include "grid/grid_parameters_dlg.h"
@@ -133,6 +134,19 @@ void CBrelkaDlg::buildMenus() {
     QAction* index = command(id::HelpIndex, QStringLiteral("&Index"));
     QAction* search = command(id::HelpSearch, QStringLiteral("&Search"));
     QAction* aboutBox = command(id::About, QStringLiteral("&About Brelka 2.1"), &CBrelkaDlg::about);
+    // The grid commands live with the grid; they get the window's settings and status bar.
+    auto gridCommand = [this](QAction* a, std::function<void(GridCommandContext&)> run) {
+        connect(a, &QAction::triggered, this, [this, run = std::move(run)] {
+            GridCommandContext context{this, settings_, statusBar_, statusBarPresent_ ? pane(1) : nullptr,
+                                       [this](int paneIndex, const QString& text) { setPaneText(paneIndex, text); }};
+            run(context);
+            menuStateUpdate();
+        });
+    };
+    gridCommand(properties, showGridProperties);
+    gridCommand(exportAscii, [](GridCommandContext& c) { exportGridFile(c, GridLayout::Ascii); });
+    gridCommand(exportBinary, [](GridCommandContext& c) { exportGridFile(c, GridLayout::Binary); });
+    gridCommand(extractor, runGridExtractor);
     connect(contents, &QAction::triggered, this, [] { showHelpContents(); });
     connect(index, &QAction::triggered, this, [] { showHelpIndex(); });
     connect(search, &QAction::triggered, this, [] { showHelpSearch(); });

@@ -17,10 +17,6 @@ MenuState menuStateFor(const UserSettings& s) {
 
 bool commandAvailable(int commandId) {
     switch (commandId) {
-        case id::GridProperties:
-        case id::ExportToAscii:
-        case id::ExportToBinary:
-        case id::RunGridExtractor:
         case id::TransformPointsFiles:
         case id::TransformFolder:
         case id::Options:

@@ -43,6 +43,18 @@ const QHash<int, QString>& table() {
         {1013, QStringLiteral("Opens a new distortion grid")},
         {1072, QStringLiteral("Conformal transformation parameters (AGD66 / AGD84)")},
         {1144, QStringLiteral("Prompt when a grid file has not been selected each time Brelka is run.")},
+        // Distortion Grid Properties dialog.
+        {1011, QStringLiteral("Distortion grid filename")},
+        {1012, QStringLiteral("Distortion grid filetype")},
+        {1104, QStringLiteral("Release name / date (VERSION)")},
+        {1053, QStringLiteral("Number of sub grids (NUM_FILE)")},
+        {1097, QStringLiteral("Sub grid name (SUB_NAME)")},
+        {1052, QStringLiteral("Northern latitude limit (N_LAT)")},
+        {1095, QStringLiteral("Southern latitude limit (S_LAT)")},
+        {1106, QStringLiteral("Western longitude limit (W_LONG)")},
+        {1010, QStringLiteral("Eastern longitude limit (E_LONG)")},
+        {1098, QStringLiteral("Local ellipsoid (SYSTEM_F)")},
+        {1099, QStringLiteral("Geocentric ellipsoid (SYSTEM_T)")},
         // Prompts.
         {1074, QStringLiteral("UTM Projection zone for output coordinates")},
         {1096, QStringLiteral("Station name to be printed to the interactive output file")},

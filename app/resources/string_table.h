@@ -69,6 +69,19 @@ enum : int {
     EastLimit = 1008,
     ParameterSetList = 1072,
 
+    // Distortion Grid Properties dialog.
+    GridPropertiesFileName = 1011,
+    GridPropertiesFileType = 1012,
+    GridVersion = 1104,
+    SubGridCount = 1053,
+    SubGridList = 1097,
+    SubGridNorth = 1052,
+    SubGridSouth = 1095,
+    SubGridWest = 1106,
+    SubGridEast = 1010,
+    SystemFrom = 1098,
+    SystemTo = 1099,
+
     // Start-up reminder.
     ReminderIcon = 1132,
     DoNotRemind = 1144,

@@ -1,14 +1,18 @@
 // brelka_screenshots OUTPUT_FOLDER [GRID]: renders the main window and every dialog
 // of the interactive transformation to PNG files, without a display. With a
-// distortion grid, the main window shows a point computed through it and the
-// grid dialog its limits. The settings live in a temporary folder, so nothing
+// distortion grid, the main window shows a point computed through it, the
+// grid dialog its limits, the properties dialog its header, and the main
+// window an export of it under way. The settings live in a temporary folder, so nothing
 // of the user's is touched.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <clocale>
 #include <cstdio>
@@ -17,6 +21,7 @@
 #include "batch/points_file_zone_dlg.h"
 #include "grid/grid_default_select_dlg.h"
 #include "grid/grid_parameters_dlg.h"
+#include "grid/grid_properties_dlg.h"
 #include "interactive/about_dlg.h"
 #include "interactive/brelka_dlg.h"
 #include "interactive/coordinate_system_dlg.h"
@@ -37,8 +42,13 @@ public:
     }
     void runDialog(QDialog& dialog) override { dialog.reject(); }
     QAction* choose(QMenu&) override { return nullptr; }
-    QStringList chooseFiles(const brelka::FileDialogRequest&) override { return {}; }
+    // The save dialog of an export is given this file.
+    QStringList chooseFiles(const brelka::FileDialogRequest& r) override {
+        if (r.save && !exportTo.isEmpty()) return {exportTo};
+        return {};
+    }
     QString chooseFolder(const QString&) override { return {}; }
+    QString exportTo;
 };
 
 bool save(QWidget& widget, const QDir& folder, const QString& name) {
@@ -103,6 +113,34 @@ int main(int argc, char* argv[]) {
     control<QPushButton>(&window, id::Compute)->setFocus();
     QApplication::processEvents();
     ok &= save(window, output, QStringLiteral("main_window"));
+
+    if (window.settings().grid_status == ST_OK) {
+        CGridPropertiesDlg properties(window.settings().DistortionGrid);
+        ok &= save(properties, output, QStringLiteral("grid_properties"));
+
+        // The main window part way through an export to ASCII: caught by a
+        // timer, whose events pass the wait as the repaints do.
+        silent.exportTo = home.filePath(QStringLiteral("export.asc"));
+        bool caught = false;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* bar = window.statusBar()->findChild<QProgressBar*>();
+            if (caught || bar == nullptr || bar->value() < 20) return;
+            caught = true;
+            const QString path = output.filePath(QStringLiteral("export_progress.png"));
+            const bool saved = window.grab().save(path);
+            std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
+            ok &= saved;
+        });
+        watch.start();
+        window.action(id::ExportToAscii)->trigger();
+        watch.stop();
+        if (!caught) {
+            std::fprintf(stderr, "the export ended before its progress could be pictured\n");
+            ok = false;
+        }
+    }
 
     CCoordinateSystemDlg coordinates(settings);
     ok &= save(coordinates, output, QStringLiteral("coordinate_system"));

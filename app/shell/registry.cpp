@@ -34,23 +34,34 @@ std::string registryKeyFileIn(const std::string& configFolder) {
     return QDir::cleanPath(QString::fromStdString(configFolder) + '/' + kKeyFile).toStdString();
 }
 
-std::string registryKeyFile(Hive hive) {
-    QString folder;
+namespace {
+
+// The configuration folder that holds a hive's keys; empty when it cannot be named.
+QString hiveFolder(Hive hive) {
     if (hive == Hive::MachineWide) {
         const char* dirs = std::getenv("XDG_CONFIG_DIRS");
         const QString list = dirs != nullptr ? QString::fromLocal8Bit(dirs) : QString();
         const QString first = list.split(':', Qt::SkipEmptyParts).value(0);
-        folder = first.isEmpty() ? QStringLiteral("/etc/xdg") : first;
-        if (!QDir::isAbsolutePath(folder)) folder = QStringLiteral("/etc/xdg");
-    } else {
-        folder = absoluteFolder("XDG_CONFIG_HOME");
-        if (folder.isEmpty()) {
-            const QString home = absoluteFolder("HOME");
-            if (home.isEmpty()) return {};
-            folder = home + "/.config";
-        }
+        if (first.isEmpty() || !QDir::isAbsolutePath(first)) return QStringLiteral("/etc/xdg");
+        return first;
     }
-    return registryKeyFileIn(folder.toStdString());
+    const QString folder = absoluteFolder("XDG_CONFIG_HOME");
+    if (!folder.isEmpty()) return folder;
+    const QString home = absoluteFolder("HOME");
+    return home.isEmpty() ? QString() : home + "/.config";
+}
+
+}  // namespace
+
+std::string registryKeyFile(Hive hive) {
+    const QString folder = hiveFolder(hive);
+    return folder.isEmpty() ? std::string() : registryKeyFileIn(folder.toStdString());
+}
+
+std::string registryKeyFile(Hive hive, const std::string& keyPath) {
+    const QString folder = hiveFolder(hive);
+    if (folder.isEmpty() || keyPath.empty()) return {};
+    return QDir::cleanPath(folder + '/' + QString::fromStdString(keyPath) + QStringLiteral(".ini")).toStdString();
 }
 
 RegistryKey::RegistryKey(std::string file, KeyAccess access)

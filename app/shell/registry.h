@@ -28,6 +28,9 @@ inline constexpr const char* TransformationParameters = "Application/Transformat
 // /etc/xdg) for the machine-wide hive, $XDG_CONFIG_HOME (else ~/.config) for
 // the user's; empty when the folder cannot be named.
 std::string registryKeyFile(Hive hive);
+// The file of another program's key in the same hive, for a key named by its
+// path below SOFTWARE ("Corvell/Grid Extractor").
+std::string registryKeyFile(Hive hive, const std::string& keyPath);
 // The same below another configuration folder (used by the installation).
 std::string registryKeyFileIn(const std::string& configFolder);
 

@@ -268,7 +268,7 @@ TEST_F(MainWindowTest, TheTransformMenuMatchesTheDatums) {
     EXPECT_FALSE(window->action(id::AgdToGda)->isEnabled());
     EXPECT_FALSE(window->action(id::GdaToAgd)->isEnabled());
     // Dialogs that come later keep their items, disabled.
-    for (int later : {id::GridProperties, id::ExportToAscii, id::TransformPointsFiles, id::TransformFolder, id::Options})
+    for (int later : {id::ExportToAscii, id::TransformPointsFiles, id::TransformFolder, id::Options})
         EXPECT_FALSE(window->action(later)->isEnabled()) << later;
 }
 

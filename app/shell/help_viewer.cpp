@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -143,6 +144,16 @@ HelpViewer::HelpViewer() : QWidget(nullptr, Qt::Window) {
     splitter->setSizes({260, 560});
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(splitter);
+
+    // Esc puts the help away, as the close box does.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+}
+
+void HelpViewer::bringToFront() {
+    show();
+    raise();
+    activateWindow();
 }
 
 void HelpViewer::fillIndex(const QString& filter) {
@@ -177,8 +188,7 @@ int HelpViewer::currentTab() const { return tabs_->currentIndex(); }
 void HelpViewer::showPage(const QString& file) {
     browser_->setSource(QUrl(QStringLiteral("qrc") + QString::fromLatin1(kHelpRoot) + file));
     page_ = file;
-    show();
-    raise();
+    bringToFront();
 }
 
 void HelpViewer::showTab(int tab) {
@@ -188,8 +198,7 @@ void HelpViewer::showTab(int tab) {
         searchResults_->clear();
         searchQuery_->setFocus();
     }
-    show();
-    raise();
+    bringToFront();
 }
 
 void openHelpTopic(const QString& topic) {

@@ -35,6 +35,8 @@ void showHelpContents();
 void showHelpIndex();
 void showHelpSearch();
 
+// A window of its own, owned by no other: it stays usable and closable
+// beside the main window and beside any modal dialog that opened it.
 class HelpViewer : public QWidget {
     Q_OBJECT
 public:
@@ -47,6 +49,7 @@ public:
 
 private:
     HelpViewer();
+    void bringToFront();
     void fillIndex(const QString& filter);
     void runSearch();
 

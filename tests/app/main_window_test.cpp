@@ -142,11 +142,11 @@ TEST_F(MainWindowTest, WithoutAGridTheSevenParameterFallBackIsOffered) {
     EXPECT_TRUE(text(id::Output1).isEmpty());
     EXPECT_TRUE(records().empty());
 
-    // OK: the built-in set (no settings key holds the sets here).
-    user.answer(MessageAnswer::Ok).answer(MessageAnswer::Ok);
+    // OK: the set built into the program, without a further message (no
+    // settings key holds the sets here).
+    user.answer(MessageAnswer::Ok);
     clickCompute();
-    ASSERT_EQ(user.messages().size(), 3u);
-    EXPECT_EQ(user.messages()[2].text.rfind("ERROR: Brelka could not read the required transformation parameters", 0), 0u);
+    EXPECT_EQ(user.messages().size(), 2u);
     // A few seconds north and east of the AGD position.
     EXPECT_EQ(text(id::Output1).left(11).toStdString(), "S 27° 29' 5");
     EXPECT_EQ(text(id::Output2).left(12).toStdString(), "E 153° 00' 0");

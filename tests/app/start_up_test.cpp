@@ -199,19 +199,24 @@ TEST_F(StartUp, TheInstallationKeepsWhatIsThereAndAddsTheSixSets) {
     EXPECT_DOUBLE_EQ(lookUpParameterSet(nullptr, "AGD66 - GDA94 (Queensland)").dz, 139.061);
 }
 
-TEST_F(StartUp, WithoutAKeyTheParameterLookupFallsBackToTheBuiltInSet) {
+// Settings kept in Preferences.dat: no key holds the sets, and the published
+// values built into the program serve without a word.
+TEST_F(StartUp, WithoutAKeyTheParameterLookupUsesTheBuiltInSets) {
     test::ScriptedUser user;
-    user.answer(MessageAnswer::Ok);
-    const DatumParameters p = lookUpParameterSet(nullptr, "AGD66 - GDA94 (Tasmania)");
-    EXPECT_DOUBLE_EQ(p.dx, -117.763);
-    EXPECT_DOUBLE_EQ(p.scale, -0.191);
-    ASSERT_EQ(user.messages().size(), 1u);
-    EXPECT_EQ(user.messages()[0].text,
-              "ERROR: Brelka could not read the required transformation parameters from the system registry.\n\n"
-              "Any transformations performed between AGD and GDA94 requiring a 7-Parameter Transformation \n"
-              "will be performed using the National AGD84 - GDA94 parameters.");
+    const DatumParameters tasmania = lookUpParameterSet(nullptr, "AGD66 - GDA94 (Tasmania)");
+    EXPECT_DOUBLE_EQ(tasmania.dx, -120.271);
+    EXPECT_DOUBLE_EQ(tasmania.ry, 0.067);
+    EXPECT_DOUBLE_EQ(tasmania.scale, 2.499);
+    const DatumParameters nt = lookUpParameterSet(nullptr, "AGD66 - GDA94 (N.T.)");
+    EXPECT_DOUBLE_EQ(nt.rx, 0.008);
+    EXPECT_DOUBLE_EQ(nt.scale, -1.854);
+    // A name not in the list is the National AGD84 set, as with a key.
+    EXPECT_DOUBLE_EQ(lookUpParameterSet(nullptr, "AGD66 - GDA94 (Queensland)").scale, -0.191);
+    EXPECT_TRUE(user.messages().empty());
 }
 
+// A key that is present but lacks a value of the set is damaged: the user is
+// told, and the National AGD84 set is used rather than a half-read one.
 TEST_F(StartUp, AnIncompleteSetIsNotUsedHalfRead) {
     ASSERT_TRUE(installSettingsKey(registryKeyFile(Hive::CurrentUser), xdg.dataHome()).ok);
     {
@@ -223,6 +228,12 @@ TEST_F(StartUp, AnIncompleteSetIsNotUsedHalfRead) {
     const DatumParameters p = lookUpParameterSet(nullptr, "AGD66 - GDA94 (Tasmania)");
     EXPECT_DOUBLE_EQ(p.dx, -117.763);
     EXPECT_DOUBLE_EQ(p.rz, -0.277);
+    EXPECT_DOUBLE_EQ(p.scale, -0.191);
+    ASSERT_EQ(user.messages().size(), 1u);
+    EXPECT_EQ(user.messages()[0].text,
+              "ERROR: Brelka could not read the required transformation parameters from the system registry.\n\n"
+              "Any transformations performed between AGD and GDA94 requiring a 7-Parameter Transformation \n"
+              "will be performed using the National AGD84 - GDA94 parameters.");
 }
 
 // The whole run with the file store: the reminder's check box and a file

@@ -108,9 +108,15 @@ void CBrelkaDlg::keepLayoutSteady() {
         zone->setSizePolicy(policy);
     }
     auto reserve = [](QLabel* label, const QStringList& texts) {
+        // Measured as the label itself measures its text.
+        const QString shown = label->text();
         int widest = 0;
-        for (const QString& text : texts) widest = std::max(widest, label->fontMetrics().horizontalAdvance(text));
-        label->setMinimumWidth(widest + 2 * label->margin());
+        for (const QString& text : texts) {
+            label->setText(text);
+            widest = std::max(widest, label->sizeHint().width());
+        }
+        label->setText(shown);
+        label->setMinimumWidth(widest);
     };
     const QStringList fieldNames{QStringLiteral("Latitude: "), QStringLiteral("Longitude: "),
                                  QStringLiteral("Easting: "), QStringLiteral("Northing: ")};

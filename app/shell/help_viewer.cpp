@@ -83,10 +83,11 @@ HelpViewer* HelpViewer::instance() {
 HelpViewer::HelpViewer() : QWidget(nullptr, Qt::Window) {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(QStringLiteral("Brelka Help"));
-    resize(820, 560);
+    resize(sizeHint());
 
     tabs_ = new QTabWidget;
     contents_ = new QTreeWidget;
+    contents_->setObjectName(QStringLiteral("contents"));
     contents_->setHeaderHidden(true);
     for (const HelpPage& page : helpPages()) {
         auto* item = new QTreeWidgetItem(contents_, {page.title});
@@ -117,11 +118,13 @@ HelpViewer::HelpViewer() : QWidget(nullptr, Qt::Window) {
     auto* searchLayout = new QVBoxLayout(searchTab);
     auto* searchRow = new QHBoxLayout;
     searchQuery_ = new QLineEdit;
+    searchQuery_->setObjectName(QStringLiteral("searchQuery"));
     searchQuery_->setPlaceholderText(QStringLiteral("Type in the word(s) to search for"));
     auto* listTopics = new QPushButton(QStringLiteral("&List Topics"));
     searchRow->addWidget(searchQuery_);
     searchRow->addWidget(listTopics);
     searchResults_ = new QListWidget;
+    searchResults_->setObjectName(QStringLiteral("searchResults"));
     searchLayout->addLayout(searchRow);
     searchLayout->addWidget(searchResults_);
     connect(listTopics, &QPushButton::clicked, this, &HelpViewer::runSearch);
@@ -180,6 +183,11 @@ void HelpViewer::runSearch() {
         auto* item = new QListWidgetItem(page.title, searchResults_);
         item->setData(Qt::UserRole, page.file);
     }
+}
+
+QSize HelpViewer::sizeHint() const {
+    // Room for the contents beside a page of text.
+    return {820, 560};
 }
 
 QString HelpViewer::currentPage() const { return page_; }

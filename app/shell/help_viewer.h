@@ -46,6 +46,7 @@ public:
     int currentTab() const;
     void showPage(const QString& file);
     void showTab(int tab);  // 0 Contents, 1 Index, 2 Search
+    QSize sizeHint() const override;
 
 private:
     HelpViewer();

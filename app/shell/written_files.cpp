@@ -42,6 +42,8 @@ std::optional<std::string> makeFolderOf(const std::string& path) {
     std::error_code error;
     const std::filesystem::path native(folder);
     if (std::filesystem::is_directory(native, error)) return std::nullopt;
+    if (std::filesystem::exists(native, error))
+        return "The folder " + folder + " could not be created: a file of that name is in the way.";
     std::filesystem::create_directories(native, error);
     if (!error && std::filesystem::is_directory(native, error)) return std::nullopt;
     if (!error) error = std::make_error_code(std::errc::not_a_directory);

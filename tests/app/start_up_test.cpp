@@ -4,8 +4,12 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
+#include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -234,6 +238,48 @@ TEST_F(StartUp, AnIncompleteSetIsNotUsedHalfRead) {
               "ERROR: Brelka could not read the required transformation parameters from the system registry.\n\n"
               "Any transformations performed between AGD and GDA94 requiring a 7-Parameter Transformation \n"
               "will be performed using the National AGD84 - GDA94 parameters.");
+}
+
+// The installation writes a key whose log and output paths point into a
+// data folder nobody has made yet: the first run makes it, and a point
+// computed by hand reaches both files.
+TEST_F(StartUp, AFirstRunAfterTheInstallationWritesTheOutputAndTheLog) {
+    ASSERT_TRUE(installSettingsKey(registryKeyFile(Hive::CurrentUser), xdg.dataHome()).ok);
+    const std::string folder = programFolder(xdg.dataHome());
+    ASSERT_FALSE(std::filesystem::exists(folder));
+    test::ScriptedUser user;
+    user.dialog([](QDialog& reminder) { test::clickButton(reminder, id::Cancel); })  // "No"
+        .dialog([](QDialog& window) {
+            QApplication::setActiveWindow(&window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            for (const auto& [id, text] : {std::pair{id::Input1, "27.3"}, {id::Input2, "153"}}) {
+                auto* field = control<QLineEdit>(&window, id);
+                field->setFocus();
+                QCoreApplication::processEvents();
+                field->selectAll();
+                QTest::keyClicks(field, text);
+            }
+            QTest::mouseClick(control<QPushButton>(&window, id::Compute), Qt::LeftButton);
+            window.reject();
+        })
+        .answer(MessageAnswer::Ok);  // no grid yet: the 7-parameter set
+    EXPECT_EQ(CBrelkaApp().run(), 0);
+    EXPECT_EQ(user.messages().size(), 1u);
+
+    const std::string output = read_file(folder + "/Brelka.out");
+    EXPECT_EQ(output.rfind("///////////            Brelka Interactive Output File", 0), 0u);
+    const std::string rule = std::string(142, '_') + "\n";
+    const std::size_t records = output.find(rule);
+    ASSERT_NE(records, std::string::npos);
+    const std::string record = output.substr(records + rule.size());
+    EXPECT_EQ(record.substr(9, 34), "   27 30 00.00000  153 00 00.00000") << record;
+    EXPECT_TRUE(record.ends_with("---- " "  ----\n")) << record;
+    EXPECT_EQ(std::count(record.begin(), record.end(), '\n'), 1);
+
+    const std::string log = read_file(folder + "/Brelka.log");
+    EXPECT_NE(log.find("Distortion Grid:    no_grid_specified \nNOTE: A default grid file has not been selected.\n"),
+              std::string::npos) << log;
+    EXPECT_TRUE(log.ends_with(">> 7-Parameter Transformation performed.\n\n")) << log;
 }
 
 // The whole run with the file store: the reminder's check box and a file

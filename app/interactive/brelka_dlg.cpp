@@ -1,8 +1,8 @@
 #include "interactive/brelka_dlg.h"
 
 #include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -297,8 +297,7 @@ void CBrelkaDlg::initialise() {
                        : QStringLiteral(" ..."));
     setPaneText(2, QString::fromStdString(fileNameOf(settings_.InteractiveOutput)));
     describeGridInLog(settings_);
-    writeTextFile(settings_.LogFile, "a",
-                        format("Transformation Parameters:    %s\n\n", settings_.Current.c_str()).c_str());
+    writeTextFile(settings_.LogFile, "a", format("Transformation Parameters:    %s\n\n", settings_.Current.c_str()));
     labelsRefresh();
     viewRefresh();
     menuStateUpdate();
@@ -632,7 +631,7 @@ void CBrelkaDlg::selectGrid() {
         settings_.Current = dialog.setName();
         writeTextFile(settings_.LogFile, "a", "New transformation parameters selected...\n");
         writeTextFile(settings_.LogFile, "a",
-                            format("Transformation Parameters:    %s\n\n", settings_.Current.c_str()).c_str());
+                      format("Transformation Parameters:    %s\n\n", settings_.Current.c_str()));
     }
     if (gridChanged || !setChanged) writeTextFile(settings_.LogFile, "a", "\n");
 }

@@ -5,6 +5,7 @@
 #include "shell/path_helpers.h"
 #include "shell/status_messages.h"
 #include "shell/text_format.h"
+#include "shell/written_files.h"
 
 namespace brelka {
 
@@ -28,7 +29,7 @@ std::string gridDescription(const UserSettings& settings) {
 }
 
 void describeGridInLog(const UserSettings& settings) {
-    MELTRO_PrintLogFile(settings.LogFile.c_str(), "a", gridDescription(settings).c_str());
+    writeTextFile(settings.LogFile, "a", gridDescription(settings));
 }
 
 std::string obsoleteGridMessage() {

@@ -33,7 +33,7 @@ GridLimitTexts gridLimitTexts(const GridLimits& limits) {
     shown.AddSymbols = 1;
     shown.AddPrefix = 0;
     auto text = [&](double degrees, DisplayKind kind) {
-        return displayForm(QString::fromStdString(format("%.4f", MELTRO_DegtoDms(degrees))), shown, kind);
+        return displayForm(QString::fromStdString(packedAngleText(MELTRO_DegtoDms(degrees), 0, 4)), shown, kind);
     };
     GridLimitTexts texts;
     texts.north = text(limits.north / 3600.0, DisplayKind::Input1);

@@ -1,5 +1,8 @@
 #include "grid/grid_parameters_dlg.h"
 
+#include <QEvent>
+#include <QLineEdit>
+
 #include <memory>
 
 #include "grid/default_grid.h"
@@ -31,13 +34,31 @@ CGridParametersDlg::CGridParametersDlg(int indexResult, const std::string& gridP
         ui_->id1072->addItem(QString::fromUtf8(set.name));
     ui_->id1072->setCurrentIndex(ui_->id1072->findText(QString::fromStdString(setName_)));
 
+    ui_->id1014->installEventFilter(this);
     connect(ui_->id1013, &QPushButton::clicked, this, &CGridParametersDlg::browse);
     connect(ui_->id1, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
 
     if (gridPath_ == kNoGridSpecified) return;
     computeLimits();
-    ui_->id1014->setText(QString::fromStdString(gridPath_));
+    showPath(QString::fromStdString(gridPath_));
+}
+
+void CGridParametersDlg::showPath(const QString& path) {
+    shownPath_ = path;
+    QLineEdit* field = ui_->id1014;
+    const QMargins margins = field->textMargins();
+    // The frame and the field's own inner margins take a few pixels.
+    const int room = field->width() - margins.left() - margins.right() - 12;
+    const QString shown = field->fontMetrics().elidedText(path, Qt::ElideMiddle, room);
+    field->setText(shown);
+    field->setCursorPosition(0);
+    field->setToolTip(shown == path ? loadString(id::GridFileName) : path);
+}
+
+bool CGridParametersDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->id1014 && event->type() == QEvent::Resize && !shownPath_.isEmpty()) showPath(shownPath_);
+    return HelpfulDialog::eventFilter(watched, event);
 }
 
 CGridParametersDlg::~CGridParametersDlg() { delete ui_; }
@@ -68,7 +89,7 @@ void CGridParametersDlg::browse() {
     const std::string chosen = chooseFile(this, chooser, request);
     if (chosen.empty()) return;
 
-    ui_->id1014->setText(QString::fromStdString(chosen));
+    showPath(QString::fromStdString(chosen));
     auto record = std::make_unique<GridFileRecord>();
     const int status = reportGridProperties(chosen, extensionOf(chosen), *record);
     indexResult_ = status;

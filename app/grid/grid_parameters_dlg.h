@@ -2,6 +2,8 @@
 // with its limits, and the 7-parameter set used outside it.
 #pragma once
 
+#include <QString>
+
 #include <string>
 
 #include "shell/helpful_dialog.h"
@@ -25,7 +27,13 @@ public:
 
     void accept() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Shows a path in the file name field: shortened in its middle when it is
+    // too long, so the file name stays in sight; the whole path is the tool tip.
+    void showPath(const QString& path);
     void browse();
     void computeLimits();
     void clearLimits(const QString& text);
@@ -34,6 +42,7 @@ private:
     int indexResult_;
     std::string gridPath_;
     std::string setName_;
+    QString shownPath_;
 };
 
 }  // namespace brelka

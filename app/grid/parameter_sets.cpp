@@ -42,9 +42,27 @@ std::string parameterSubKey(const std::string& setName) {
     return std::string(sub_key::TransformationParameters) + "/" + subKey;
 }
 
-DatumParameters builtInParameters() {
-    return DatumParameters{-117.763, -51.51, 139.061, -0.292, -0.443, -0.277, -0.191};
+namespace {
+
+const PublishedParameterSet& publishedSet(const std::string& setName) {
+    for (const PublishedParameterSet& set : publishedParameterSets()) {
+        if (setName == set.name) return set;
+    }
+    return publishedParameterSets()[0];
 }
+
+}  // namespace
+
+DatumParameters builtInParameters(const std::string& setName) {
+    // The same texts the installation writes, read the way the key is read.
+    DatumParameters p{};
+    double* fields[] = {&p.dx, &p.dy, &p.dz, &p.rx, &p.ry, &p.rz, &p.scale};
+    const PublishedParameterSet& set = publishedSet(setName);
+    for (std::size_t i = 0; i < std::size(fields); ++i) *fields[i] = std::strtod(set.values[i].second, nullptr);
+    return p;
+}
+
+DatumParameters builtInParameters() { return builtInParameters(publishedParameterSets()[0].name); }
 
 namespace {
 
@@ -63,9 +81,9 @@ std::optional<DatumParameters> readSet(const RegistryKey& key, const std::string
 }  // namespace
 
 DatumParameters lookUpParameterSet(QWidget* owner, const std::string& setName) {
-    if (const auto key = RegistryKey::openApplicationKey(KeyAccess::Read)) {
-        if (const auto set = readSet(*key, parameterSubKey(setName))) return *set;
-    }
+    const auto key = RegistryKey::openApplicationKey(KeyAccess::Read);
+    if (!key) return builtInParameters(setName);
+    if (const auto set = readSet(*key, parameterSubKey(setName))) return *set;
     MessageService::show(
         owner,
         "ERROR: Brelka could not read the required transformation parameters from the system "

@@ -1,6 +1,6 @@
 // The 7-parameter (Helmert) sets used where a point lies outside the
 // distortion grid: their names, where the settings key keeps them, and the
-// one set built into the program.
+// published values the program carries itself.
 #pragma once
 
 #include <array>
@@ -28,12 +28,17 @@ const std::array<PublishedParameterSet, 6>& publishedParameterSets();
 // not in the list reads the National AGD84 set.
 std::string parameterSubKey(const std::string& setName);
 
-// "AGD84 - GDA94 (National)", the only set the program carries itself.
+// The published values of a set, by name; any name not in the list gives
+// "AGD84 - GDA94 (National)".
+DatumParameters builtInParameters(const std::string& setName);
+// "AGD84 - GDA94 (National)", the set used when a stored set is damaged.
 DatumParameters builtInParameters();
 
-// Reads the named set from the settings key (machine-wide, then the user's).
-// Without the key - or with a set whose values are incomplete - the built-in
-// set is used and the user is told so.
+// The named set. A settings key (machine-wide, then the user's) holds the
+// sets as the installation wrote them, and the set is read from there; a key
+// whose set is missing or incomplete gives the National AGD84 set and the user
+// is told so. Without a key (settings kept in Preferences.dat) the published
+// values built into the program serve, without a message.
 DatumParameters lookUpParameterSet(QWidget* owner, const std::string& setName);
 
 }  // namespace brelka

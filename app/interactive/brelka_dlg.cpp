@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include "interactive/menu_state.h"
 #include "interactive/output_form.h"
 #include "interactive/pane_text.h"
+#include "interactive/status_pane.h"
 #include "options/station_name_dlg.h"
 #include "resources/artwork.h"
 #include "resources/string_table.h"
@@ -42,6 +44,7 @@
 #include "shell/status_messages.h"
 #include "shell/text_format.h"
 #include "shell/text_viewer.h"
+#include "shell/written_files.h"
 #include "ui_brelka_dlg.h"
 
 namespace brelka {
@@ -73,6 +76,7 @@ CBrelkaDlg::CBrelkaDlg(QWidget* parent) : QDialog(parent), ui_(new Ui::BrelkaDlg
     ui_->setupUi(this);
     ui_->picture105->setPixmap(brelkaBitmap(105));
     buildMenus();
+    keepLayoutSteady();
 
     for (QLineEdit* field : {ui_->id1038, ui_->id1046, ui_->id1107, ui_->id1091})
         field->installEventFilter(this);
@@ -83,6 +87,47 @@ CBrelkaDlg::CBrelkaDlg(QWidget* parent) : QDialog(parent), ui_(new Ui::BrelkaDlg
 }
 
 CBrelkaDlg::~CBrelkaDlg() { delete ui_; }
+
+void CBrelkaDlg::keyPressEvent(QKeyEvent* event) {
+    // A dialog closes on Esc; this window is the program, and a key pressed
+    // while typing a coordinate must not end it. It closes from "Exit", the
+    // close box or the window manager's close key.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CBrelkaDlg::keepLayoutSteady() {
+    // The window keeps its size and its controls their places when the
+    // coordinate types change: the zone rows keep their room while hidden,
+    // and each label is as wide as the longest text it can show.
+    for (QWidget* zone : std::initializer_list<QWidget*>{ui_->id1037, ui_->id1107, ui_->id1071, ui_->id1108}) {
+        QSizePolicy policy = zone->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        zone->setSizePolicy(policy);
+    }
+    auto reserve = [](QLabel* label, const QStringList& texts) {
+        // Measured as the label itself measures its text.
+        const QString shown = label->text();
+        int widest = 0;
+        for (const QString& text : texts) {
+            label->setText(text);
+            widest = std::max(widest, label->sizeHint().width());
+        }
+        label->setText(shown);
+        label->setMinimumWidth(widest);
+    };
+    const QStringList fieldNames{QStringLiteral("Latitude: "), QStringLiteral("Longitude: "),
+                                 QStringLiteral("Easting: "), QStringLiteral("Northing: ")};
+    for (QLabel* label : {ui_->id1035, ui_->id1036, ui_->id1069, ui_->id1070}) reserve(label, fieldNames);
+    const QStringList datums{datumName(0), datumName(1)};
+    QStringList types{mapGridName(0), mapGridName(1)};
+    for (int angleFormat = 0; angleFormat < 3; ++angleFormat) types << typeLabel(0, 0, angleFormat);
+    for (QLabel* label : {ui_->id1019, ui_->id1054}) reserve(label, datums);
+    for (QLabel* label : {ui_->id1027, ui_->id1059}) reserve(label, types);
+}
 
 QAction* CBrelkaDlg::action(int commandId) const {
     return findChild<QAction*>(controlName(commandId));
@@ -123,7 +168,8 @@ void CBrelkaDlg::buildMenus() {
     QAction* viewOutput = command(id::ViewOutputFile, QStringLiteral("&View Output File"), &CBrelkaDlg::viewOutputFile);
     QAction* pointsFiles = command(id::TransformPointsFiles, QStringLiteral("&Transform Points Files..."));
     QAction* folder = command(id::TransformFolder, QStringLiteral("Transform F&older..."));
-    QAction* exit = command(id::Exit, QStringLiteral("E&xit\t Esc"), &QDialog::reject);
+    // Esc no longer ends the program (see keyPressEvent), so the item names no key.
+    QAction* exit = command(id::Exit, QStringLiteral("E&xit"), &QDialog::reject);
     QAction* agdToGda = command(id::AgdToGda, QStringLiteral("AGD66/84 to GDA94"), &CBrelkaDlg::compute);
     QAction* gdaToAgd = command(id::GdaToAgd, QStringLiteral("GDA94 to AGD66/84"), &CBrelkaDlg::compute);
     QAction* coordinates = command(id::CoordinateSystem, QStringLiteral("&Coordinate System..."),
@@ -203,21 +249,23 @@ void CBrelkaDlg::buildMenus() {
 void CBrelkaDlg::buildStatusBar() {
     statusBar_ = new QStatusBar(this);
     statusBar_->setSizeGripEnabled(false);
-    const QFontMetrics metrics(font());
     const int indicators[] = {id::PaneHelp, id::PaneGrid, id::PaneOutput};
     for (std::size_t i = 0; i < panes_.size(); ++i) {
-        auto* pane = new QLabel(loadString(indicators[i]), statusBar_);
-        pane->setObjectName(QStringLiteral("pane%1").arg(i));
+        QLabel* pane = nullptr;
         if (i == 0) {
+            pane = new QLabel(loadString(indicators[i]), statusBar_);
             statusBar_->addWidget(pane, 1);
         } else {
-            // The indicator string sets the pane's width.
-            pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            pane->setFixedWidth(metrics.horizontalAdvance(loadString(indicators[i])) + 10);
+            // The indicator string sets the pane's least width; a file name
+            // is shown whole when the window has room for it.
+            pane = new StatusPane(loadString(indicators[i]), statusBar_);
             statusBar_->addWidget(pane);
         }
+        pane->setObjectName(QStringLiteral("pane%1").arg(i));
         panes_[i] = pane;
     }
+    // One height, whether the panes or a menu prompt are shown.
+    statusBar_->setFixedHeight(statusBar_->sizeHint().height());
     layout()->addWidget(statusBar_);
     statusBarPresent_ = true;
 }
@@ -228,7 +276,7 @@ void CBrelkaDlg::initialise() {
     // The log is replaced at every start, headed by the user's text.
     std::string header = settings_.HeaderInfo;
     if (header.size() < 498) header += "\n\n";
-    MELTRO_PrintLogFile(settings_.LogFile.c_str(), "w", header.c_str());
+    writeTextFile(settings_.LogFile, "w", header);
 
     clearFields();
     pointNumber_ = settings_.StartNumber;
@@ -263,12 +311,14 @@ void CBrelkaDlg::initialise() {
                        : QStringLiteral(" ..."));
     setPaneText(2, QString::fromStdString(fileNameOf(settings_.InteractiveOutput)));
     describeGridInLog(settings_);
-    MELTRO_PrintLogFile(settings_.LogFile.c_str(), "a",
-                        format("Transformation Parameters:    %s\n\n", settings_.Current.c_str()).c_str());
+    writeTextFile(settings_.LogFile, "a", format("Transformation Parameters:    %s\n\n", settings_.Current.c_str()));
     labelsRefresh();
     viewRefresh();
     menuStateUpdate();
     defaultOutputFile_ = settings_.InteractiveOutput;
+    // The chooser of "New Output File" starts in the output's folder, which
+    // a fresh installation has not made yet.
+    makeFolderOf(settings_.InteractiveOutput);
     if (settings_.OnStartOutput != 0) newOutputFile();
     else writeOutputHeader(settings_.InteractiveOutput);
 }
@@ -323,9 +373,11 @@ void CBrelkaDlg::readField(QLineEdit* field) {
     if (field == ui_->id1038) {
         latitudeText_ = value.text;
         typed_.value1 = value.value;
+        typed_.number1 = value.number;
     } else {
         longitudeText_ = value.text;
         typed_.value2 = value.value;
+        typed_.number2 = value.number;
     }
 }
 
@@ -364,7 +416,7 @@ void CBrelkaDlg::compute() {
                     ? format("%.3f  %.3f %.0f\n", typed_.value1, typed_.value2, typed_.zone)
                     : format("%.9f  %.9f\n", typed_.value1, typed_.value2);
             composeStatusMessage(message, point.status, coordinates);
-            MELTRO_PrintLogFile(settings_.LogFile.c_str(), "a", message.message.c_str());
+            writeTextFile(settings_.LogFile, "a", message.message);
             composeStatusMessage(message, point.status);
             offerSevenParameters = true;
         } else if (!usable(settings_.grid_status)) {
@@ -387,7 +439,7 @@ void CBrelkaDlg::compute() {
             MELTRO_CarttoGeo(&point);
             point.status = ST_OK;
             point.latitude_accuracy = point.longitude_accuracy = kNoAccuracy;
-            MELTRO_PrintLogFile(settings_.LogFile.c_str(), "a", ">> 7-Parameter Transformation performed.\n\n");
+            writeTextFile(settings_.LogFile, "a", ">> 7-Parameter Transformation performed.\n\n");
         } else {
             for (QLineEdit* field : {ui_->id1041, ui_->id1047, ui_->id1083, ui_->id1085}) field->clear();
         }
@@ -529,12 +581,8 @@ void CBrelkaDlg::updateMenuState(QMenu* menu) {
 
 void CBrelkaDlg::setPaneText(int paneIndex, const QString& text) {
     if (!statusBarPresent_) return;
-    QLabel* label = pane(paneIndex);
-    const QFontMetrics metrics(font());
-    const PaneText fitted =
-        fitPaneText(text, label->width(), [&metrics](const QString& t) { return metrics.horizontalAdvance(t); });
-    label->setText(fitted.shown);
-    label->setToolTip(fitted.toolTip);
+    if (auto* named = qobject_cast<StatusPane*>(pane(paneIndex))) named->setFullText(text);
+    else pane(paneIndex)->setText(text);
 }
 
 void CBrelkaDlg::showPrompt(QAction* hovered) {
@@ -589,17 +637,17 @@ void CBrelkaDlg::selectGrid() {
             if (writeRegistryText(this, *key, sub_key::Custom, "GridType", settings_.GridType))
                 writeRegistryText(this, *key, sub_key::FileLocations, "DistortionGrid", settings_.DistortionGrid);
         }
-        MELTRO_PrintLogFile(settings_.LogFile.c_str(), "a", "New grid file selected...\n");
+        writeTextFile(settings_.LogFile, "a", "New grid file selected...\n");
         describeGridInLog(settings_);
     }
     const bool setChanged = dialog.setName() != settings_.Current;
     if (setChanged) {
         settings_.Current = dialog.setName();
-        MELTRO_PrintLogFile(settings_.LogFile.c_str(), "a", "New transformation parameters selected...\n");
-        MELTRO_PrintLogFile(settings_.LogFile.c_str(), "a",
-                            format("Transformation Parameters:    %s\n\n", settings_.Current.c_str()).c_str());
+        writeTextFile(settings_.LogFile, "a", "New transformation parameters selected...\n");
+        writeTextFile(settings_.LogFile, "a",
+                      format("Transformation Parameters:    %s\n\n", settings_.Current.c_str()));
     }
-    if (gridChanged || !setChanged) MELTRO_PrintLogFile(settings_.LogFile.c_str(), "a", "\n");
+    if (gridChanged || !setChanged) writeTextFile(settings_.LogFile, "a", "\n");
 }
 
 void CBrelkaDlg::newOutputFile() {
@@ -620,12 +668,14 @@ void CBrelkaDlg::newOutputFile() {
 
 void CBrelkaDlg::viewOutputFile() {
     if (!fileExists(settings_.InteractiveOutput)) writeOutputHeader(settings_.InteractiveOutput);
+    // Asked for by name: a file that could not be made is never a silent no.
+    if (!fileExists(settings_.InteractiveOutput) && reportWriteFailure(this, settings_.InteractiveOutput)) return;
     viewTextFile(this, settings_.InteractiveOutput);
 }
 
 void CBrelkaDlg::viewLogFile() {
-    if (!fileExists(settings_.LogFile))
-        MELTRO_PrintLogFile(settings_.LogFile.c_str(), "w", settings_.HeaderInfo.c_str());
+    if (!fileExists(settings_.LogFile)) writeTextFile(settings_.LogFile, "w", settings_.HeaderInfo);
+    if (!fileExists(settings_.LogFile) && reportWriteFailure(this, settings_.LogFile)) return;
     viewTextFile(this, settings_.LogFile);
 }
 

@@ -70,11 +70,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void buildMenus();
     void buildStatusBar();
+    void keepLayoutSteady();
     void clearFields();
     void readField(QLineEdit* field);
     void commitEditedField();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "interactive/coordinate_text.h"
 #include "shell/text_format.h"
 
 namespace brelka {
@@ -12,6 +13,8 @@ bool typedPointNeedsConversion(const UserSettings& before, const UserSettings& a
     const bool formatChanged = before.InputDMS != after.InputDMS;
     if (!typeChanged && !formatChanged) return false;
     if (typed.value1 == 0 || typed.value2 == 0) return false;
+    // A typing mistake is left for the user to mend, not converted.
+    if (!typed.number1 || !typed.number2) return false;
     if (before.InputProj == 1 && typed.zone == 0) return false;
     return true;
 }
@@ -55,8 +58,9 @@ std::optional<ConvertedInput> convertTypedPoint(const UserSettings& before, cons
     }
     ConvertedInput converted;
     converted.values = TypedInput{p.coordinate1, p.coordinate2, p.coordinate3};
-    converted.text1 = format("%.*f", precision, p.coordinate1);
-    converted.text2 = format("%.*f", precision, p.coordinate2);
+    const int angleFormat = after.InputProj == 1 ? 2 : after.InputDMS;
+    converted.text1 = packedAngleText(p.coordinate1, angleFormat, precision);
+    converted.text2 = packedAngleText(p.coordinate2, angleFormat, precision);
     return converted;
 }
 

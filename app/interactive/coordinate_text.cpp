@@ -1,7 +1,11 @@
 #include "interactive/coordinate_text.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <string>
+
+#include "shell/text_format.h"
 
 namespace brelka {
 
@@ -25,11 +29,56 @@ double leadingNumber(const QString& text) {
     return result.ec == std::errc() ? value : 0.0;
 }
 
+std::optional<double> wholeNumber(const QString& text) {
+    const std::string bytes = text.trimmed().toStdString();
+    std::size_t start = 0;
+    if (!bytes.empty() && bytes[0] == '+') start = 1;
+    // from_chars reads no "+"; a second sign after it is no number.
+    if (start == bytes.size() || (start == 1 && bytes[start] == '-')) return std::nullopt;
+    double value = 0;
+    const auto result = std::from_chars(bytes.data() + start, bytes.data() + bytes.size(), value);
+    if (result.ec != std::errc() || result.ptr != bytes.data() + bytes.size()) return std::nullopt;
+    // "inf" and "nan" are no coordinates.
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::string packedAngleText(double packed, int angleFormat, int decimals) {
+    std::string text = format("%.*f", decimals, packed);
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos || (angleFormat != 0 && angleFormat != 1)) return text;
+    auto field = [&](std::size_t at) { return (text[point + 1 + at] - '0') * 10 + (text[point + 2 + at] - '0'); };
+    auto setField = [&](std::size_t at, int value) {
+        text[point + 1 + at] = static_cast<char>('0' + value / 10);
+        text[point + 2 + at] = static_cast<char>('0' + value % 10);
+    };
+    const std::size_t digits = text.size() - point - 1;
+    bool carry = false;
+    if (angleFormat == 0 && digits >= 4 && field(2) >= 60) {
+        setField(2, field(2) - 60);
+        carry = true;
+    }
+    if (digits >= 2) {
+        int minutes = field(0) + (carry ? 1 : 0);
+        carry = minutes >= 60;
+        if (carry) minutes -= 60;
+        setField(0, minutes);
+    }
+    if (!carry) return text;
+    const bool negative = text[0] == '-';
+    const long long degrees = std::llabs(std::strtoll(text.c_str(), nullptr, 10)) + 1;
+    std::string carried = negative ? "-" : "";
+    carried += std::to_string(degrees);
+    carried.append(text, point, std::string::npos);
+    return carried;
+}
+
 TypedValue readTypedValue(const QString& fieldText, const QString& emptyText) {
     TypedValue typed;
     typed.text = fieldText.trimmed();
     if (typed.text.isEmpty()) typed.text = emptyText;
     typed.value = leadingNumber(typed.text);
+    typed.number = wholeNumber(typed.text).has_value();
     return typed;
 }
 

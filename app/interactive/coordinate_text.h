@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <string>
+
 #include "shell/user_settings.h"
 
 namespace brelka {
@@ -16,7 +19,8 @@ enum class DisplayKind { Input1 = 1, Input2 = 2, Output1 = 3, Output2 = 4 };
 
 struct TypedValue {
     QString text;  // the typed text, trimmed; `emptyText` when nothing was typed
-    double value = 0;
+    double value = 0;    // the leading number, as the field has always been read
+    bool number = true;  // the text is wholly one number
 };
 
 // The leading decimal number of a text (optional white space and sign,
@@ -25,9 +29,19 @@ struct TypedValue {
 // "S27.3" is 0 and "27.30S" is 27.3.
 double leadingNumber(const QString& text);
 
+// The number a text is when it is wholly one decimal number (white space
+// around it allowed); nothing for "abc", "S27.3", "27.30S" or "12;345".
+std::optional<double> wholeNumber(const QString& text);
+
 // Reads a field: trims it, takes `emptyText` for an empty field, and reads
 // the leading number.
 TypedValue readTypedValue(const QString& fieldText, const QString& emptyText);
+
+// A packed angle (`angleFormat` 0 d.mmss, 1 d.mm) printed with `decimals`
+// decimals. A seconds (or minutes) field that rounds to 60 is carried into
+// the minutes and degrees: 27.5959999999 with four decimals is "28.0000",
+// never "27.5960", which would read as 27 59 60.
+std::string packedAngleText(double packed, int angleFormat, int decimals);
 
 // The display form of `text` (a typed text, or a value printed with "%.*f").
 QString displayForm(const QString& text, const UserSettings& settings, DisplayKind kind);

@@ -2,6 +2,7 @@
 
 #include "interactive/output_form.h"
 #include "shell/text_format.h"
+#include "shell/written_files.h"
 
 namespace brelka {
 
@@ -61,14 +62,14 @@ std::string outputRecordLine(const OutputRecord& record, const UserSettings& s) 
 }
 
 void writeOutputHeader(const std::string& path) {
-    // A file that cannot be written loses its header without a message, as
-    // every write of this file does.
-    MELTRO_PrintLogFile(path.c_str(), "w", outputFileHeader().c_str());
-    MELTRO_PrintLogFile(path.c_str(), "a", outputColumnHeading().c_str());
+    // The folder is made when missing; a file that still cannot be written
+    // is reported once, not at every point.
+    writeTextFile(path, "w", outputFileHeader());
+    writeTextFile(path, "a", outputColumnHeading());
 }
 
 void appendOutputRecord(const std::string& path, const OutputRecord& record, const UserSettings& settings) {
-    MELTRO_PrintLogFile(path.c_str(), "a", outputRecordLine(record, settings).c_str());
+    writeTextFile(path, "a", outputRecordLine(record, settings));
 }
 
 }  // namespace brelka

@@ -1,5 +1,6 @@
 #include "interactive/output_form.h"
 
+#include "interactive/coordinate_text.h"
 #include "shell/text_format.h"
 
 namespace brelka {
@@ -38,8 +39,10 @@ OutputForm toOutputForm(const TransformPoint& degrees, const UserSettings& setti
         form.accuracy1 = accuracyText(p.latitude_accuracy);
         form.accuracy2 = accuracyText(p.longitude_accuracy);
     }
-    form.coordinate1 = QString::fromStdString(format("%.*f", form.precision, p.coordinate1));
-    form.coordinate2 = QString::fromStdString(format("%.*f", form.precision, p.coordinate2));
+    // Seconds that round to 60 are carried into the minutes and degrees.
+    const int angleFormat = settings.OutputProj == 1 ? 2 : settings.OutputDMS;
+    form.coordinate1 = QString::fromStdString(packedAngleText(p.coordinate1, angleFormat, form.precision));
+    form.coordinate2 = QString::fromStdString(packedAngleText(p.coordinate2, angleFormat, form.precision));
     return form;
 }
 

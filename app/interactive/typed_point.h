@@ -16,7 +16,16 @@ struct TypedInput {
     double value1 = 0;  // latitude or easting
     double value2 = 0;  // longitude or northing
     double zone = 0;
+    // Whether each coordinate's text was wholly one number: "abc" or
+    // "27.30S" is a typing mistake, never a coordinate of 0 or 27.3.
+    bool number1 = true;
+    bool number2 = true;
 };
+
+// Whether the minutes (and seconds) fields of a packed angle (`angleFormat`
+// 0 d.mmss, 1 d.mm, 2 decimal degrees) are below 60. Values a hair under 60
+// from binary rounding (59.99999999 seconds) count as below.
+bool packedFieldsBelowSixty(double packed, int angleFormat);
 
 // The point in decimal degrees on the input datum: map-grid input is
 // unprojected, packed angles are unpacked, and a positive latitude counts as
@@ -31,7 +40,8 @@ struct InputProblem {
     int focusControl;
 };
 
-// Nothing when the latitude and longitude of `degrees` are in range.
+// Nothing when both coordinates were typed as numbers (minutes and seconds
+// below 60) and the latitude and longitude of `degrees` are in range.
 std::optional<InputProblem> checkTypedPoint(const TransformPoint& degrees, const TypedInput& typed,
                                             const UserSettings& settings);
 

@@ -52,7 +52,9 @@ public:
 };
 
 bool save(QWidget& widget, const QDir& folder, const QString& name) {
-    widget.adjustSize();
+    // The size the window asks for (adjustSize would cap it at a share of
+    // the small offscreen screen).
+    widget.resize(widget.sizeHint().expandedTo(widget.minimumSizeHint()));
     widget.show();
     QApplication::processEvents();
     const QString path = folder.filePath(name + ".png");
@@ -113,6 +115,28 @@ int main(int argc, char* argv[]) {
     control<QPushButton>(&window, id::Compute)->setFocus();
     QApplication::processEvents();
     ok &= save(window, output, QStringLiteral("main_window"));
+    // The same window with map-grid input and output: the same size, the
+    // controls in the same places, the zone rows shown.
+    UserSettings mapGrid = window.settings();
+    mapGrid.InputProj = 1;
+    mapGrid.OutputProj = 1;
+    window.setSettings(mapGrid);
+    window.labelsRefresh();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    latitude->setFocus();
+    latitude->setText(QStringLiteral("502000"));
+    longitude->setFocus();
+    longitude->setText(QStringLiteral("6950000"));
+    auto* zoneField = control<QLineEdit>(&window, id::InputZone);
+    zoneField->setFocus();
+    zoneField->setText(QStringLiteral("56"));
+    control<QPushButton>(&window, id::Compute)->setFocus();
+    window.compute();
+    control<QPushButton>(&window, id::Compute)->setFocus();
+    QApplication::processEvents();
+    ok &= save(window, output, QStringLiteral("main_window_map_grid"));
 
     if (window.settings().grid_status == ST_OK) {
         CGridPropertiesDlg properties(window.settings().DistortionGrid);

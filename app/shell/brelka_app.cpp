@@ -59,7 +59,7 @@ int CBrelkaApp::run() {
     if (!loaded.ok) return 1;
     window.setSettings(loaded.settings);
     window.initialise();
-    MessageService::runDialog(window);
+    MessageService::runWindow(window);
     UserSettings settings = window.settings();
     // A file chosen with "New Output File" serves this run only.
     settings.InteractiveOutput = window.defaultOutputFile();

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -82,10 +83,11 @@ HelpViewer* HelpViewer::instance() {
 HelpViewer::HelpViewer() : QWidget(nullptr, Qt::Window) {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(QStringLiteral("Brelka Help"));
-    resize(820, 560);
+    resize(sizeHint());
 
     tabs_ = new QTabWidget;
     contents_ = new QTreeWidget;
+    contents_->setObjectName(QStringLiteral("contents"));
     contents_->setHeaderHidden(true);
     for (const HelpPage& page : helpPages()) {
         auto* item = new QTreeWidgetItem(contents_, {page.title});
@@ -116,11 +118,13 @@ HelpViewer::HelpViewer() : QWidget(nullptr, Qt::Window) {
     auto* searchLayout = new QVBoxLayout(searchTab);
     auto* searchRow = new QHBoxLayout;
     searchQuery_ = new QLineEdit;
+    searchQuery_->setObjectName(QStringLiteral("searchQuery"));
     searchQuery_->setPlaceholderText(QStringLiteral("Type in the word(s) to search for"));
     auto* listTopics = new QPushButton(QStringLiteral("&List Topics"));
     searchRow->addWidget(searchQuery_);
     searchRow->addWidget(listTopics);
     searchResults_ = new QListWidget;
+    searchResults_->setObjectName(QStringLiteral("searchResults"));
     searchLayout->addLayout(searchRow);
     searchLayout->addWidget(searchResults_);
     connect(listTopics, &QPushButton::clicked, this, &HelpViewer::runSearch);
@@ -143,6 +147,16 @@ HelpViewer::HelpViewer() : QWidget(nullptr, Qt::Window) {
     splitter->setSizes({260, 560});
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(splitter);
+
+    // Esc puts the help away, as the close box does.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+}
+
+void HelpViewer::bringToFront() {
+    show();
+    raise();
+    activateWindow();
 }
 
 void HelpViewer::fillIndex(const QString& filter) {
@@ -171,14 +185,18 @@ void HelpViewer::runSearch() {
     }
 }
 
+QSize HelpViewer::sizeHint() const {
+    // Room for the contents beside a page of text.
+    return {820, 560};
+}
+
 QString HelpViewer::currentPage() const { return page_; }
 int HelpViewer::currentTab() const { return tabs_->currentIndex(); }
 
 void HelpViewer::showPage(const QString& file) {
     browser_->setSource(QUrl(QStringLiteral("qrc") + QString::fromLatin1(kHelpRoot) + file));
     page_ = file;
-    show();
-    raise();
+    bringToFront();
 }
 
 void HelpViewer::showTab(int tab) {
@@ -188,8 +206,7 @@ void HelpViewer::showTab(int tab) {
         searchResults_->clear();
         searchQuery_->setFocus();
     }
-    show();
-    raise();
+    bringToFront();
 }
 
 void openHelpTopic(const QString& topic) {

@@ -35,6 +35,8 @@ void showHelpContents();
 void showHelpIndex();
 void showHelpSearch();
 
+// A window of its own, owned by no other: it stays usable and closable
+// beside the main window and beside any modal dialog that opened it.
 class HelpViewer : public QWidget {
     Q_OBJECT
 public:
@@ -44,9 +46,11 @@ public:
     int currentTab() const;
     void showPage(const QString& file);
     void showTab(int tab);  // 0 Contents, 1 Index, 2 Search
+    QSize sizeHint() const override;
 
 private:
     HelpViewer();
+    void bringToFront();
     void fillIndex(const QString& filter);
     void runSearch();
 

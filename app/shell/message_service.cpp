@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -12,6 +13,15 @@ namespace brelka {
 namespace {
 
 MessageResponder* g_responder = nullptr;
+
+// A modal window blocks only the window that opened it (and that window's
+// own owners), never the help window: help stays readable and closable
+// beside the dialog that asked for it. A window without an owner blocks the
+// whole program, as it must while nothing else is on screen.
+void blockOnlyTheOwner(QWidget& window) {
+    if (window.windowModality() != Qt::NonModal) return;
+    window.setWindowModality(window.parentWidget() != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+}
 
 QMessageBox::Icon boxIcon(MessageIcon icon) {
     switch (icon) {
@@ -33,6 +43,7 @@ MessageAnswer MessageService::show(QWidget* owner, const Message& message) {
     if (g_responder != nullptr) return g_responder->answer(message);
     QMessageBox box(boxIcon(message.icon), QString::fromStdString(message.caption),
                     QString::fromStdString(message.text), QMessageBox::NoButton, owner);
+    blockOnlyTheOwner(box);
     switch (message.buttons) {
         case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
         case MessageButtons::OkCancel:
@@ -60,8 +71,22 @@ MessageAnswer MessageService::show(QWidget* owner, const std::string& text,
     return show(owner, Message{text, caption, icon, buttons});
 }
 
+int MessageService::runWindow(QDialog& window) {
+    if (g_responder != nullptr) return runDialog(window);
+    // Modeless: the window waits for its close, and blocks nothing.
+    QEventLoop loop;
+    QObject::connect(&window, &QDialog::finished, &loop, &QEventLoop::quit);
+    window.setResult(QDialog::Rejected);
+    window.show();
+    loop.exec(QEventLoop::DialogExec);
+    return window.result();
+}
+
 int MessageService::runDialog(QDialog& dialog) {
-    if (g_responder == nullptr) return dialog.exec();
+    if (g_responder == nullptr) {
+        blockOnlyTheOwner(dialog);
+        return dialog.exec();
+    }
     dialog.setResult(QDialog::Rejected);
     dialog.show();
     g_responder->runDialog(dialog);
@@ -81,6 +106,7 @@ QAction* MessageService::popupMenu(QMenu& menu, const QPoint& globalPosition) {
 QStringList MessageService::chooseFiles(QWidget* owner, const FileDialogRequest& request) {
     if (g_responder != nullptr) return g_responder->chooseFiles(request);
     QFileDialog dialog(owner, request.title, request.startFolder);
+    blockOnlyTheOwner(dialog);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save       ? QFileDialog::AnyFile
                        : request.multiple ? QFileDialog::ExistingFiles

@@ -55,8 +55,13 @@ public:
     static MessageAnswer show(QWidget* owner, const Message& message);
     static MessageAnswer show(QWidget* owner, const std::string& text, const std::string& caption,
                               MessageIcon icon, MessageButtons buttons = MessageButtons::Ok);
-    // Runs a dialog modally; QDialog::Accepted or QDialog::Rejected.
+    // Runs a dialog modally; QDialog::Accepted or QDialog::Rejected. A
+    // dialog with an owner blocks only its owner, so the help window stays
+    // usable beside it.
     static int runDialog(QDialog& dialog);
+    // Runs the program's main window until it closes, without blocking any
+    // other window of the program (the help window above all).
+    static int runWindow(QDialog& window);
     // Shows a popup menu; the chosen command is triggered and returned.
     static QAction* popupMenu(QMenu& menu, const QPoint& globalPosition);
     // The chosen paths; empty when cancelled.

@@ -8,7 +8,7 @@ execute_process(COMMAND "${TOOL}" "${OUTPUT}" "${GRID}" RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "brelka_screenshots failed: ${result}")
 endif()
-foreach(name main_window coordinate_system select_distortion_grid choose_a_distortion_grid
+foreach(name main_window main_window_map_grid coordinate_system select_distortion_grid choose_a_distortion_grid
              output_zone station_name about help grid_properties export_progress)
   set(picture "${OUTPUT}/${name}.png")
   if(NOT EXISTS "${picture}")

@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWindow>
 
 #include "interactive/coordinate_system_dlg.h"
 #include "shell/help_viewer.h"
@@ -176,6 +179,63 @@ TEST(DialogHelp, HelpButtonAndF1OpenTheDialogsTopic) {
     QTest::keyClick(control<QComboBox>(&dialog, id::InputDatumList), Qt::Key_F1);
     EXPECT_EQ(HelpViewer::instance()->currentPage(), "TC_choose_coord_sys.htm");
     HelpViewer::instance()->hide();
+}
+
+
+// Help opened by F1 from a dialog that waits modally, as the program runs
+// it, is a window of its own: it takes clicks and typing through the window
+// system (where a blocked window would drop them) and it can be closed.
+TEST_F(MainWindowTest, HelpIsUsableBesideAModalDialog) {
+    {
+        ScriptedUser startUp;
+        open();
+    }  // from here on, dialogs run as for a person
+    HelpViewer* help = HelpViewer::instance();
+    help->hide();
+    CCoordinateSystemDlg dialog(window->settings(), window.get());
+    QString pageFromF1, pageFromClick, clickedFile;
+    int searchHits = -1;
+    bool closed = false;
+    bool windowsReady = true;
+    QTimer::singleShot(0, [&] {
+        windowsReady = QTest::qWaitForWindowExposed(&dialog);
+        if (windowsReady) {
+            QApplication::setActiveWindow(&dialog);
+            windowsReady &= QTest::qWaitForWindowActive(&dialog);
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_F1);
+            pageFromF1 = help->currentPage();
+            windowsReady &= QTest::qWaitForWindowExposed(help);
+
+            // A click on the last entry of the contents.
+            auto* contents = help->findChild<QTreeWidget*>(QStringLiteral("contents"));
+            QTreeWidgetItem* item = contents->topLevelItem(contents->topLevelItemCount() - 1);
+            contents->scrollToItem(item);
+            clickedFile = item->data(0, Qt::UserRole).toString();
+            const QPoint at = contents->viewport()->mapTo(help, contents->visualItemRect(item).center());
+            QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, at);
+            pageFromClick = help->currentPage();
+
+            // A search typed into the search page.
+            help->showTab(2);
+            QApplication::setActiveWindow(help);
+            windowsReady &= QTest::qWaitForWindowActive(help);
+            for (char c : std::string("zone")) QTest::keyClick(help->windowHandle(), c);
+            QTest::keyClick(help->windowHandle(), Qt::Key_Return);
+            searchHits = help->findChild<QListWidget*>(QStringLiteral("searchResults"))->count();
+
+            QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+            closed = !help->isVisible();
+        }
+        dialog.reject();
+    });
+    MessageService::runDialog(dialog);
+    EXPECT_TRUE(windowsReady);
+    EXPECT_EQ(pageFromF1, "TC_choose_coord_sys.htm");
+    EXPECT_FALSE(clickedFile.isEmpty());
+    EXPECT_EQ(pageFromClick, clickedFile);
+    EXPECT_GT(searchHits, 0);
+    EXPECT_TRUE(closed);
+    help->hide();
 }
 
 }  // namespace

@@ -36,6 +36,46 @@ TEST(TypedCoordinates, FieldsAreTrimmedAndAnEmptyFieldIsZero) {
     EXPECT_EQ(readTypedValue("", "0").text, "0");
 }
 
+// A typed coordinate is a number only when the whole text is one: a typing
+// mistake must never become a coordinate of 0 or of its leading digits.
+TEST(TypedCoordinates, OnlyAWholeNumberIsACoordinate) {
+    const std::pair<const char*, double> numbers[] = {
+        {"27.3012345", 27.3012345}, {"  -27.3 ", -27.3}, {"+153.5", 153.5}, {".5", 0.5}, {"1e3", 1000}, {"0.", 0},
+    };
+    for (const auto& [text, value] : numbers) {
+        ASSERT_TRUE(wholeNumber(text)) << text;
+        EXPECT_DOUBLE_EQ(*wholeNumber(text), value) << text;
+    }
+    for (const char* mistake : {"abc", "S27.3", "27.30S", "l53.0", "153.0x", "12;345", "5O2747.81", "", "+-5",
+                                "27 30", "nan", "inf"}) {
+        EXPECT_FALSE(wholeNumber(mistake)) << mistake;
+    }
+    const TypedValue typed = readTypedValue(" 27.30S ", "0.");
+    EXPECT_EQ(typed.text, "27.30S");
+    EXPECT_FALSE(typed.number);
+    EXPECT_TRUE(readTypedValue("   ", "0.").number);  // an empty field is "0."
+}
+
+// Seconds (or minutes) that round to 60 are carried, so no display ever
+// reads 27 59 60.
+TEST(PackedAngleText, SixtyIsCarriedIntoMinutesAndDegrees) {
+    struct Case {
+        double packed;
+        int angleFormat;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {27.5959999999, 0, 5, "28.00000"},    {-27.5959999999, 0, 6, "-28.000000"},
+        {27.3059999999, 0, 4, "27.3100"},     {27.2959999999, 0, 5, "27.30000"},
+        {-0.5959999999, 0, 4, "-1.0000"},     {179.5959999999, 0, 4, "180.0000"},
+        {153.5999999999, 1, 4, "154.0000"},   {27.301550, 0, 6, "27.301550"},
+        {27.5959, 0, 4, "27.5959"},           {27.5999999999, 2, 6, "27.600000"},
+        {502000.0, 2, 3, "502000.000"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(packedAngleText(c.packed, c.angleFormat, c.decimals), c.text) << c.packed;
+}
+
 struct DisplayCase {
     const char* typed;
     DisplayKind kind;

@@ -3,9 +3,12 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include <filesystem>
+
 #include "grid/grid_parameters_dlg.h"
 #include "meltro.h"
 #include "support/main_window_fixture.h"
+#include "support/synthetic_grid.h"
 
 namespace brelka {
 namespace {
@@ -48,6 +51,36 @@ TEST(GridParametersDlg, AFileThatIsNoGridIsRefused) {
     EXPECT_EQ(control<QLabel>(&dialog, id::NorthLimit)->text(), " ");
     EXPECT_EQ(dialog.gridPath(), "no_grid_specified");
     EXPECT_EQ(dialog.indexResult(), ST_GRID_NOT_OPENED);
+}
+
+// A grid deep in folders: the field keeps the file name in sight and the
+// whole path in its tool tip; each limit stands beside its label.
+TEST(GridParametersDlg, ALongPathKeepsTheFileNameInSight) {
+    test::ensureApplication();
+    test::TempXdg xdg;
+    meltro::test::SyntheticGrid grid;
+    grid.sub_grids.push_back(meltro::test::sub_grid("ONLY", -28 * 3600.0, -27 * 3600.0, -153 * 3600.0, -152 * 3600.0, 1800));
+    const std::string folder = xdg.file(std::string(60, 'd') + "/" + std::string(60, 'e'));
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/queensland.gsb";
+    meltro::test::write_file(path, meltro::test::ntv2_binary(grid));
+
+    CGridParametersDlg dialog(ST_OK, path, "AGD84 - GDA94 (National)");
+    dialog.show();
+    QCoreApplication::processEvents();
+    auto* name = control<QLineEdit>(&dialog, id::GridFileName);
+    EXPECT_NE(name->text().toStdString(), path);
+    EXPECT_TRUE(name->text().endsWith("queensland.gsb")) << name->text().toStdString();
+    EXPECT_TRUE(name->text().startsWith(QString::fromStdString(path.substr(0, 4))));
+    EXPECT_EQ(name->toolTip().toStdString(), path);
+    EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), name->width());
+
+    for (int limit : {id::NorthLimit, id::SouthLimit, id::WestLimit, id::EastLimit}) {
+        auto* value = control<QLabel>(&dialog, limit);
+        auto* label = dialog.findChild<QLabel*>(value->objectName() + "Label");
+        ASSERT_NE(label, nullptr);
+        EXPECT_LT(value->geometry().left() - label->geometry().right(), 40) << limit;
+    }
 }
 
 class SelectGridCommand : public MainWindowTest {};

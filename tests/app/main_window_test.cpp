@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QStatusBar>
 
@@ -88,6 +89,7 @@ TEST_F(MainWindowTest, InvalidValuesAreRefused) {
         const char* caption;
         const char* text;
         int focus;
+        int inputDms = 0;
     };
     const Case cases[] = {
         {0, "27.3", "180.0001", "", "Invalid Longitude", "Please enter in a number between -180 and 180", id::Input2},
@@ -98,6 +100,19 @@ TEST_F(MainWindowTest, InvalidValuesAreRefused) {
          "Please enter in a number between 150,000.0 and 1,000,000.0", id::Input1},
         {1, "502000", "900000000", "56", "Invalid Northing...",
          "Please enter in a number between 1,000,000 and 19,000,000.", id::Input2},
+        // Typing mistakes, and minutes or seconds of 60: refused, not read as
+        // 0 and offered the 7-parameter transformation.
+        {0, "abc", "153", "", "Invalid Latitude", "Please enter in a number between -90 and 90.", id::Input1},
+        {0, "S27.3", "153", "", "Invalid Latitude", "Please enter in a number between -90 and 90.", id::Input1},
+        {0, "27.3", "153.0x", "", "Invalid Longitude", "Please enter in a number between -180 and 180", id::Input2},
+        {0, "27.6", "153", "", "Invalid Latitude", "Please enter in a number between -90 and 90.", id::Input1},
+        {0, "27.3", "153.0060", "", "Invalid Longitude", "Please enter in a number between -180 and 180",
+         id::Input2},
+        {0, "27.75", "153", "", "Invalid Latitude", "Please enter in a number between -90 and 90.", id::Input1, 1},
+        {1, "5O2747.81", "6950000", "56", "Invalid Easting...",
+         "Please enter in a number between 150,000.0 and 1,000,000.0", id::Input1},
+        {1, "502000", "69500OO", "56", "Invalid Northing...",
+         "Please enter in a number between 1,000,000 and 19,000,000.", id::Input2},
     };
     settings.ShowPtNum = 1;
     settings.AutoIncrement = 1;
@@ -105,6 +120,7 @@ TEST_F(MainWindowTest, InvalidValuesAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         settings.InputProj = c.inputProj;
+        settings.InputDMS = c.inputDms;
         ScriptedUser user;
         user.answer(MessageAnswer::Ok);
         open();
@@ -142,11 +158,11 @@ TEST_F(MainWindowTest, WithoutAGridTheSevenParameterFallBackIsOffered) {
     EXPECT_TRUE(text(id::Output1).isEmpty());
     EXPECT_TRUE(records().empty());
 
-    // OK: the built-in set (no settings key holds the sets here).
-    user.answer(MessageAnswer::Ok).answer(MessageAnswer::Ok);
+    // OK: the set built into the program, without a further message (no
+    // settings key holds the sets here).
+    user.answer(MessageAnswer::Ok);
     clickCompute();
-    ASSERT_EQ(user.messages().size(), 3u);
-    EXPECT_EQ(user.messages()[2].text.rfind("ERROR: Brelka could not read the required transformation parameters", 0), 0u);
+    EXPECT_EQ(user.messages().size(), 2u);
     // A few seconds north and east of the AGD position.
     EXPECT_EQ(text(id::Output1).left(11).toStdString(), "S 27° 29' 5");
     EXPECT_EQ(text(id::Output2).left(12).toStdString(), "E 153° 00' 0");
@@ -392,6 +408,95 @@ TEST_F(MainWindowTest, ViewingFilesThatDoNotExistYetCreatesThem) {
     EXPECT_EQ(outputFile().rfind("///////////", 0), 0u);
     EXPECT_EQ(logFile(), "Job 9");
     EXPECT_TRUE(user.messages().empty());
+}
+
+// Esc in a field (or anywhere in the window) does not end the program.
+TEST_F(MainWindowTest, EscLeavesTheWindowOpen) {
+    ScriptedUser user;
+    open();
+    type(id::Input1, "27.3");
+    QTest::keyClick(field(id::Input1), Qt::Key_Escape);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    // "Exit" still closes it.
+    window->action(id::Exit)->trigger();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+}
+
+// Changing between geographic and map-grid coordinates moves nothing and
+// resizes nothing; the status bar keeps one height under a menu prompt too.
+TEST_F(MainWindowTest, TheWindowKeepsItsSizeAndItsControlsTheirPlaces) {
+    ScriptedUser user;
+    open();
+    auto layOut = [&] {
+        window->layout()->activate();
+        QCoreApplication::processEvents();
+    };
+    layOut();
+    auto places = [&] {
+        std::vector<QRect> rects;
+        for (int id : {id::Input1, id::Input2, id::Output1, id::Output2, id::Accuracy1, id::Compute})
+            rects.push_back(QRect(control<QWidget>(window.get(), id)->mapTo(window.get(), QPoint(0, 0)),
+                                  control<QWidget>(window.get(), id)->size()));
+        rects.push_back(window->statusBar()->geometry());
+        return rects;
+    };
+    const QSize size = window->size();
+    const auto before = places();
+    for (const auto& [inputProj, outputProj] : {std::pair{1, 0}, {1, 1}, {0, 1}, {0, 0}}) {
+        SCOPED_TRACE(std::to_string(inputProj) + " " + std::to_string(outputProj));
+        UserSettings s = window->settings();
+        s.InputProj = inputProj;
+        s.OutputProj = outputProj;
+        window->setSettings(s);
+        window->labelsRefresh();
+        layOut();
+        EXPECT_EQ(window->size(), size);
+        EXPECT_EQ(places(), before);
+    }
+    const int barHeight = window->statusBar()->height();
+    QMenu* tools = window->contextMenu(127);
+    emit tools->aboutToShow();
+    emit tools->hovered(window->action(id::CoordinateSystem));
+    layOut();
+    EXPECT_EQ(window->statusBar()->height(), barHeight);
+    emit tools->aboutToHide();
+}
+
+// A log that cannot be written is reported once, with its path and the
+// reason, however many points are computed; the points still reach the
+// interactive output file.
+TEST_F(MainWindowTest, AnUnwritableLogIsReportedOnce) {
+    const std::string inTheWay = xdg.file("logs");
+    meltro::test::write_file(inTheWay, "a file where the log folder should be");
+    settings.LogFile = inTheWay + "/Brelka.log";
+    ScriptedUser user;
+    user.answer(MessageAnswer::Ok);
+    open();
+    type(id::Input1, "27.3");
+    type(id::Input2, "153");
+    user.answer(MessageAnswer::Ok).answer(MessageAnswer::Ok);  // two 7-parameter prompts
+    clickCompute();
+    clickCompute();
+    auto reports = [&] {
+        std::vector<Message> found;
+        for (const Message& m : user.messages())
+            if (m.caption == "Brelka") found.push_back(m);
+        return found;
+    };
+    ASSERT_EQ(reports().size(), 1u);
+    EXPECT_EQ(user.messages().size(), 3u);
+    EXPECT_EQ(reports()[0].icon, MessageIcon::Exclamation);
+    EXPECT_NE(reports()[0].text.find(settings.LogFile), std::string::npos) << reports()[0].text;
+    EXPECT_NE(reports()[0].text.find("a file of that name is in the way"), std::string::npos) << reports()[0].text;
+    EXPECT_EQ(records().size(), 2u);
+
+    // Asked for by name, the log's failure is told again rather than nothing.
+    user.answer(MessageAnswer::Ok);
+    window->action(id::ViewLogFile)->trigger();
+    EXPECT_EQ(reports().size(), 2u);
 }
 
 TEST_F(MainWindowTest, TheAboutBox) {

@@ -49,7 +49,10 @@ TEST_F(RealGrid, AnAgd66PointBecomesGda94WithItsAccuracies) {
     ScriptedUser user;
     open();
     EXPECT_EQ(window->settings().grid_status, ST_OK);
-    EXPECT_EQ(paneFullText(1), "A66_National_13_09_01.gsb");
+    // The window has room for the whole file name.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->pane(1)->text(), "A66_National_13_09_01.gsb");
+    EXPECT_TRUE(window->pane(1)->toolTip().isEmpty());
     EXPECT_NE(logFile().find("Distortion Grid:    " + grid + " (Canadian NTv2 Binary)\n"), std::string::npos);
 
     type(id::Input1, "27.3");  // 27° 30' S, positive south
@@ -109,6 +112,37 @@ TEST_F(RealGrid, APointOutsideTheGridOffersTheSevenParameterSet) {
     ASSERT_EQ(records().size(), 1u);
     EXPECT_EQ(records()[0].substr(records()[0].size() - 12), "---- " "  ----\n");
     EXPECT_TRUE(logFile().ends_with(">> 7-Parameter Transformation performed.\n\n"));
+}
+
+// Settings kept in Preferences.dat (no key): the chosen set comes from the
+// program itself, without a message, and gives the point the installed key's
+// copy of the set gives.
+TEST_F(RealGrid, WithoutAKeyAPointOutsideTheGridTakesTheBuiltInSet) {
+    settings.Current = "AGD66 - GDA94 (N.T.)";
+    ScriptedUser user;
+    open();
+    type(id::Input1, "10");  // the Indian Ocean, outside the grid
+    type(id::Input2, "100");
+    user.answer(MessageAnswer::Ok);
+    clickCompute();
+    EXPECT_EQ(user.messages().size(), 1u);  // the 7-parameter prompt only
+    ASSERT_EQ(records().size(), 1u);
+
+    ASSERT_TRUE(installSettingsKey(registryKeyFile(Hive::CurrentUser), xdg.dataHome()).ok);
+    user.answer(MessageAnswer::Ok);
+    clickCompute();
+    EXPECT_EQ(user.messages().size(), 2u);
+    ASSERT_EQ(records().size(), 2u);
+    EXPECT_EQ(records()[1], records()[0]);
+
+    // The National AGD84 set would have put it elsewhere.
+    UserSettings national = window->settings();
+    national.Current = "AGD84 - GDA94 (National)";
+    window->setSettings(national);
+    user.answer(MessageAnswer::Ok);
+    clickCompute();
+    ASSERT_EQ(records().size(), 3u);
+    EXPECT_NE(records()[2], records()[0]);
 }
 
 TEST_F(RealGrid, NoOpenGridAfterAFailedBrowseComputesNothing) {
@@ -171,7 +205,10 @@ TEST_F(GridSelection, ANewGridShowsItsLimitsAndIsStoredAtOnce) {
     const std::string logBefore = logFile();
     user.dialog([&](QDialog& d) {
             QTest::mouseClick(control<QPushButton>(&d, id::GridBrowse), Qt::LeftButton);
-            EXPECT_EQ(control<QLineEdit>(&d, id::GridFileName)->text().toStdString(), path);
+            // The whole path, or its shortened form with the whole path as the tool tip.
+            auto* name = control<QLineEdit>(&d, id::GridFileName);
+            EXPECT_TRUE(name->text().toStdString() == path || name->toolTip().toStdString() == path);
+            EXPECT_TRUE(name->text().endsWith("two blocks.gsb"));
             EXPECT_EQ(control<QLabel>(&d, id::NorthLimit)->text().toStdString(), "-27° 00' 00\"");
             EXPECT_EQ(control<QLabel>(&d, id::SouthLimit)->text().toStdString(), "-28° 30' 00\"");
             EXPECT_EQ(control<QLabel>(&d, id::EastLimit)->text().toStdString(), "153° 00' 00\"");

@@ -4,8 +4,12 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
+#include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -199,19 +203,24 @@ TEST_F(StartUp, TheInstallationKeepsWhatIsThereAndAddsTheSixSets) {
     EXPECT_DOUBLE_EQ(lookUpParameterSet(nullptr, "AGD66 - GDA94 (Queensland)").dz, 139.061);
 }
 
-TEST_F(StartUp, WithoutAKeyTheParameterLookupFallsBackToTheBuiltInSet) {
+// Settings kept in Preferences.dat: no key holds the sets, and the published
+// values built into the program serve without a word.
+TEST_F(StartUp, WithoutAKeyTheParameterLookupUsesTheBuiltInSets) {
     test::ScriptedUser user;
-    user.answer(MessageAnswer::Ok);
-    const DatumParameters p = lookUpParameterSet(nullptr, "AGD66 - GDA94 (Tasmania)");
-    EXPECT_DOUBLE_EQ(p.dx, -117.763);
-    EXPECT_DOUBLE_EQ(p.scale, -0.191);
-    ASSERT_EQ(user.messages().size(), 1u);
-    EXPECT_EQ(user.messages()[0].text,
-              "ERROR: Brelka could not read the required transformation parameters from the system registry.\n\n"
-              "Any transformations performed between AGD and GDA94 requiring a 7-Parameter Transformation \n"
-              "will be performed using the National AGD84 - GDA94 parameters.");
+    const DatumParameters tasmania = lookUpParameterSet(nullptr, "AGD66 - GDA94 (Tasmania)");
+    EXPECT_DOUBLE_EQ(tasmania.dx, -120.271);
+    EXPECT_DOUBLE_EQ(tasmania.ry, 0.067);
+    EXPECT_DOUBLE_EQ(tasmania.scale, 2.499);
+    const DatumParameters nt = lookUpParameterSet(nullptr, "AGD66 - GDA94 (N.T.)");
+    EXPECT_DOUBLE_EQ(nt.rx, 0.008);
+    EXPECT_DOUBLE_EQ(nt.scale, -1.854);
+    // A name not in the list is the National AGD84 set, as with a key.
+    EXPECT_DOUBLE_EQ(lookUpParameterSet(nullptr, "AGD66 - GDA94 (Queensland)").scale, -0.191);
+    EXPECT_TRUE(user.messages().empty());
 }
 
+// A key that is present but lacks a value of the set is damaged: the user is
+// told, and the National AGD84 set is used rather than a half-read one.
 TEST_F(StartUp, AnIncompleteSetIsNotUsedHalfRead) {
     ASSERT_TRUE(installSettingsKey(registryKeyFile(Hive::CurrentUser), xdg.dataHome()).ok);
     {
@@ -223,6 +232,54 @@ TEST_F(StartUp, AnIncompleteSetIsNotUsedHalfRead) {
     const DatumParameters p = lookUpParameterSet(nullptr, "AGD66 - GDA94 (Tasmania)");
     EXPECT_DOUBLE_EQ(p.dx, -117.763);
     EXPECT_DOUBLE_EQ(p.rz, -0.277);
+    EXPECT_DOUBLE_EQ(p.scale, -0.191);
+    ASSERT_EQ(user.messages().size(), 1u);
+    EXPECT_EQ(user.messages()[0].text,
+              "ERROR: Brelka could not read the required transformation parameters from the system registry.\n\n"
+              "Any transformations performed between AGD and GDA94 requiring a 7-Parameter Transformation \n"
+              "will be performed using the National AGD84 - GDA94 parameters.");
+}
+
+// The installation writes a key whose log and output paths point into a
+// data folder nobody has made yet: the first run makes it, and a point
+// computed by hand reaches both files.
+TEST_F(StartUp, AFirstRunAfterTheInstallationWritesTheOutputAndTheLog) {
+    ASSERT_TRUE(installSettingsKey(registryKeyFile(Hive::CurrentUser), xdg.dataHome()).ok);
+    const std::string folder = programFolder(xdg.dataHome());
+    ASSERT_FALSE(std::filesystem::exists(folder));
+    test::ScriptedUser user;
+    user.dialog([](QDialog& reminder) { test::clickButton(reminder, id::Cancel); })  // "No"
+        .dialog([](QDialog& window) {
+            QApplication::setActiveWindow(&window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            for (const auto& [id, text] : {std::pair{id::Input1, "27.3"}, {id::Input2, "153"}}) {
+                auto* field = control<QLineEdit>(&window, id);
+                field->setFocus();
+                QCoreApplication::processEvents();
+                field->selectAll();
+                QTest::keyClicks(field, text);
+            }
+            QTest::mouseClick(control<QPushButton>(&window, id::Compute), Qt::LeftButton);
+            window.reject();
+        })
+        .answer(MessageAnswer::Ok);  // no grid yet: the 7-parameter set
+    EXPECT_EQ(CBrelkaApp().run(), 0);
+    EXPECT_EQ(user.messages().size(), 1u);
+
+    const std::string output = read_file(folder + "/Brelka.out");
+    EXPECT_EQ(output.rfind("///////////            Brelka Interactive Output File", 0), 0u);
+    const std::string rule = std::string(142, '_') + "\n";
+    const std::size_t records = output.find(rule);
+    ASSERT_NE(records, std::string::npos);
+    const std::string record = output.substr(records + rule.size());
+    EXPECT_EQ(record.substr(9, 34), "   27 30 00.00000  153 00 00.00000") << record;
+    EXPECT_TRUE(record.ends_with("---- " "  ----\n")) << record;
+    EXPECT_EQ(std::count(record.begin(), record.end(), '\n'), 1);
+
+    const std::string log = read_file(folder + "/Brelka.log");
+    EXPECT_NE(log.find("Distortion Grid:    no_grid_specified \nNOTE: A default grid file has not been selected.\n"),
+              std::string::npos) << log;
+    EXPECT_TRUE(log.ends_with(">> 7-Parameter Transformation performed.\n\n")) << log;
 }
 
 // The whole run with the file store: the reminder's check box and a file

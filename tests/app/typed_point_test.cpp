@@ -15,6 +15,16 @@ namespace brelka {
 namespace {
 
 UserSettings geographic() { return UserSettings::defaults(""); }
+UserSettings decimalMinutes() {
+    UserSettings s = UserSettings::defaults("");
+    s.InputDMS = 1;
+    return s;
+}
+UserSettings decimalDegrees() {
+    UserSettings s = UserSettings::defaults("");
+    s.InputDMS = 2;
+    return s;
+}
 UserSettings mapGridInput() {
     UserSettings s = UserSettings::defaults("");
     s.InputProj = 1;
@@ -48,6 +58,22 @@ TEST(TypedPoint, OutOfRangeValuesAreNamed) {
         {mapGridInput(), {502000, 6950000, 61}, "Invalid Zone...", id::InputZone, MessageIcon::Question},
         {mapGridInput(), {1e9, 6950000, 56}, "Invalid Easting...", id::Input1, MessageIcon::Question},
         {mapGridInput(), {502000, 1e9, 56}, "Invalid Northing...", id::Input2, MessageIcon::Question},
+        // Typing mistakes and minutes or seconds of 60 are refused, never
+        // read as 0 and offered the 7-parameter set.
+        {geographic(), {0, 153.0, 0, false, true}, "Invalid Latitude", id::Input1, MessageIcon::Exclamation},
+        {geographic(), {27.3, 153.0, 0, true, false}, "Invalid Longitude", id::Input2, MessageIcon::Exclamation},
+        {geographic(), {27.6, 153.0, 0}, "Invalid Latitude", id::Input1, MessageIcon::Exclamation},
+        {geographic(), {27.0060, 153.0, 0}, "Invalid Latitude", id::Input1, MessageIcon::Exclamation},
+        {geographic(), {27.3, 153.0075, 0}, "Invalid Longitude", id::Input2, MessageIcon::Exclamation},
+        {geographic(), {27.3, 153.9, 0}, "Invalid Longitude", id::Input2, MessageIcon::Exclamation},
+        {geographic(), {27.5959999999, 153.5959999999, 0}, nullptr, 0, MessageIcon::None},
+        {decimalMinutes(), {27.60, 153.0, 0}, "Invalid Latitude", id::Input1, MessageIcon::Exclamation},
+        {decimalMinutes(), {27.5999, 153.5999, 0}, nullptr, 0, MessageIcon::None},
+        {decimalDegrees(), {27.9, 153.75, 0}, nullptr, 0, MessageIcon::None},
+        {mapGridInput(), {0, 6950000, 56, false, true}, "Invalid Easting...", id::Input1, MessageIcon::Question},
+        {mapGridInput(), {502000, 0, 56, true, false}, "Invalid Northing...", id::Input2, MessageIcon::Question},
+        // The zone keeps its own check.
+        {mapGridInput(), {502000, 6950000, 61, true, true}, "Invalid Zone...", id::InputZone, MessageIcon::Question},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.typed.value1) + " " + std::to_string(c.typed.value2) + " " +
@@ -92,6 +118,13 @@ TEST(OutputForm, GeographicOutputIsPackedWithItsPrecision) {
     EXPECT_EQ(toOutputForm(p, s, std::nullopt).coordinate2, "153.1500");
     s.OutputDMS = 2;
     EXPECT_EQ(toOutputForm(p, s, std::nullopt).coordinate2, "153.250000");
+
+    // 27 59 59.9999999 rounds to 28 00 00, never to 27 59 60.
+    s.OutputDMS = 0;
+    const TransformPoint edge{-(27 + 59 / 60.0 + 59.9999999 / 3600), 153.0, 0, kNoAccuracy, kNoAccuracy, 1, 0};
+    EXPECT_EQ(toOutputForm(edge, s, std::nullopt).coordinate1, "-28.000000");
+    s.OutputDMS = 1;
+    EXPECT_EQ(toOutputForm(edge, s, std::nullopt).coordinate1, "-28.0000");
 }
 
 TEST(CoordinateConversion, WhenTheTypedPointIsConverted) {
@@ -106,6 +139,8 @@ TEST(CoordinateConversion, WhenTheTypedPointIsConverted) {
     EXPECT_FALSE(typedPointNeedsConversion(before, zoneOnly, typed));
     // Map grid input needs its zone to be unprojected.
     EXPECT_FALSE(typedPointNeedsConversion(mapGridInput(), geographic(), TypedInput{502000, 6950000, 0}));
+    // A typing mistake is left as typed.
+    EXPECT_FALSE(typedPointNeedsConversion(before, after, TypedInput{27.3, 153.3, 0, true, false}));
 }
 
 TEST(CoordinateConversion, TheSamePositionInTheNewForm) {
@@ -130,6 +165,17 @@ TEST(CoordinateConversion, TheSamePositionInTheNewForm) {
     EXPECT_NEAR(converted->values.value2, 153.0, 1e-9);
 
     EXPECT_FALSE(convertTypedPoint(before, after, TypedInput{27.3, 190.0, 0}));
+
+    // A converted text never holds 60 seconds, which would then be refused.
+    before = geographic();
+    before.InputDMS = 2;
+    before.GeoPrecision = 1;
+    after = geographic();
+    after.GeoPrecision = 1;
+    converted = convertTypedPoint(before, after, TypedInput{27.99999999, 153.99999999, 0});
+    ASSERT_TRUE(converted);
+    EXPECT_EQ(converted->text1, "-28.00000");
+    EXPECT_EQ(converted->text2, "154.00000");
 }
 
 TEST(PaneText, ALongTextIsShortenedAndBecomesTheToolTip) {

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 
+#include "batch/batch_commands.h"
 #include "batch/points_file_zone_dlg.h"
 #include "grid/default_grid.h"
 #include "grid/grid_default_select_dlg.h"
@@ -133,6 +134,14 @@ void CBrelkaDlg::buildMenus() {
     QAction* index = command(id::HelpIndex, QStringLiteral("&Index"));
     QAction* search = command(id::HelpSearch, QStringLiteral("&Search"));
     QAction* aboutBox = command(id::About, QStringLiteral("&About Brelka 2.1"), &CBrelkaDlg::about);
+    connect(pointsFiles, &QAction::triggered, this, [this] {
+        BatchCommandContext context{this, settings_};
+        transformPointsFiles(context);
+    });
+    connect(folder, &QAction::triggered, this, [this] {
+        BatchCommandContext context{this, settings_};
+        transformFolder(context);
+    });
     connect(contents, &QAction::triggered, this, [] { showHelpContents(); });
     connect(index, &QAction::triggered, this, [] { showHelpIndex(); });
     connect(search, &QAction::triggered, this, [] { showHelpSearch(); });

@@ -21,8 +21,6 @@ bool commandAvailable(int commandId) {
         case id::ExportToAscii:
         case id::ExportToBinary:
         case id::RunGridExtractor:
-        case id::TransformPointsFiles:
-        case id::TransformFolder:
         case id::Options:
             return false;
         default:

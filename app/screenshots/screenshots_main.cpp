@@ -1,19 +1,25 @@
 // brelka_screenshots OUTPUT_FOLDER [GRID]: renders the main window and every dialog
-// of the interactive transformation to PNG files, without a display. With a
+// of the interactive and batch transformations to PNG files, without a display. With a
 // distortion grid, the main window shows a point computed through it and the
 // grid dialog its limits. The settings live in a temporary folder, so nothing
 // of the user's is touched.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPushButton>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
+#include "batch/points_dir_create_dlg.h"
+#include "batch/points_dir_dlg.h"
+#include "batch/points_dir_progress_dlg.h"
+#include "batch/points_file_dlg.h"
 #include "batch/points_file_zone_dlg.h"
 #include "grid/grid_default_select_dlg.h"
 #include "grid/grid_parameters_dlg.h"
@@ -117,6 +123,23 @@ int main(int argc, char* argv[]) {
     ok &= save(station, output, QStringLiteral("station_name"));
     CAboutDlg about;
     ok &= save(about, output, QStringLiteral("about"));
+    const QString jobs = home.filePath(QStringLiteral("survey/jobs"));
+    CPointsFileDlg pointsFile;
+    pointsFile.setSettings(window.settings());
+    control<QLineEdit>(&pointsFile, id::InputFileEdit)->setText(jobs + QStringLiteral("/control_agd66.dat"));
+    control<QLineEdit>(&pointsFile, id::OutputFileEdit)->setText(jobs + QStringLiteral("/control_gda94.dat"));
+    ok &= save(pointsFile, output, QStringLiteral("points_file_transformation"));
+    CPointsDirDlg folder;
+    folder.setSettings(window.settings());
+    ok &= save(folder, output, QStringLiteral("folder_transformation"));
+    CPointsDirCreateDlg create(jobs + QStringLiteral("/gda94/cadastre_extracts_2024_northern_suburbs_batch_07"),
+                               folder.width());
+    ok &= save(create, output, QStringLiteral("create_folder"));
+    CPointsDirProgressDlg progress(&folder);
+    progress.currentFile()->setText(QStringLiteral("control_agd66.dat"));
+    progress.source()->setText(QStringLiteral("From '") + jobs + QStringLiteral("'"));
+    progress.bar()->setValue(42);
+    ok &= save(progress, output, QStringLiteral("transforming_folder"));
     openHelpTopic(QStringLiteral("brelka.chm::/html/TC_choose_grid.htm"));
     ok &= save(*HelpViewer::instance(), output, QStringLiteral("help"));
 

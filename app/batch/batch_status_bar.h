@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QStatusBar>
+#include <QStringList>
 
 #include <vector>
 

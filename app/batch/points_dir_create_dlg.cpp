@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
+
 #include "batch/points_dir_form.h"
 #include "resources/string_table.h"
 #include "ui_points_dir_create_dlg.h"

@@ -32,7 +32,7 @@ namespace brelka {
 
 namespace {
 
-void log(const UserSettings& s, const std::string& text) {
+void writeLog(const UserSettings& s, const std::string& text) {
     MELTRO_PrintLogFile(s.LogFile.c_str(), "a", text.c_str());
 }
 
@@ -66,6 +66,8 @@ CPointsDirDlg::CPointsDirDlg(QWidget* parent)
 }
 
 CPointsDirDlg::~CPointsDirDlg() { delete ui_; }
+
+CPointsDirProgressDlg* CPointsDirDlg::progressWindow() const { return progress_; }
 
 void CPointsDirDlg::showEvent(QShowEvent* event) {
     (settings_.InputHP == 1 ? ui_->id1032 : ui_->id1034)->setChecked(true);
@@ -203,7 +205,7 @@ void CPointsDirDlg::accept() {
     WorkerState& state = workerState();
     state.cancel_requested.store(0);
 
-    log(settings_, folderBeginningLogText(inputFolder_));
+    writeLog(settings_, folderBeginningLogText(inputFolder_));
     inputType_ = folderInputType(inputIndex_);
     outputType_ = ui_->id1119->currentText().toStdString();
     if (inputType_.empty()) {
@@ -251,8 +253,8 @@ void CPointsDirDlg::accept() {
     transformPass(inputFolder_, {});
 
     if (createAnswer_ == kCreateCancel || state.cancel_requested.load() != 0)
-        log(settings_, "Folder transformation cancelled.\n\n");
-    log(settings_, folderTotalsLogText(filesTransformed_, filesProcessed_ - filesTransformed_));
+        writeLog(settings_, "Folder transformation cancelled.\n\n");
+    writeLog(settings_, folderTotalsLogText(filesTransformed_, filesProcessed_ - filesTransformed_));
 
     running_ = false;
     setControlsEnabled(true);
@@ -285,7 +287,7 @@ void CPointsDirDlg::transformPass(const std::string& folder, const std::string& 
     if (createAnswer_ == kCreateCancel || state.cancel_requested.load() != 0 || !subfolders_) return;
     for (const std::string& name : subfoldersOf(folder)) {
         const std::string subRelative = format("%s%c%s", relative.c_str(), pathSeparator(), name.c_str());
-        log(settings_, subFolderLogText(subRelative));
+        writeLog(settings_, subFolderLogText(subRelative));
         transformPass(inFolder(folder, name), subRelative);
         if (createAnswer_ == kCreateCancel || state.cancel_requested.load() != 0) return;
     }
@@ -297,10 +299,10 @@ void CPointsDirDlg::transformFile(const std::string& folder, const std::string& 
     const std::string output = folderOutputPath(outputFolder_, relative, name, sameFolder_, subfolders_, outputType_);
     const int64_t size = QFileInfo(QString::fromStdString(input)).size();
     if (progress_) progress_->currentFile()->setText(QString::fromStdString(name));
-    log(settings_, folderFileLogText(name));
+    writeLog(settings_, folderFileLogText(name));
 
     if (!setFilePaths(record_, input, output)) {
-        log(settings_, pathTooLongText(input.size() >= sizeof record_.input_file ? input : output));
+        writeLog(settings_, pathTooLongText(input.size() >= sizeof record_.input_file ? input : output));
         ++filesProcessed_;
         if (progress_) progress_->bar()->setValue(bar_.fileDone(size));
         return;

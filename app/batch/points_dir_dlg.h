@@ -39,7 +39,7 @@ public:
     int filesFound() const { return filesFound_; }
 
     BatchStatusBar* statusBar() const { return statusBar_; }
-    CPointsDirProgressDlg* progressWindow() const { return progress_; }
+    CPointsDirProgressDlg* progressWindow() const;
     bool running() const { return running_; }
 
     void accept() override;

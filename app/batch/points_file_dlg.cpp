@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QProgressBar>
 
+#include <algorithm>
+
 #include "batch/batch_status_bar.h"
 #include "batch/file_tran_job.h"
 #include "batch/job_runner.h"
@@ -27,7 +29,7 @@ namespace brelka {
 
 namespace {
 
-void log(const UserSettings& s, const std::string& text) {
+void writeLog(const UserSettings& s, const std::string& text) {
     MELTRO_PrintLogFile(s.LogFile.c_str(), "a", text.c_str());
 }
 
@@ -55,6 +57,8 @@ CPointsFileDlg::CPointsFileDlg(QWidget* parent)
 }
 
 CPointsFileDlg::~CPointsFileDlg() { delete ui_; }
+
+CPointsDirProgressDlg* CPointsFileDlg::progressWindow() const { return progress_; }
 
 void CPointsFileDlg::showEvent(QShowEvent* event) {
     (settings_.InputHP == 1 ? ui_->id1032 : ui_->id1034)->setChecked(true);
@@ -180,7 +184,7 @@ void CPointsFileDlg::run() {
     bool zoneForAll = false;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (state.cancel_requested.load() != 0) {
-            log(settings_, "Transformation of multiple files cancelled.\n\n");
+            writeLog(settings_, "Transformation of multiple files cancelled.\n\n");
             break;
         }
         transformOne(record, i, files.size(), files[i].first, files[i].second, zoneForAll);
@@ -204,7 +208,7 @@ void CPointsFileDlg::transformOne(FileTranRecord& record, std::size_t index, std
 
     if (!setFilePaths(record, input, output)) {
         const std::string text = pathTooLongText(input.size() >= sizeof record.input_file ? input : output);
-        log(settings_, text);
+        writeLog(settings_, text);
         if (!multipleFiles_) MessageService::show(this, text, "File Transformation Error...", MessageIcon::Exclamation);
         counts_ = {};
         return;
@@ -226,7 +230,7 @@ void CPointsFileDlg::transformOne(FileTranRecord& record, std::size_t index, std
             record.output_zone = 1;
         }
     }
-    log(settings_, fileBeginningLogText(record.input_file, record.output_file));
+    writeLog(settings_, fileBeginningLogText(record.input_file, record.output_file));
 
     const FileTranArguments arguments{settings_.DistortionGrid, settings_.GridType, &record};
     int32_t result = 0;
@@ -265,7 +269,7 @@ void CPointsFileDlg::transformOne(FileTranRecord& record, std::size_t index, std
         composeStatusMessage(message, record.status);
         MessageService::show(this, message.message, "File Transformation Error...", MessageIcon::Exclamation);
     }
-    log(settings_, fileEndLogText(counts_.transformed, counts_.transformedWithGrid));
+    writeLog(settings_, fileEndLogText(counts_.transformed, counts_.transformedWithGrid));
 }
 
 }  // namespace brelka

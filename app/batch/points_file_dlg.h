@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "batch/points_file_form.h"
+#include "meltro.h"
 #include "batch/points_file_zone_dlg.h"
 #include "shell/file_chooser.h"
 #include "shell/helpful_dialog.h"
@@ -42,7 +43,7 @@ public:
 
     BatchStatusBar* statusBar() const { return statusBar_; }
     // The progress window of a run over several files, while it runs.
-    CPointsDirProgressDlg* progressWindow() const { return progress_; }
+    CPointsDirProgressDlg* progressWindow() const;
     bool running() const { return running_; }
 
     void accept() override;

@@ -1,4 +1,6 @@
 // The rules of the points file and folder dialogs, without widgets.
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

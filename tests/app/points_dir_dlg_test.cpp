@@ -16,6 +16,7 @@ namespace brelka {
 namespace {
 
 using test::BatchTest;
+using test::kStations;
 using test::clickButton;
 using test::ScriptedUser;
 using meltro::test::read_file;
@@ -154,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         CreateCase{"No", {id::CreateNo, id::CreateYes}, {"out/a.dat", "out/s2/c.dat"}, {"out/s1"}, false},
         CreateCase{"NoAll", {id::CreateNoAll}, {"out/a.dat"}, {"out/s1", "out/s2"}, false},
         CreateCase{"Cancel", {id::Cancel}, {"out/a.dat"}, {"out/s1", "out/s2"}, true}),
-    [](const ::testing::TestParamInfo<CreateCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CreateCase>& param) { return std::string(param.param.name); });
 
 TEST_F(FolderTest, TheSubFolderLineNamesTheRelativeFolder) {
     makeTree();

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "batch/batch_status_bar.h"
 #include "batch/points_dir_progress_dlg.h"
 #include "batch/points_file_dlg.h"
@@ -21,6 +24,7 @@ namespace brelka {
 namespace {
 
 using test::BatchTest;
+using test::kStations;
 using test::clickButton;
 using test::ScriptedUser;
 using meltro::test::read_file;
@@ -236,7 +240,7 @@ TEST_F(PointsFileTest, AnOutputThatIsTheInputThroughALinkIsReported) {
 
 TEST_F(PointsFileTest, TheZonePromptRefusesZonesOutside47To58) {
     ScriptedUser user;
-    ensureApplication();
+    test::ensureApplication();
     CPointsFileZoneDlg zone;
     zone.show();
     for (const char* text : {"46", "59", ""}) {

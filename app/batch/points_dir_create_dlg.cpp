@@ -56,17 +56,18 @@ CPointsDirCreateDlg::CPointsDirCreateDlg(const QString& path, int folderDialogWi
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     ui_->id1132->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(iconSize));
 
-    // The message may grow to twice the folder dialog's width; longer words
-    // are broken so that it wraps within that.
-    const int widthLimit = std::max(kMessageWidth, 2 * folderDialogWidth);
+    // The message area grows with the path up to the folder dialog's width
+    // and then wraps; a word wider than that (a long path without spaces) is
+    // given break opportunities so that it wraps too.
     const QFontMetrics metrics(ui_->id1133->font());
     const QString text = QString::fromStdString(createFolderMessage(path.toStdString()));
-    ui_->id1133->setText(
-        breakLongWords(text, widthLimit, [&metrics](const QString& w) { return metrics.horizontalAdvance(w); }));
-    ui_->id1133->setMinimumSize(kMessageWidth, kMessageHeight);
-    ui_->id1133->setMaximumWidth(widthLimit);
-    const QRect needed = metrics.boundingRect(QRect(0, 0, widthLimit, 100000), Qt::TextWordWrap, ui_->id1133->text());
-    ui_->id1133->setMinimumWidth(std::clamp(needed.width(), kMessageWidth, widthLimit));
+    const int widthLimit = std::max(kMessageWidth, folderDialogWidth);
+    const QString fitted =
+        breakLongWords(text, widthLimit, [&metrics](const QString& w) { return metrics.horizontalAdvance(w); });
+    ui_->id1133->setText(fitted);
+    const QRect needed = metrics.boundingRect(QRect(0, 0, widthLimit, 100000), Qt::TextWordWrap, fitted);
+    ui_->id1133->setMinimumSize(std::clamp(needed.width(), kMessageWidth, widthLimit),
+                                std::max(kMessageHeight, needed.height()));
 
     const std::pair<int, int> answers[] = {{id::CreateYes, kCreateYes},
                                            {id::CreateYesAll, kCreateYesAll},

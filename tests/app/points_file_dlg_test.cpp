@@ -386,7 +386,7 @@ TEST_F(PointsFileTest, AMillionPointsMoveTheBarAndMatchTheCommandLineTool) {
     char line[96];
     for (int i = 0; i < 1'000'000; ++i) {
         std::snprintf(line, sizeof line, "P%-9d    -27 %02d %06.3f   153 %02d %06.3f       PM 56 AGD\n", i,
-                      20 + i % 20, (i % 6000) / 100.0, i / 50000 % 60, (i % 5900) / 100.0);
+                      20 + i % 20, (i % 6000) / 100.0, i / 200000 % 5, (i % 5900) / 100.0);
         points += line;
     }
     const std::string in = write("million.dat", points);
@@ -416,11 +416,14 @@ TEST_F(PointsFileTest, AMillionPointsMoveTheBarAndMatchTheCommandLineTool) {
     GTEST_SKIP() << "built without the command-line tool: nothing to compare with";
 #else
     const std::string cli = path("million_cli.dat");
-    const int exitCode = QProcess::execute(QStringLiteral(MELTRO_CLI_BINARY),
-                                           {QStringLiteral("file"), QStringLiteral("--grid"), QString::fromStdString(grid),
-                                            QStringLiteral("--log"), QString::fromStdString(path("cli.log")),
-                                            QString::fromStdString(in), QString::fromStdString(cli)});
-    ASSERT_EQ(exitCode, 0);
+    QProcess tool;
+    tool.setStandardOutputFile(QProcess::nullDevice());
+    tool.start(QStringLiteral(MELTRO_CLI_BINARY),
+               {QStringLiteral("file"), QStringLiteral("--grid"), QString::fromStdString(grid), QStringLiteral("--log"),
+                QString::fromStdString(path("cli.log")), QString::fromStdString(in), QString::fromStdString(cli)});
+    ASSERT_TRUE(tool.waitForFinished(300000));
+    ASSERT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     EXPECT_TRUE(read_file(out) == read_file(cli)) << "the dialog's output differs from the command-line tool's";
 #endif
 }

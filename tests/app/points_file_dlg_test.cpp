@@ -3,6 +3,8 @@
 // zone prompt, Cancel in the progress window and the progress of a large
 // file.
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
@@ -15,6 +17,7 @@
 #include <cstdio>
 
 #include "batch/batch_status_bar.h"
+#include "batch/points_dir_dlg.h"
 #include "batch/points_dir_progress_dlg.h"
 #include "batch/points_file_dlg.h"
 #include "batch/points_file_zone_dlg.h"
@@ -56,6 +59,49 @@ protected:
         };
     }
 };
+
+TEST_F(PointsFileTest, BothDialogsShowTheirSystemsToolTipsHelpAndLog) {
+    settings.OutputProj = 1;
+    // A viewer that notes the file it was given.
+    const std::string noted = path("viewed.txt");
+    const std::string viewer = write("viewer.sh", "#!/bin/sh\nprintf '%s' \"$1\" > '" + noted + "'\n");
+    std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+    ScriptedUser user;
+    open();
+    setenv("BRELKA_VIEWER", viewer.c_str(), 1);
+    CPointsFileDlg pointsFile(window.get());
+    CPointsDirDlg folder(window.get());
+    for (HelpfulDialog* dialog : std::initializer_list<HelpfulDialog*>{&pointsFile, &folder}) {
+        std::filesystem::remove(noted);
+        if (dialog == &pointsFile) pointsFile.setSettings(window->settings());
+        else folder.setSettings(window->settings());
+        dialog->show();
+        auto* bar = dialog->findChild<BatchStatusBar*>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->pane(0)->text(), "Ready");
+        EXPECT_EQ(bar->pane(1)->text(), "AGD");
+        EXPECT_EQ(bar->pane(2)->text(), "MGA");
+        EXPECT_EQ(control<QWidget>(dialog, id::OutputHpNotation)->toolTip(), "Format output coordinates as:   d.mmssss");
+        // Map-grid output has no angle format to choose.
+        EXPECT_FALSE(control<QWidget>(dialog, id::OutputHpNotation)->isEnabled());
+        EXPECT_TRUE(control<QWidget>(dialog, id::InputHpNotation)->isEnabled());
+
+        user.menu([](QMenu& menu) {
+            EXPECT_EQ(menu.actions().size(), 1);
+            EXPECT_EQ(menu.actions().front()->text(), "View Log File");
+            return menu.actions().front();
+        });
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), dialog->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(dialog, &click);
+        for (int i = 0; i < 100 && !std::filesystem::exists(noted); ++i) QTest::qWait(50);
+        EXPECT_EQ(read_file(noted), window->settings().LogFile);
+        dialog->hide();
+    }
+    EXPECT_EQ(control<QWidget>(&pointsFile, id::InputFileEdit)->toolTip(), "Filepath for input coordinates");
+    EXPECT_EQ(control<QWidget>(&folder, id::InputTypeCombo)->toolTip(), "Search specified folder for files of type...");
+    EXPECT_EQ(pointsFile.helpTopic(), "brelka.chm::/html/TF_point_file.htm");
+    EXPECT_EQ(folder.helpTopic(), "brelka.chm::/html/TF_directories.htm");
+}
 
 TEST_F(PointsFileTest, RefusalsLeaveTheDialogOpenWithTheirMessage) {
     const std::string in = write("a.dat", kStations);

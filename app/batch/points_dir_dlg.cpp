@@ -276,7 +276,9 @@ void CPointsDirDlg::transformPass(const std::string& folder, const std::string& 
         FileCountRecord files;
         countFiles(folder, inputType_, files);
         for (const std::string& name : files.names) {
-            if (state.cancel_requested.load() != 0) break;
+            // Cancel in the progress window, or in this dialog, stops the
+            // run before its next file.
+            if (state.cancel_requested.load() != 0 || createAnswer_ == kCreateCancel) break;
             transformFile(folder, relative, name);
         }
     }

@@ -5,11 +5,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "batch/points_dir_create_dlg.h"
 #include "batch/points_dir_dlg.h"
+#include "batch/points_dir_progress_dlg.h"
 #include "support/batch_fixture.h"
 
 namespace brelka {
@@ -237,6 +239,39 @@ TEST_F(FolderTest, AnOutputFolderInsideTheInputIsNeverSearched) {
     EXPECT_TRUE(exists("in/out/a.dat"));
     EXPECT_TRUE(exists("in/out/s1/b.dat"));
     EXPECT_FALSE(exists("in/out/out"));
+    EXPECT_EQ(summary.text.substr(0, 7), "2 files");
+}
+
+TEST_F(FolderTest, CancelDuringARunStopsBeforeTheNextFile) {
+    for (const char* name : {"in/a.dat", "in/b.dat", "in/c.dat"}) write(name, kStations);
+    std::filesystem::create_directories(path("out"));
+    ScriptedUser user;
+    open();
+    QTimer watcher;
+    const Message summary = runCommand(
+        user,
+        [&](QDialog& d) {
+            auto& dialog = static_cast<CPointsDirDlg&>(d);
+            // The user presses the dialog's Cancel (or Esc) while b.dat runs.
+            watcher.setInterval(1);
+            QObject::connect(&watcher, &QTimer::timeout, [&dialog, &watcher] {
+                CPointsDirProgressDlg* progress = dialog.progressWindow();
+                if (progress == nullptr || progress->currentFile()->text() != "b.dat") return;
+                EXPECT_EQ(progress->windowTitle(), "Transforming Folder...");
+                QTest::mouseClick(control<QPushButton>(&dialog, id::Cancel), Qt::LeftButton);
+                EXPECT_TRUE(dialog.isVisible());
+                watcher.stop();
+            });
+            watcher.start();
+            transform(path("in"), path("out"), false)(d);
+        },
+        path("in"), path("out"));
+    EXPECT_FALSE(watcher.isActive()) << "b.dat was never seen running";
+    EXPECT_TRUE(exists("out/a.dat"));
+    EXPECT_EQ(lineCount(read_file(path("out/b.dat"))), 3);
+    EXPECT_FALSE(exists("out/c.dat"));
+    const std::string log = logFile();
+    EXPECT_NE(log.find("Folder transformation cancelled.\n\n" + totals(2, 0)), std::string::npos) << log;
     EXPECT_EQ(summary.text.substr(0, 7), "2 files");
 }
 

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "batch/batch_status_bar.h"
 #include "batch/points_dir_create_dlg.h"
 #include "batch/points_dir_dlg.h"
 #include "batch/points_dir_progress_dlg.h"
@@ -55,6 +56,15 @@ bool save(QWidget& widget, const QDir& folder, const QString& name) {
     const bool ok = widget.grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
     widget.hide();
+    return ok;
+}
+
+// A window already shown and filled.
+bool grabShown(QWidget& widget, const QDir& folder, const QString& name) {
+    QApplication::processEvents();
+    const QString path = folder.filePath(name + ".png");
+    const bool ok = widget.grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
     return ok;
 }
 
@@ -126,9 +136,17 @@ int main(int argc, char* argv[]) {
     const QString jobs = home.filePath(QStringLiteral("survey/jobs"));
     CPointsFileDlg pointsFile;
     pointsFile.setSettings(window.settings());
+    // The fields as a user fills them, once the dialog has opened; then the
+    // status bar of a run on one file, with its progress bar.
+    pointsFile.show();
     control<QLineEdit>(&pointsFile, id::InputFileEdit)->setText(jobs + QStringLiteral("/control_agd66.dat"));
     control<QLineEdit>(&pointsFile, id::OutputFileEdit)->setText(jobs + QStringLiteral("/control_gda94.dat"));
-    ok &= save(pointsFile, output, QStringLiteral("points_file_transformation"));
+    ok &= grabShown(pointsFile, output, QStringLiteral("points_file_transformation"));
+    pointsFile.statusBar()->showRunningOneFile(pointsFile.settings());
+    pointsFile.statusBar()->setMessage(QStringLiteral("control_agd66.dat"));
+    pointsFile.statusBar()->progressBar()->setValue(40);
+    ok &= grabShown(pointsFile, output, QStringLiteral("points_file_running"));
+    pointsFile.hide();
     CPointsDirDlg folder;
     folder.setSettings(window.settings());
     ok &= save(folder, output, QStringLiteral("folder_transformation"));

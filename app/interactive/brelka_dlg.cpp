@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 
+#include "batch/batch_commands.h"
 #include "batch/points_file_zone_dlg.h"
 #include "grid/default_grid.h"
 #include "grid/grid_commands.h"
@@ -193,6 +194,14 @@ void CBrelkaDlg::buildMenus() {
     gridCommand(exportAscii, [](GridCommandContext& c) { exportGridFile(c, GridLayout::Ascii); });
     gridCommand(exportBinary, [](GridCommandContext& c) { exportGridFile(c, GridLayout::Binary); });
     gridCommand(extractor, runGridExtractor);
+    connect(pointsFiles, &QAction::triggered, this, [this] {
+        BatchCommandContext context{this, settings_};
+        transformPointsFiles(context);
+    });
+    connect(folder, &QAction::triggered, this, [this] {
+        BatchCommandContext context{this, settings_};
+        transformFolder(context);
+    });
     connect(contents, &QAction::triggered, this, [] { showHelpContents(); });
     connect(index, &QAction::triggered, this, [] { showHelpIndex(); });
     connect(search, &QAction::triggered, this, [] { showHelpSearch(); });

@@ -17,8 +17,6 @@ MenuState menuStateFor(const UserSettings& s) {
 
 bool commandAvailable(int commandId) {
     switch (commandId) {
-        case id::TransformPointsFiles:
-        case id::TransformFolder:
         case id::Options:
             return false;
         default:

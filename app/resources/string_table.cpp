@@ -58,6 +58,23 @@ const QHash<int, QString>& table() {
         // Prompts.
         {1074, QStringLiteral("UTM Projection zone for output coordinates")},
         {1096, QStringLiteral("Station name to be printed to the interactive output file")},
+        // Points file and folder transformation dialogs.
+        {1031, QStringLiteral("Filepath for input coordinates")},
+        {1029, QStringLiteral("Opens a new input file")},
+        {1034, QStringLiteral("Format of input coordinates is:   d mm ss.ssss")},
+        {1032, QStringLiteral("Format of input coordinates is:   d.mmssss")},
+        {1063, QStringLiteral("Filepath for transformed output coordinates")},
+        {1060, QStringLiteral("Saves the output file as...")},
+        {1068, QStringLiteral("Format output coordinates as:   d mm ss.ssss")},
+        {1066, QStringLiteral("Format output coordinates as:   d.mmssss")},
+        {1065, QStringLiteral("Writes a header to all formatted text and CSV output files")},
+        {1121, QStringLiteral("Folder containing coordinate files to be transformed")},
+        {1122, QStringLiteral("Selects the input folder")},
+        {1118, QStringLiteral("Search specified folder for files of type...")},
+        {1129, QStringLiteral("Searches the specified folder and all its subfolders")},
+        {1124, QStringLiteral("Output folder for transformed coordinate files")},
+        {1123, QStringLiteral("Selects the output folder")},
+        {1119, QStringLiteral("Save all output files as type...")},
         // Status-bar prompts of the menu commands.
         {32773, QStringLiteral(" Exports the Binary distortion grid to ASCII format")},
         {32774, QStringLiteral(" Exports the ASCII distortion grid to Binary format")},

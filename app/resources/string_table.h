@@ -91,6 +91,46 @@ enum : int {
     ZoneEdit = 1074,
     StationNameEdit = 1096,
 
+    // Points File Transformation dialog (the format choices and the header
+    // box are shared with the Folder Transformation dialog).
+    InputFileEdit = 1031,
+    InputBrowse = 1029,
+    InputFormatLabel = 1016,
+    InputSeparatedFields = 1034,
+    InputHpNotation = 1032,
+    OutputFileEdit = 1063,
+    OutputSaveAs = 1060,
+    OutputFormatLabel = 1018,
+    OutputSeparatedFields = 1068,
+    OutputHpNotation = 1066,
+    WriteHeader = 1065,
+
+    // Folder Transformation dialog.
+    InputFolderEdit = 1121,
+    LookIn = 1122,
+    InputGeographicGroup = 1125,
+    InputFileFormatGroup = 1126,
+    InputTypeCombo = 1118,
+    SearchSubfolders = 1129,
+    OutputFolderEdit = 1124,
+    SaveIn = 1123,
+    OutputGeographicGroup = 1127,
+    OutputFileFormatGroup = 1128,
+    OutputTypeCombo = 1119,
+
+    // Create-folder prompt: the question icon is 1132, as in the reminder.
+    CreateMessage = 1133,
+    CreateSeparator = 1143,
+    CreateYes = 1134,
+    CreateYesAll = 7,
+    CreateNo = 1131,
+    CreateNoAll = 8,
+
+    // Progress window.
+    ProgressFile = 1011,
+    ProgressFrom = 1135,
+    ProgressBar = 1136,
+
     // Strings: format names and main-window tool texts without a control.
     FormatDegrees = 1021,
     FormatDmin = 1023,

@@ -1,5 +1,5 @@
 // brelka_screenshots OUTPUT_FOLDER [GRID]: renders the main window and every dialog
-// of the interactive transformation to PNG files, without a display. With a
+// of the interactive and batch transformations to PNG files, without a display. With a
 // distortion grid, the main window shows a point computed through it, the
 // grid dialog its limits, the properties dialog its header, and the main
 // window an export of it under way. The settings live in a temporary folder, so nothing
@@ -7,10 +7,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPushButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -18,6 +19,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "batch/batch_status_bar.h"
+#include "batch/points_dir_create_dlg.h"
+#include "batch/points_dir_dlg.h"
+#include "batch/points_dir_progress_dlg.h"
+#include "batch/points_file_dlg.h"
 #include "batch/points_file_zone_dlg.h"
 #include "grid/grid_default_select_dlg.h"
 #include "grid/grid_parameters_dlg.h"
@@ -61,6 +67,15 @@ bool save(QWidget& widget, const QDir& folder, const QString& name) {
     const bool ok = widget.grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
     widget.hide();
+    return ok;
+}
+
+// A window already shown and filled.
+bool grabShown(QWidget& widget, const QDir& folder, const QString& name) {
+    QApplication::processEvents();
+    const QString path = folder.filePath(name + ".png");
+    const bool ok = widget.grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
     return ok;
 }
 
@@ -179,6 +194,31 @@ int main(int argc, char* argv[]) {
     ok &= save(station, output, QStringLiteral("station_name"));
     CAboutDlg about;
     ok &= save(about, output, QStringLiteral("about"));
+    const QString jobs = home.filePath(QStringLiteral("survey/jobs"));
+    CPointsFileDlg pointsFile;
+    pointsFile.setSettings(window.settings());
+    // The fields as a user fills them, once the dialog has opened; then the
+    // status bar of a run on one file, with its progress bar.
+    pointsFile.show();
+    control<QLineEdit>(&pointsFile, id::InputFileEdit)->setText(jobs + QStringLiteral("/control_agd66.dat"));
+    control<QLineEdit>(&pointsFile, id::OutputFileEdit)->setText(jobs + QStringLiteral("/control_gda94.dat"));
+    ok &= grabShown(pointsFile, output, QStringLiteral("points_file_transformation"));
+    pointsFile.statusBar()->showRunningOneFile(pointsFile.settings());
+    pointsFile.statusBar()->setMessage(QStringLiteral("control_agd66.dat"));
+    pointsFile.statusBar()->progressBar()->setValue(40);
+    ok &= grabShown(pointsFile, output, QStringLiteral("points_file_running"));
+    pointsFile.hide();
+    CPointsDirDlg folder;
+    folder.setSettings(window.settings());
+    ok &= save(folder, output, QStringLiteral("folder_transformation"));
+    CPointsDirCreateDlg create(jobs + QStringLiteral("/gda94/cadastre_extracts_2024_northern_suburbs_batch_07"),
+                               folder.width());
+    ok &= save(create, output, QStringLiteral("create_folder"));
+    CPointsDirProgressDlg progress(&folder);
+    progress.currentFile()->setText(QStringLiteral("control_agd66.dat"));
+    progress.source()->setText(QStringLiteral("From '") + jobs + QStringLiteral("'"));
+    progress.bar()->setValue(42);
+    ok &= save(progress, output, QStringLiteral("transforming_folder"));
     openHelpTopic(QStringLiteral("brelka.chm::/html/TC_choose_grid.htm"));
     ok &= save(*HelpViewer::instance(), output, QStringLiteral("help"));
 

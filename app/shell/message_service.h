@@ -25,6 +25,8 @@ struct Message {
     std::string caption;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
+    // Yes/No questions whose safe answer is No make it the default button.
+    bool defaultNo = false;
 };
 
 struct FileDialogRequest {

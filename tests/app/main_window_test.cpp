@@ -283,9 +283,12 @@ TEST_F(MainWindowTest, TheTransformMenuMatchesTheDatums) {
     window->menuStateUpdate();
     EXPECT_FALSE(window->action(id::AgdToGda)->isEnabled());
     EXPECT_FALSE(window->action(id::GdaToAgd)->isEnabled());
-    // Dialogs that come later keep their items, disabled.
-    for (int later : {id::ExportToAscii, id::TransformPointsFiles, id::TransformFolder, id::Options})
+    // Export to ASCII needs a binary grid; the Options sheet comes later.
+    for (int later : {id::ExportToAscii, id::Options})
         EXPECT_FALSE(window->action(later)->isEnabled()) << later;
+    // The batch commands are always there.
+    for (int batch : {id::TransformPointsFiles, id::TransformFolder})
+        EXPECT_TRUE(window->action(batch)->isEnabled()) << batch;
 }
 
 TEST_F(MainWindowTest, LabelsAndToolTipsFollowTheCoordinateTypes) {

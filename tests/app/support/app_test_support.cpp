@@ -83,6 +83,11 @@ ScriptedUser& ScriptedUser::files(FilesStep step) {
     return *this;
 }
 
+ScriptedUser& ScriptedUser::folder(FolderStep step) {
+    steps_.emplace_back(std::move(step));
+    return *this;
+}
+
 template <typename T>
 bool ScriptedUser::next(T& step, const char* what) {
     if (steps_.empty() || !std::holds_alternative<T>(steps_.front())) {
@@ -123,8 +128,10 @@ QStringList ScriptedUser::chooseFiles(const FileDialogRequest& request) {
 }
 
 QString ScriptedUser::chooseFolder(const QString& title) {
-    ADD_FAILURE() << "unexpected folder chooser " << title.toStdString();
-    return {};
+    folderTitles_.push_back(title.toStdString());
+    FolderStep step;
+    if (!next(step, ("folder chooser " + title.toStdString()).c_str())) return {};
+    return step(title);
 }
 
 void clickButton(QDialog& dialog, int controlId) {

@@ -48,6 +48,7 @@ public:
     using DialogStep = std::function<void(QDialog&)>;
     using MenuStep = std::function<QAction*(QMenu&)>;
     using FilesStep = std::function<QStringList(const FileDialogRequest&)>;
+    using FolderStep = std::function<QString(const QString& title)>;
 
     ScriptedUser();
     ~ScriptedUser() override;
@@ -57,10 +58,12 @@ public:
     ScriptedUser& dialog(DialogStep step);
     ScriptedUser& menu(MenuStep step);
     ScriptedUser& files(FilesStep step);
+    ScriptedUser& folder(FolderStep step);
 
     const std::vector<Message>& messages() const { return messages_; }
     std::vector<std::string> dialogsShown() const { return dialogs_; }
     std::vector<FileDialogRequest> fileRequests() const { return fileRequests_; }
+    std::vector<std::string> folderTitles() const { return folderTitles_; }
     std::size_t stepsLeft() const { return steps_.size(); }
 
     MessageAnswer answer(const Message& message) override;
@@ -70,7 +73,7 @@ public:
     QString chooseFolder(const QString& title) override;
 
 private:
-    using Step = std::variant<MessageStep, DialogStep, MenuStep, FilesStep>;
+    using Step = std::variant<MessageStep, DialogStep, MenuStep, FilesStep, FolderStep>;
     template <typename T>
     bool next(T& step, const char* what);
 
@@ -78,6 +81,7 @@ private:
     std::vector<Message> messages_;
     std::vector<std::string> dialogs_;
     std::vector<FileDialogRequest> fileRequests_;
+    std::vector<std::string> folderTitles_;
 };
 
 // Clicks a dialog's button by control id (1 OK/Yes, 2 Cancel/No).

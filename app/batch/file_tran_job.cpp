@@ -1,0 +1,55 @@
+#include "batch/file_tran_job.h"
+
+#include <cstring>
+
+#include "shell/text_format.h"
+
+namespace brelka {
+
+namespace {
+
+template <std::size_t N>
+bool copyField(char (&field)[N], const std::string& text) {
+    if (text.size() >= N || text.find('\0') != std::string::npos) return false;
+    std::memcpy(field, text.c_str(), text.size() + 1);
+    return true;
+}
+
+}  // namespace
+
+bool fillFixedFields(FileTranRecord& record, const UserSettings& s, const std::string& inputType,
+                     const std::string& outputType, const DatumParameters& parameters) {
+    record = FileTranRecord{};
+    if (!copyField(record.program_title, kProgramTitle) || !copyField(record.input_type, inputType) ||
+        !copyField(record.output_type, outputType) || !copyField(record.log_file, s.LogFile) ||
+        !copyField(record.log_mode, "a"))
+        return false;
+    record.input_hp = s.InputHP;
+    record.input_angle_format = s.InputDMS;
+    record.input_datum = s.InputDatum;
+    record.input_coordinate_type = s.InputProj;
+    record.output_hp = s.OutputHP;
+    record.output_angle_format = s.OutputDMS;
+    record.output_datum = s.OutputDatum;
+    record.output_zone = s.OutputProj;
+    record.parameters = parameters;
+    return true;
+}
+
+bool setFilePaths(FileTranRecord& record, const std::string& input, const std::string& output) {
+    if (input.size() >= sizeof record.input_file || output.size() >= sizeof record.output_file) return false;
+    copyField(record.input_file, input);
+    copyField(record.output_file, output);
+    return true;
+}
+
+std::string pathTooLongText(const std::string& path) {
+    return format("The path is longer than the 600 characters a points file transformation can take:\n%s\n\n",
+                  path.c_str());
+}
+
+int32_t runFileTran(const FileTranArguments& arguments) {
+    return MELTRO_FileTran(arguments.gridFile.c_str(), arguments.gridType.c_str(), arguments.record);
+}
+
+}  // namespace brelka

@@ -1,0 +1,41 @@
+// One points file through the library's file engine: the record a run fills
+// from the settings, the arguments the worker hands to MELTRO_FileTran, and
+// the worker's job itself. Library calls only; no widgets.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "meltro.h"
+#include "shell/user_settings.h"
+
+namespace brelka {
+
+inline constexpr const char* kProgramTitle = "Brelka Datum Transformations";
+
+// What the worker passes to the library: the default grid and the run's
+// record. The record belongs to the run and outlives every worker of it.
+struct FileTranArguments {
+    std::string gridFile;  // DistortionGrid
+    std::string gridType;  // GridType, "gsb" or "asc"
+    FileTranRecord* record = nullptr;
+};
+
+// Fills the fields that stay the same for every file of a run: title, types,
+// log, formats, datums, the output zone (OutputProj) and the 7-parameter set.
+// `inputHP` and `outputHP` are the dialog's check states. False when a text
+// does not fit its field (the types hold 3 characters, the log path 600).
+bool fillFixedFields(FileTranRecord& record, const UserSettings& settings, const std::string& inputType,
+                     const std::string& outputType, const DatumParameters& parameters);
+
+// Sets the paths of the next file. False, with the record unchanged, when a
+// path is longer than the 600 characters the record holds.
+bool setFilePaths(FileTranRecord& record, const std::string& input, const std::string& output);
+
+// The message for a path that does not fit the record.
+std::string pathTooLongText(const std::string& path);
+
+// Runs MELTRO_FileTran on the arguments; what the worker calls.
+int32_t runFileTran(const FileTranArguments& arguments);
+
+}  // namespace brelka

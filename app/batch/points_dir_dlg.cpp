@@ -1,0 +1,347 @@
+#include "batch/points_dir_dlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+
+#include "batch/batch_status_bar.h"
+#include "batch/file_tran_job.h"
+#include "batch/job_runner.h"
+#include "batch/points_dir_create_dlg.h"
+#include "batch/points_dir_progress_dlg.h"
+#include "batch/points_file_form.h"
+#include "batch/worker_state.h"
+#include "grid/parameter_sets.h"
+#include "resources/string_table.h"
+#include "shell/application_folder.h"
+#include "shell/file_chooser.h"
+#include "shell/file_count.h"
+#include "shell/message_service.h"
+#include "shell/status_messages.h"
+#include "shell/text_format.h"
+#include "shell/text_viewer.h"
+#include "ui_points_dir_dlg.h"
+
+namespace brelka {
+
+namespace {
+
+void writeLog(const UserSettings& s, const std::string& text) {
+    MELTRO_PrintLogFile(s.LogFile.c_str(), "a", text.c_str());
+}
+
+std::string inFolder(const std::string& folder, const std::string& name) {
+    return format("%s%c%s", folder.c_str(), pathSeparator(), name.c_str());
+}
+
+}  // namespace
+
+CPointsDirDlg::CPointsDirDlg(QWidget* parent)
+    : HelpfulDialog(parent, QStringLiteral("brelka.chm::/html/TF_directories.htm")),
+      ui_(new Ui::PointsDirDlgLayout),
+      zone_(this) {
+    ui_->setupUi(this);
+    connectHelpButton();
+    for (int control : {id::InputFolderEdit, id::LookIn, id::OutputFolderEdit, id::SaveIn, id::InputTypeCombo,
+                        id::OutputTypeCombo, id::InputSeparatedFields, id::InputHpNotation,
+                        id::OutputSeparatedFields, id::OutputHpNotation, id::WriteHeader, id::SearchSubfolders}) {
+        if (auto* w = findChild<QWidget*>(controlName(control))) w->setToolTip(loadString(control));
+    }
+    for (const std::string& type : folderInputTypes()) ui_->id1118->addItem(QString::fromStdString(type));
+    statusBar_ = new BatchStatusBar({QStringLiteral(" Ready"), QStringLiteral("AMG"), QStringLiteral("MGA")}, this);
+    layout()->addWidget(statusBar_);
+
+    connect(ui_->id1, &QPushButton::clicked, this, &CPointsDirDlg::accept);
+    connect(ui_->id2, &QPushButton::clicked, this, &CPointsDirDlg::reject);
+    connect(ui_->id1122, &QPushButton::clicked, this, &CPointsDirDlg::lookIn);
+    connect(ui_->id1123, &QPushButton::clicked, this, &CPointsDirDlg::saveIn);
+    connect(ui_->id1118, &QComboBox::currentIndexChanged, this, &CPointsDirDlg::inputTypeChanged);
+    connect(ui_->id1119, &QComboBox::currentIndexChanged, this, &CPointsDirDlg::applyEnables);
+}
+
+CPointsDirDlg::~CPointsDirDlg() { delete ui_; }
+
+CPointsDirProgressDlg* CPointsDirDlg::progressWindow() const { return progress_; }
+
+void CPointsDirDlg::showEvent(QShowEvent* event) {
+    (settings_.InputHP == 1 ? ui_->id1032 : ui_->id1034)->setChecked(true);
+    (settings_.OutputHP == 1 ? ui_->id1066 : ui_->id1068)->setChecked(true);
+    ui_->id1065->setChecked(settings_.AddPFileHeader != 0);
+    ui_->id1129->setChecked(subfolders_);
+    ui_->id1121->setText(QString::fromStdString(inputFolder_));
+    ui_->id1124->setText(QString::fromStdString(outputFolder_));
+    statusBar_->showIdle(settings_, QStringLiteral("Ready"));
+    zoneForAll_ = false;
+    {
+        const QSignalBlocker quiet(ui_->id1118);
+        ui_->id1118->setCurrentIndex(inputIndex_);
+    }
+    inputTypeChanged();
+    HelpfulDialog::showEvent(event);
+}
+
+void CPointsDirDlg::inputTypeChanged() {
+    const FolderOutputTypes list = folderOutputTypes(ui_->id1118->currentIndex());
+    const QSignalBlocker quiet(ui_->id1119);
+    ui_->id1119->clear();
+    for (const std::string& type : list.types) ui_->id1119->addItem(QString::fromStdString(type));
+    ui_->id1119->setCurrentIndex(list.selected);
+    applyEnables();
+}
+
+void CPointsDirDlg::applyEnables() {
+    const FolderEnables e =
+        folderEnables(settings_, ui_->id1118->currentIndex(), ui_->id1119->currentText().toStdString());
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->id1125, ui_->id1034, ui_->id1032})
+        w->setEnabled(e.inputFormat);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->id1127, ui_->id1068, ui_->id1066})
+        w->setEnabled(e.outputFormat);
+    ui_->id1065->setEnabled(e.header);
+}
+
+void CPointsDirDlg::lookIn() {
+    if (!ui_->id1121->text().isEmpty()) QDir::setCurrent(ui_->id1121->text());
+    const std::string folder = chooseFolder(this, "Choose the folder containing the input coordinate files");
+    if (!folder.empty()) {
+        ui_->id1121->setText(QString::fromStdString(folder));
+        QDir::setCurrent(QString::fromStdString(folder));
+    }
+    ui_->id1123->setFocus();
+}
+
+void CPointsDirDlg::saveIn() {
+    if (!ui_->id1124->text().isEmpty()) QDir::setCurrent(ui_->id1124->text());
+    const std::string folder = chooseFolder(this, "Choose the folder to save the transformed output coordinate files in");
+    if (!folder.empty()) ui_->id1124->setText(QString::fromStdString(folder));
+    ui_->id1->setFocus();
+}
+
+void CPointsDirDlg::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* viewLog = menu.addAction(QStringLiteral("View Log File"));
+    viewLog->setObjectName(controlName(id::ViewLogFile));
+    connect(viewLog, &QAction::triggered, this, [this] { viewTextFile(this, settings_.LogFile); });
+    MessageService::popupMenu(menu, event->globalPos());
+}
+
+void CPointsDirDlg::reject() {
+    // During a run Cancel ends it at the next check; the file in progress
+    // runs to its end.
+    if (running_) {
+        createAnswer_ = kCreateCancel;
+        return;
+    }
+    HelpfulDialog::reject();
+}
+
+void CPointsDirDlg::setControlsEnabled(bool enabled) {
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->inputGroup, ui_->outputGroup, ui_->id1, ui_->id57670})
+        w->setEnabled(enabled);
+}
+
+std::vector<std::string> CPointsDirDlg::subfoldersOf(const std::string& folder) const {
+    std::vector<std::string> names;
+    const QDir dir(QString::fromStdString(folder));
+    for (const QFileInfo& entry :
+         dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden, QDir::Name)) {
+        const std::string path = entry.filePath().toStdString();
+        if (!sameFolder_ && sameFolder(path, outputFolder_)) continue;
+        names.push_back(entry.fileName().toStdString());
+    }
+    return names;
+}
+
+void CPointsDirDlg::checkOutputFolder(const std::string& relative) {
+    const std::string path = outputFolder_ + relative;
+    if (folderExists(path)) return;
+    if (createAnswer_ == kCreateYes || createAnswer_ == kCreateNo) {
+        CPointsDirCreateDlg prompt(QString::fromStdString(path), width(), this);
+        createAnswer_ = MessageService::runDialog(prompt);
+    }
+    switch (createAnswer_) {
+        case kCreateYes:
+        case kCreateYesAll:
+            if (createFolder(path)) {
+                skipFolder_ = false;
+            } else {
+                skipFolder_ = true;
+                MessageService::show(this, "Unable to create the new folder.", kFolderCaption, MessageIcon::Stop);
+            }
+            break;
+        case kCreateNo:
+        case kCreateNoAll: skipFolder_ = true; break;
+        default: break;  // Cancel: the run stops at its next check
+    }
+}
+
+void CPointsDirDlg::countPass(const std::string& folder) {
+    FileCountRecord found;
+    countFiles(folder, inputType_, found);
+    filesFound_ += found.count;
+    bytesFound_ += found.total_size;
+    if (!subfolders_) return;
+    for (const std::string& name : subfoldersOf(folder)) countPass(inFolder(folder, name));
+}
+
+void CPointsDirDlg::accept() {
+    if (running_) return;
+    if (settings_.grid_status > 0 || settings_.grid_status == ST_NO_GRID) {
+        MessageService::show(this, statusMessage(settings_.grid_status, settings_.DistortionGrid), kFolderCaption,
+                             MessageIcon::Exclamation);
+        return;
+    }
+    inputFolder_ = ui_->id1121->text().toStdString();
+    outputFolder_ = ui_->id1124->text().toStdString();
+    subfolders_ = ui_->id1129->isChecked();
+    inputIndex_ = ui_->id1118->currentIndex();
+    createAnswer_ = kCreateYes;
+    skipFolder_ = false;
+    WorkerState& state = workerState();
+    state.cancel_requested.store(0);
+
+    writeLog(settings_, folderBeginningLogText(inputFolder_));
+    inputType_ = folderInputType(inputIndex_);
+    outputType_ = ui_->id1119->currentText().toStdString();
+    if (inputType_.empty()) {
+        MessageService::show(this, "Unknown file type", kFolderCaption, MessageIcon::Exclamation);
+        return;
+    }
+    if (outputFolder_.empty() || inputFolder_.empty()) return;
+    if (!folderExists(inputFolder_)) {
+        MessageService::show(this, "Invalid input folder, or the folder does not exist", kFolderCaption,
+                             MessageIcon::Exclamation);
+        return;
+    }
+    checkOutputFolder({});
+    // Declined, cancelled, or not created: there is nowhere to write to.
+    if (createAnswer_ == kCreateNo || createAnswer_ == kCreateNoAll || createAnswer_ == kCreateCancel ||
+        !folderExists(outputFolder_))
+        return;
+    skipFolder_ = false;
+    sameFolder_ = sameFolder(inputFolder_, outputFolder_);
+
+    settings_.InputHP = ui_->id1032->isChecked() ? 1 : 0;
+    settings_.OutputHP = ui_->id1066->isChecked() ? 1 : 0;
+    settings_.AddPFileHeader = ui_->id1065->isChecked() ? 1 : 0;
+    MELTRO_SetFileTranHeader(settings_.AddPFileHeader);
+
+    const DatumParameters parameters = lookUpParameterSet(this, settings_.Current);
+    if (!fillFixedFields(record_, settings_, inputType_, outputType_, parameters)) {
+        MessageService::show(this, pathTooLongText(settings_.LogFile), kFolderCaption, MessageIcon::Exclamation);
+        return;
+    }
+    filesTransformed_ = filesProcessed_ = filesFound_ = 0;
+    bytesFound_ = 0;
+
+    progress_ = new CPointsDirProgressDlg(this);
+    progress_->source()->clear();
+    progress_->bar()->setRange(0, 100);
+    progress_->showOverOwner();
+    statusBar_->setMessage(QStringLiteral("Transforming..."));
+    running_ = true;
+    setControlsEnabled(false);
+
+    countPass(inputFolder_);
+    bar_ = FolderProgress(bytesFound_);
+    zone_.setPrompt(QString::fromStdString(zonePromptText(settings_.OutputDatum)));
+    transformPass(inputFolder_, {});
+
+    if (createAnswer_ == kCreateCancel || state.cancel_requested.load() != 0)
+        writeLog(settings_, "Folder transformation cancelled.\n\n");
+    writeLog(settings_, folderTotalsLogText(filesTransformed_, filesProcessed_ - filesTransformed_));
+
+    running_ = false;
+    setControlsEnabled(true);
+    applyEnables();
+    state.cancel_requested.store(0);
+    while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+    statusBar_->showIdle(settings_, QStringLiteral("Ready"));
+    delete progress_;
+    HelpfulDialog::accept();
+}
+
+void CPointsDirDlg::transformPass(const std::string& folder, const std::string& relative) {
+    WorkerState& state = workerState();
+    if (progress_) progress_->source()->setText(QString::fromStdString(format("From '%s'", folder.c_str())));
+    checkOutputFolder(relative);
+    if (!skipFolder_ && createAnswer_ != kCreateCancel) {
+        // The folder's list is taken before any of its files is written, so
+        // outputs written beside their inputs are not transformed again.
+        FileCountRecord files;
+        countFiles(folder, inputType_, files);
+        for (const std::string& name : files.names) {
+            // Cancel in the progress window, or in this dialog, stops the
+            // run before its next file.
+            if (state.cancel_requested.load() != 0 || createAnswer_ == kCreateCancel) break;
+            transformFile(folder, relative, name);
+        }
+    }
+    if (skipFolder_) {
+        skipFolder_ = false;
+        return;
+    }
+    if (createAnswer_ == kCreateCancel || state.cancel_requested.load() != 0 || !subfolders_) return;
+    for (const std::string& name : subfoldersOf(folder)) {
+        const std::string subRelative = format("%s%c%s", relative.c_str(), pathSeparator(), name.c_str());
+        writeLog(settings_, subFolderLogText(subRelative));
+        transformPass(inFolder(folder, name), subRelative);
+        if (createAnswer_ == kCreateCancel || state.cancel_requested.load() != 0) return;
+    }
+}
+
+void CPointsDirDlg::transformFile(const std::string& folder, const std::string& relative, const std::string& name) {
+    WorkerState& state = workerState();
+    const std::string input = inFolder(folder, name);
+    const std::string output = folderOutputPath(outputFolder_, relative, name, sameFolder_, subfolders_, outputType_);
+    const int64_t size = QFileInfo(QString::fromStdString(input)).size();
+    if (progress_) progress_->currentFile()->setText(QString::fromStdString(name));
+    writeLog(settings_, folderFileLogText(name));
+
+    if (!setFilePaths(record_, input, output)) {
+        writeLog(settings_, pathTooLongText(input.size() >= sizeof record_.input_file ? input : output));
+        ++filesProcessed_;
+        if (progress_) progress_->bar()->setValue(bar_.fileDone(size));
+        return;
+    }
+    record_.input_coordinate_type = settings_.InputProj;
+
+    if (record_.output_zone > 0 && !zoneForAll_) {
+        if (MessageService::runDialog(zone_) == QDialog::Accepted) {
+            record_.output_zone = zone_.zone();
+            zone_.setZoneText(QString::number(zone_.zone()));
+            if (filesFound_ - filesProcessed_ > 1 &&
+                MessageService::show(this, format("Use Zone %d for all remaining output files?\n", zone_.zone()),
+                                     "Output Zone", MessageIcon::Question,
+                                     MessageButtons::YesNo) == MessageAnswer::Yes)
+                zoneForAll_ = true;
+        } else {
+            record_.output_zone = 1;
+        }
+    }
+
+    MELTRO_SetByteOffset();
+    const FileTranArguments arguments{settings_.DistortionGrid, settings_.GridType, &record_};
+    runJob([&arguments] { return runFileTran(arguments); }, WaitMode::Dispatch, [&] {
+        if (progress_) progress_->bar()->setValue(bar_.during(size, MELTRO_GetByteOffset()));
+        if (state.cancel_requested.load() != 0 && QApplication::overrideCursor() == nullptr)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        repaint();
+    });
+    const int position = bar_.fileDone(size);
+    if (progress_) progress_->bar()->setValue(position);
+
+    const int32_t transformed = record_.points_transformed;
+    const int32_t notTransformed = record_.points_read - transformed;
+    MELTRO_PrintLogFile(record_.log_file, record_.log_mode,
+                        folderFileSummaryLogText(transformed, record_.points_transformed_grid).c_str());
+    if (transformed > 0 && notTransformed == 0) ++filesTransformed_;
+    ++filesProcessed_;
+}
+
+}  // namespace brelka

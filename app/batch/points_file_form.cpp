@@ -1,0 +1,233 @@
+#include "batch/points_file_form.h"
+
+#include "meltro.h"
+#include "resources/string_table.h"
+#include "shell/application_folder.h"
+#include "shell/path_helpers.h"
+#include "shell/status_messages.h"
+#include "shell/text_format.h"
+
+namespace brelka {
+
+namespace {
+
+constexpr const char* kBrowseFilter =
+    "Formatted Text Files (*.dat,*.txt,*.prn)|*.dat;*.txt;*.prn;|CSV (Comma delimited) (*.csv)|*.csv|"
+    "KIF (Karrundel Interchange Format) (*.kif)|*.kif;|Norvask man file (*.man)|*.man;|"
+    "Tarsel RES File (*.res)|*.res;|All Files(*.*)|*.*||";
+
+// The type field of the engine's record holds three characters; a longer
+// extension would be cut to another type, so it is refused as unknown.
+constexpr std::size_t kTypeLimit = 3;
+
+bool isOneOf(const std::string& type, std::initializer_list<const char*> types, bool ignoreCase) {
+    for (const char* t : types) {
+        if (ignoreCase ? equalsIgnoringCase(type, t) : type == t) return true;
+    }
+    return false;
+}
+
+bool isTextType(const std::string& type) { return isOneOf(type, {"csv", "dat", "txt", "prn"}, true); }
+
+// Exact comparison: the enable rules count only the lower-case types.
+bool writesNoHeader(const std::string& type) { return isOneOf(type, {"kif", "res", "man"}, false); }
+
+std::string withSeparator(const std::string& folder) { return folder + pathSeparator(); }
+
+}  // namespace
+
+std::optional<std::string> typePairProblem(const std::string& inputType, const std::string& outputType) {
+    const bool outputNeedsSource = isOneOf(outputType, {"kif", "man", "res"}, true);
+    if (isTextType(inputType) && outputNeedsSource)
+        return format("The input file type does not contain sufficient data to create a valid .%s file.\n",
+                      outputType.c_str());
+    const bool kifIn = equalsIgnoringCase(inputType, "kif");
+    const bool kifOut = equalsIgnoringCase(outputType, "kif");
+    if ((kifIn != kifOut) || (equalsIgnoringCase(inputType, "man") && equalsIgnoringCase(outputType, "res")) ||
+        (equalsIgnoringCase(inputType, "res") && equalsIgnoringCase(outputType, "man")))
+        return format("A .%s file can not be created from a .%s file.\n", outputType.c_str(), inputType.c_str());
+    return std::nullopt;
+}
+
+std::optional<PointsFileProblem> checkPointsFileRequest(const PointsFileRequest& r, const UserSettings& s) {
+    if (r.input.empty() || r.output.empty()) return PointsFileProblem{};
+    if (r.input == r.output) return PointsFileProblem{"The input and output file names can not be the same."};
+    const std::string inputType = extensionOf(r.input);
+    if (inputType.empty()) return PointsFileProblem{"Please specify an input file type.", MessageIcon::Exclamation, id::InputFileEdit};
+    const std::string outputType = extensionOf(r.output);
+    if (outputType.empty())
+        return PointsFileProblem{"Please specify an output file type.", MessageIcon::Exclamation, id::OutputFileEdit};
+    if (inputType.size() > kTypeLimit) {
+        StatusMessageRecord message;
+        message.file_path = r.input;
+        composeStatusMessage(message, ST_INPUT_TYPE);
+        return PointsFileProblem{message.message, MessageIcon::Exclamation, id::InputFileEdit};
+    }
+    if (outputType.size() > kTypeLimit) {
+        StatusMessageRecord message;
+        message.file_path = r.output;
+        composeStatusMessage(message, ST_OUTPUT_TYPE);
+        return PointsFileProblem{message.message, MessageIcon::Exclamation, id::OutputFileEdit};
+    }
+    if (auto problem = typePairProblem(inputType, outputType)) return PointsFileProblem{*problem};
+    const bool bothGrid = s.InputProj == 1 && s.OutputProj == 1;
+    const bool bothGeographicAlike = s.InputProj == 0 && s.OutputProj == 0 && s.InputDMS == s.OutputDMS &&
+                                     r.inputHP == r.outputHP;
+    if (s.InputDatum == s.OutputDatum && s.InputProj == s.OutputProj && (bothGrid || bothGeographicAlike))
+        return PointsFileProblem{"The input and output coordinate parameters are the same.", MessageIcon::Information};
+    return std::nullopt;
+}
+
+PointsFileEnables pointsFileEnables(const UserSettings& s, const std::string& inputType,
+                                    const std::string& outputType, bool multipleFiles) {
+    PointsFileEnables e;
+    e.inputFormat = s.InputProj == 0 && s.InputDMS != 2 && !writesNoHeader(inputType);
+    e.outputFormat = s.OutputProj == 0 && s.OutputDMS != 2 && !writesNoHeader(outputType);
+    e.saveAs = !multipleFiles;
+    e.header = !writesNoHeader(outputType);
+    return e;
+}
+
+ChooseFileRequest browseRequest(const std::string& inputField, bool multipleFiles) {
+    ChooseFileRequest request;
+    request.multiple = true;
+    request.startFolder = folderOf(inputField);
+    request.defaultExtension = extensionOf(fileNameOf(inputField));
+    request.proposedName = multipleFiles ? "*." + request.defaultExtension : fileNameOf(inputField);
+    request.title = "Select coordinate input file(s) to transform...";
+    request.filter = kBrowseFilter;
+    request.filterIndex = fileTypeCodeOf(request.defaultExtension) - 1;
+    return request;
+}
+
+ChooseFileRequest saveAsRequest(const std::string& inputField, const std::string& outputField) {
+    ChooseFileRequest request;
+    request.save = true;
+    const std::string& source = outputField.empty() ? inputField : outputField;
+    request.startFolder = folderOf(source);
+    request.proposedName = fileNameOf(outputField);
+    const std::string extension = extensionOf(fileNameOf(source));
+    request.defaultExtension = extension;
+    if (isTextType(extension))
+        request.filter =
+            "Formatted Text Files (*.dat,*.txt,*.prn)|*.dat;*.txt;*.prn;|CSV (Comma delimited) (*.csv)|*.csv|"
+            "All Files(*.*)|*.*||";
+    else if (equalsIgnoringCase(extension, "kif"))
+        request.filter = "KIF (Karrundel Interchange Format) (*.kif)|*.kif;|All Files(*.*)|*.*||";
+    else if (equalsIgnoringCase(extension, "res"))
+        request.filter =
+            "Tarsel RES File (*.res)|*.res;|Formatted Text Files (*.dat,*.txt,*.prn)|*.dat;*.txt;*.prn;|"
+            "CSV (Comma delimited) (*.csv)|*.csv|All Files(*.*)|*.*||";
+    else if (equalsIgnoringCase(extension, "man"))
+        request.filter =
+            "Norvask man file (*.man)|*.man;|Formatted Text Files (*.dat,*.txt,*.prn)|*.dat;*.txt;*.prn;|"
+            "CSV (Comma delimited) (*.csv)|*.csv|All Files(*.*)|*.*||";
+    else
+        request.filter = kBrowseFilter;
+    // The index into the full list of types; a shortened list may have no
+    // such entry, and the chooser then keeps its first.
+    request.filterIndex = fileTypeCodeOf(extension) - 1;
+    request.title = "Save transformed coordinate output file as...";
+    return request;
+}
+
+BrowseOutcome browseOutcome(const std::vector<std::string>& chosen, bool wasMultipleFiles) {
+    BrowseOutcome outcome;
+    outcome.multipleFiles = wasMultipleFiles;
+    if (chosen.empty()) return outcome;
+    if (chosen.size() == 1) {
+        outcome.multipleFiles = false;
+        if (wasMultipleFiles) outcome.outputField = std::string();
+        outcome.inputField = chosen.front();
+        return outcome;
+    }
+    // Every file of a selection is read as the type of the first: a
+    // selection that mixes types would misread the others.
+    const std::string type = extensionOf(fileNameOf(chosen.front()));
+    for (const std::string& path : chosen) {
+        if (!equalsIgnoringCase(extensionOf(fileNameOf(path)), type)) {
+            outcome.problem = PointsFileProblem{
+                "The files chosen are not all of one type.\n\n"
+                "Please choose files of one type only (for instance only .dat files)."};
+            outcome.multipleFiles = wasMultipleFiles;
+            return outcome;
+        }
+    }
+    const std::string folder = withSeparator(folderOf(chosen.front()));
+    outcome.multipleFiles = true;
+    outcome.outputField = folder + " _*." + type;
+    outcome.inputField = folder + " *." + type;
+    outcome.files = chosen;
+    return outcome;
+}
+
+std::string multipleFilesOutputPath(const std::string& inputFile, const std::string& outputType) {
+    std::string name = fileNameOf(inputFile);
+    if (!equalsIgnoringCase(extensionOf(name), outputType)) name = fileNameOf(inputFile, outputType);
+    return format("%s%c_%s", folderOf(inputFile).c_str(), pathSeparator(), name.c_str());
+}
+
+bool asksForOutputZone(const std::string& outputType, const UserSettings& s, bool zoneChosenForAll) {
+    if (zoneChosenForAll || s.OutputProj <= 0) return false;
+    return equalsIgnoringCase(outputType, "kif") || s.PromptOutputZone != 0;
+}
+
+std::string zonePromptText(int32_t outputDatum) {
+    return outputDatum != 0 ? "Specify the MGA94 zone" : "Specify the AMG zone";
+}
+
+std::string fileBeginningLogText(const std::string& input, const std::string& output) {
+    return format("Beginning of points file transformation...\nInput file:      %s\nOutput file:     %s\n\n",
+                  input.c_str(), output.c_str());
+}
+
+std::string fileEndLogText(int32_t transformed, int32_t transformedWithGrid) {
+    const std::string total = format("\n>>  %d points were transformed in total. ", transformed);
+    const std::string counts =
+        transformedWithGrid == transformed
+            ? format("%s\n", total.c_str())
+            : format("%s\n>>  %d points were transformed using the distortion grid.\n", total.c_str(),
+                     transformedWithGrid);
+    return format("%s\nEnd of points file transformation.\n\n", counts.c_str());
+}
+
+Message pointsFileSummary(bool multipleFiles, int filesTransformed, const PointCounts& c) {
+    Message m;
+    m.icon = MessageIcon::Question;
+    m.buttons = MessageButtons::YesNo;
+    m.defaultNo = true;
+    if (multipleFiles) {
+        m.text = format("%d", filesTransformed) +
+                 (filesTransformed == 1 ? " file was successfully transformed. "
+                                        : " files were successfully transformed. ") +
+                 "\nSee the log file for details.\n\n" + "Do you wish to transform another points file?";
+        m.caption = "Transform another points file?";
+        return m;
+    }
+    if (c.notTransformed > 0 && c.transformed != 0)
+        m.text = format("%d points were transformed. %d points were not.\nSee the log file for details.\n\n",
+                        c.transformed, c.notTransformed);
+    else if (c.transformedWithGrid != c.transformed)
+        m.text = format("%d points were transformed. %d points were transformed  \nusing the distortion grid. "
+                        "See the log file for details.\n\n",
+                        c.transformed, c.transformedWithGrid);
+    else if (c.transformed < 1)
+        m.text = format("%d points were transformed. \nSee the log file for details.\n\n", c.transformed);
+    else
+        m.text = format("%d points were transformed.\n\n", c.transformed);
+    if (c.transformed >= 1) {
+        m.text += "Do you wish to transform another points file?";
+        m.caption = "Transform another points file?";
+    } else {
+        m.text += "Do you wish to try a different points file?";
+        m.caption = "Try a different points file?";
+    }
+    return m;
+}
+
+std::string coordinateSystemName(int32_t datum, int32_t projection) {
+    if (datum == 1) return projection == 1 ? "MGA" : "GDA";
+    return projection == 1 ? "AMG" : "AGD";
+}
+
+}  // namespace brelka

@@ -1,0 +1,308 @@
+// The rules of the points file and folder dialogs, without widgets.
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "batch/file_tran_job.h"
+#include "batch/points_dir_create_dlg.h"
+#include "batch/points_dir_form.h"
+#include "batch/points_file_form.h"
+#include "resources/string_table.h"
+#include "support/test_files.h"
+
+namespace brelka {
+namespace {
+
+UserSettings agdToGdaGeographic() {
+    UserSettings s;
+    s.InputDatum = 0;
+    s.OutputDatum = 1;
+    return s;
+}
+
+struct RequestCase {
+    const char* name;
+    std::string input, output;
+    int32_t inputDatum, outputDatum, inputProj, outputProj, inputDms, outputDms, inputHP, outputHP;
+    std::string text;  // empty: refused silently; "ok": accepted
+    MessageIcon icon = MessageIcon::Exclamation;
+    int focus = 0;
+};
+
+TEST(PointsFileForm, TheRequestIsCheckedInOrder) {
+    const std::string same = "The input and output coordinate parameters are the same.";
+    const RequestCase cases[] = {
+        {"empty input", "", "b.dat", 0, 1, 0, 0, 0, 0, 0, 0, ""},
+        {"empty output", "a.dat", "", 0, 1, 0, 0, 0, 0, 0, 0, ""},
+        {"same name", "/d/a.dat", "/d/a.dat", 0, 1, 0, 0, 0, 0, 0, 0,
+         "The input and output file names can not be the same."},
+        {"names differing in case", "/d/a.dat", "/d/A.dat", 0, 1, 0, 0, 0, 0, 0, 0, "ok"},
+        {"no input type", "/d/a", "/d/b.dat", 0, 1, 0, 0, 0, 0, 0, 0, "Please specify an input file type.",
+         MessageIcon::Exclamation, id::InputFileEdit},
+        {"no output type", "/d/a.dat", "/d/b", 0, 1, 0, 0, 0, 0, 0, 0, "Please specify an output file type.",
+         MessageIcon::Exclamation, id::OutputFileEdit},
+        {"text to KIF, type as typed", "points.DAT", "points.KIF", 0, 1, 0, 0, 0, 0, 0, 0,
+         "The input file type does not contain sufficient data to create a valid .KIF file.\n"},
+        {"csv to man", "a.csv", "b.man", 0, 1, 0, 0, 0, 0, 0, 0,
+         "The input file type does not contain sufficient data to create a valid .man file.\n"},
+        {"kif to dat", "a.kif", "b.dat", 0, 1, 0, 0, 0, 0, 0, 0, "A .dat file can not be created from a .kif file.\n"},
+        {"man to kif", "a.man", "b.kif", 0, 1, 0, 0, 0, 0, 0, 0, "A .kif file can not be created from a .man file.\n"},
+        {"man to res", "a.man", "b.res", 0, 1, 0, 0, 0, 0, 0, 0, "A .res file can not be created from a .man file.\n"},
+        {"res to man", "a.res", "b.man", 0, 1, 0, 0, 0, 0, 0, 0, "A .man file can not be created from a .res file.\n"},
+        {"man to man", "a.man", "b.man", 0, 1, 0, 0, 0, 0, 0, 0, "ok"},
+        {"res to csv", "a.res", "b.csv", 0, 1, 0, 0, 0, 0, 0, 0, "ok"},
+        {"four-letter type", "a.data", "b.dat", 0, 1, 0, 0, 0, 0, 0, 0,
+         "Brelka cannot read this type of input file: data\n\n", MessageIcon::Exclamation, id::InputFileEdit},
+        {"same geographic parameters", "a.dat", "b.dat", 1, 1, 0, 0, 0, 0, 0, 0, same, MessageIcon::Information},
+        {"only the output HP differs", "a.dat", "b.dat", 1, 1, 0, 0, 0, 0, 0, 1, "ok"},
+        {"only the angle format differs", "a.dat", "b.dat", 1, 1, 0, 0, 0, 2, 0, 0, "ok"},
+        {"same datum, both map grid", "a.dat", "b.dat", 0, 0, 1, 1, 0, 2, 1, 0, same, MessageIcon::Information},
+        {"same datum, grid to geographic", "a.dat", "b.dat", 0, 0, 1, 0, 0, 0, 0, 0, "ok"},
+    };
+    for (const RequestCase& c : cases) {
+        UserSettings s;
+        s.InputDatum = c.inputDatum;
+        s.OutputDatum = c.outputDatum;
+        s.InputProj = c.inputProj;
+        s.OutputProj = c.outputProj;
+        s.InputDMS = c.inputDms;
+        s.OutputDMS = c.outputDms;
+        const auto problem = checkPointsFileRequest({c.input, c.output, c.inputHP, c.outputHP}, s);
+        if (c.text == "ok") {
+            EXPECT_FALSE(problem) << c.name << ": " << problem->text;
+            continue;
+        }
+        ASSERT_TRUE(problem) << c.name;
+        EXPECT_EQ(problem->text, c.text) << c.name;
+        if (!c.text.empty()) {
+            EXPECT_EQ(problem->icon, c.icon) << c.name;
+            EXPECT_EQ(problem->focusControl, c.focus) << c.name;
+        }
+    }
+}
+
+TEST(PointsFileForm, EnableRulesCountOnlyLowerCaseSpecialTypes) {
+    UserSettings s = agdToGdaGeographic();
+    PointsFileEnables e = pointsFileEnables(s, "dat", "kif", false);
+    EXPECT_TRUE(e.inputFormat);
+    EXPECT_FALSE(e.outputFormat);
+    EXPECT_FALSE(e.header);
+    EXPECT_TRUE(e.saveAs);
+    e = pointsFileEnables(s, "KIF", "KIF", true);  // exact comparison: upper case counts as text
+    EXPECT_TRUE(e.inputFormat);
+    EXPECT_TRUE(e.header);
+    EXPECT_FALSE(e.saveAs);
+    s.InputDMS = 2;
+    s.OutputProj = 1;
+    e = pointsFileEnables(s, "dat", "dat", false);
+    EXPECT_FALSE(e.inputFormat);
+    EXPECT_FALSE(e.outputFormat);
+}
+
+TEST(PointsFileForm, BrowseAndSaveAsAskTheChooserFromTheFields) {
+    ChooseFileRequest r = browseRequest("/survey/jobs/a.csv", false);
+    EXPECT_TRUE(r.multiple);
+    EXPECT_EQ(r.startFolder, "/survey/jobs");
+    EXPECT_EQ(r.proposedName, "a.csv");
+    EXPECT_EQ(r.defaultExtension, "csv");
+    EXPECT_EQ(r.filterIndex, 1);
+    EXPECT_EQ(r.title, "Select coordinate input file(s) to transform...");
+    r = browseRequest("/survey/jobs/ *.res", true);
+    EXPECT_EQ(r.proposedName, "*.res");
+    EXPECT_EQ(r.filterIndex, 4);
+
+    r = saveAsRequest("/survey/in/a.kif", "");
+    EXPECT_TRUE(r.save);
+    EXPECT_EQ(r.startFolder, "/survey/in");
+    EXPECT_EQ(r.proposedName, "");
+    EXPECT_EQ(r.filter, "KIF (Karrundel Interchange Format) (*.kif)|*.kif;|All Files(*.*)|*.*||");
+    EXPECT_EQ(r.filterIndex, 2);
+    r = saveAsRequest("/survey/in/a.man", "/survey/out/b.csv");
+    EXPECT_EQ(r.startFolder, "/survey/out");
+    EXPECT_EQ(r.proposedName, "b.csv");
+    EXPECT_EQ(r.title, "Save transformed coordinate output file as...");
+}
+
+TEST(PointsFileForm, BrowseNamesTheSelectionAndRefusesMixedTypes) {
+    BrowseOutcome one = browseOutcome({"/d/p1.dat"}, true);
+    EXPECT_FALSE(one.multipleFiles);
+    EXPECT_EQ(one.inputField, "/d/p1.dat");
+    ASSERT_TRUE(one.outputField);
+    EXPECT_EQ(*one.outputField, "");  // leaving multiple-files mode clears the output
+
+    BrowseOutcome three = browseOutcome({"/d/p1.dat", "/d/p2.dat", "/d/p3.DAT"}, false);
+    EXPECT_FALSE(three.problem);
+    EXPECT_TRUE(three.multipleFiles);
+    EXPECT_EQ(three.inputField, "/d/ *.dat");
+    EXPECT_EQ(*three.outputField, "/d/ _*.dat");
+    EXPECT_EQ(three.files.size(), 3u);
+
+    BrowseOutcome mixed = browseOutcome({"/d/p1.dat", "/d/p2.csv"}, false);
+    ASSERT_TRUE(mixed.problem);
+    EXPECT_NE(mixed.problem->text.find("not all of one type"), std::string::npos);
+    EXPECT_FALSE(mixed.multipleFiles);
+    EXPECT_TRUE(mixed.files.empty());
+}
+
+TEST(PointsFileForm, OutputFilesTakeTheOutputTypesExtension) {
+    EXPECT_EQ(multipleFilesOutputPath("/d/p1.dat", "dat"), "/d/_p1.dat");
+    EXPECT_EQ(multipleFilesOutputPath("/d/P1.DAT", "dat"), "/d/_P1.DAT");
+    EXPECT_EQ(multipleFilesOutputPath("/d/a.dat", "csv"), "/d/_a.csv");
+    EXPECT_EQ(folderOutputPath("/out", "", "a.dat", false, false, "csv"), "/out/a.csv");
+    EXPECT_EQ(folderOutputPath("/in", "", "a.dat", true, false, "dat"), "/in/_a.dat");
+    EXPECT_EQ(folderOutputPath("/in", "/s1", "a.dat", true, true, "csv"), "/in/s1/_a.csv");
+    EXPECT_EQ(folderOutputPath("/out", "/s1", "b.dat", false, true, "dat"), "/out/s1/b.dat");
+    EXPECT_EQ(folderOutputPath("/out", "/s1", "b.dat", false, false, "dat"), "/out/b.dat");
+}
+
+TEST(PointsFileForm, TheZoneIsAskedForKifGridOutputAlways) {
+    UserSettings s = agdToGdaGeographic();
+    s.OutputProj = 1;
+    s.PromptOutputZone = 0;
+    EXPECT_TRUE(asksForOutputZone("KIF", s, false));
+    EXPECT_FALSE(asksForOutputZone("dat", s, false));
+    s.PromptOutputZone = 1;
+    EXPECT_TRUE(asksForOutputZone("dat", s, false));
+    EXPECT_FALSE(asksForOutputZone("dat", s, true));
+    s.OutputProj = 0;
+    EXPECT_FALSE(asksForOutputZone("kif", s, false));
+    EXPECT_EQ(zonePromptText(1), "Specify the MGA94 zone");
+    EXPECT_EQ(zonePromptText(0), "Specify the AMG zone");
+}
+
+TEST(PointsFileForm, TheSummaryFollowsTheCounts) {
+    struct Case {
+        bool multiple;
+        int files;
+        PointCounts counts;
+        std::string text, caption;
+    };
+    const std::string another = "Do you wish to transform another points file?";
+    const Case cases[] = {
+        {false, 1, {10, 0, 10}, "10 points were transformed.\n\n" + another, "Transform another points file?"},
+        {false, 1, {10, 2, 10},
+         "10 points were transformed. 2 points were not.\nSee the log file for details.\n\n" + another,
+         "Transform another points file?"},
+        {false, 1, {10, 0, 7},
+         "10 points were transformed. 7 points were transformed  \nusing the distortion grid. See the log file for "
+         "details.\n\n" + another,
+         "Transform another points file?"},
+        {false, 1, {0, 0, 0},
+         "0 points were transformed. \nSee the log file for details.\n\nDo you wish to try a different points file?",
+         "Try a different points file?"},
+        {true, 3, {}, "3 files were successfully transformed. \nSee the log file for details.\n\n" + another,
+         "Transform another points file?"},
+        {true, 1, {}, "1 file was successfully transformed. \nSee the log file for details.\n\n" + another,
+         "Transform another points file?"},
+    };
+    for (const Case& c : cases) {
+        const Message m = pointsFileSummary(c.multiple, c.files, c.counts);
+        EXPECT_EQ(m.text, c.text);
+        EXPECT_EQ(m.caption, c.caption);
+        EXPECT_EQ(m.buttons, MessageButtons::YesNo);
+        EXPECT_TRUE(m.defaultNo);
+    }
+    EXPECT_EQ(folderSummary(1).text,
+              "1 file was transformed. \nSee the log file for details.\n\nDo you wish to transform another folder?    ");
+    EXPECT_EQ(folderSummary(0).text.substr(0, 25), "0 files were transformed.");
+}
+
+TEST(PointsFileForm, TheLogTextsOfAFile) {
+    EXPECT_EQ(fileBeginningLogText("/in/a.dat", "/out/b.dat"),
+              "Beginning of points file transformation...\nInput file:      /in/a.dat\nOutput file:     /out/b.dat\n\n");
+    EXPECT_EQ(fileEndLogText(5, 5), "\n>>  5 points were transformed in total. \n\nEnd of points file transformation.\n\n");
+    EXPECT_EQ(fileEndLogText(5, 3),
+              "\n>>  5 points were transformed in total. \n>>  3 points were transformed using the distortion "
+              "grid.\n\nEnd of points file transformation.\n\n");
+    EXPECT_EQ(folderFileLogText("a.dat"), "\nFile:           ../a.dat\n");
+    EXPECT_EQ(subFolderLogText("/s1"), "\nSub folder:     ../s1\n");
+    EXPECT_EQ(folderFileSummaryLogText(4, 2),
+              ">>  4 points were transformed in total. \n>>  2 points were transformed using the distortion grid.\n");
+    EXPECT_EQ(folderTotalsLogText(0, 1),
+              "Total number of files successfully transformed: 0.   1 file(s) had errors.\n\n");
+}
+
+TEST(PointsFileForm, TheRecordRefusesWhatDoesNotFit) {
+    UserSettings s = agdToGdaGeographic();
+    s.LogFile = "/tmp/brelka.log";
+    FileTranRecord record{};
+    ASSERT_TRUE(fillFixedFields(record, s, "dat", "csv", DatumParameters{}));
+    EXPECT_STREQ(record.program_title, "Brelka Datum Transformations");
+    EXPECT_STREQ(record.log_mode, "a");
+    EXPECT_FALSE(fillFixedFields(record, s, "data", "csv", DatumParameters{}));
+    ASSERT_TRUE(setFilePaths(record, "/in/a.dat", "/out/a.csv"));
+    EXPECT_FALSE(setFilePaths(record, "/in/" + std::string(600, 'x') + ".dat", "/out/a.csv"));
+    EXPECT_STREQ(record.input_file, "/in/a.dat");  // unchanged
+}
+
+TEST(FolderForm, TypeListsFollowTheInputType) {
+    EXPECT_EQ(folderOutputTypes(4).types, std::vector<std::string>{"kif"});
+    const FolderOutputTypes man = folderOutputTypes(5);
+    EXPECT_EQ(man.types, (std::vector<std::string>{"dat", "txt", "prn", "csv", "man"}));
+    EXPECT_EQ(man.selected, 4);
+    const FolderOutputTypes csv = folderOutputTypes(3);
+    EXPECT_EQ(csv.types, (std::vector<std::string>{"dat", "txt", "prn", "csv"}));
+    EXPECT_EQ(csv.selected, 3);
+    EXPECT_EQ(folderOutputTypes(6).types.back(), "res");
+    EXPECT_EQ(folderInputType(7), "");
+    EXPECT_EQ(folderInputType(-1), "");
+
+    UserSettings s = agdToGdaGeographic();
+    EXPECT_FALSE(folderEnables(s, 4, "kif").inputFormat);
+    EXPECT_FALSE(folderEnables(s, 4, "kif").header);
+    EXPECT_TRUE(folderEnables(s, 5, "dat").outputFormat);
+}
+
+TEST(FolderForm, TheBarCountsBytesIn64BitsAndNeverRunsBack) {
+    const int64_t gib = int64_t{1} << 30;
+    // Three files of 1.5 GiB: 4.5 GiB in all, more than a 32-bit count holds.
+    FolderProgress bar(3 * (gib + gib / 2));
+    EXPECT_EQ(bar.during(gib + gib / 2, static_cast<int32_t>(gib)), 22);
+    EXPECT_EQ(bar.fileDone(gib + gib / 2), 33);
+    EXPECT_EQ(bar.during(gib + gib / 2, 0), 33);
+    EXPECT_EQ(bar.fileDone(gib + gib / 2), 66);
+
+    // One file of 3 GiB: the library's 32-bit offset stops at its largest
+    // value; the bar waits there and never passes 100 or goes back.
+    FolderProgress big(3 * gib);
+    EXPECT_EQ(big.during(3 * gib, INT32_MAX), 66);
+    EXPECT_EQ(big.during(3 * gib, -5), 66);
+    EXPECT_EQ(big.fileDone(3 * gib), 100);
+    EXPECT_EQ(big.fileDone(3 * gib), 100);
+
+    // Nothing counted: the bar keeps its place.
+    FolderProgress empty(0);
+    EXPECT_EQ(empty.during(0, 100), 0);
+    EXPECT_EQ(empty.fileDone(0), 0);
+}
+
+TEST(FolderForm, TheSameFolderIsJudgedOnTheFolderItself) {
+    meltro::test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "in" / "sub");
+    std::filesystem::create_directory_symlink(dir.path() / "in", dir.path() / "link");
+    const std::string in = dir.file("in");
+    EXPECT_TRUE(sameFolder(in, dir.file("in/.")));
+    EXPECT_TRUE(sameFolder(in, dir.file("in/sub/..")));
+    EXPECT_TRUE(sameFolder(in, dir.file("link")));
+    EXPECT_FALSE(sameFolder(in, dir.file("in/sub")));
+    EXPECT_FALSE(sameFolder(in, dir.file("missing")));
+}
+
+TEST(FolderForm, TheCreatePromptBreaksOnlyWordsTooWideToWrap) {
+    EXPECT_EQ(createFolderMessage("/out/s1"),
+              "The folder  \"/out/s1\"  could not be found.\n\nWould you like to create it?");
+    const auto widthOf = [](const QString& text) { return static_cast<int>(text.size()) * 10; };
+    const QString message = QString::fromStdString(createFolderMessage("/" + std::string(100, 'x')));
+    const QString fitted = breakLongWords(message, 300, widthOf);
+    QString rejoined = fitted;
+    rejoined.remove(QChar(0x200B));
+    EXPECT_EQ(rejoined, message);  // the path reads as it is
+    for (const QString& piece : fitted.split(QRegularExpression(QStringLiteral("[ \\n\\x{200B}]"))))
+        EXPECT_LE(widthOf(piece), 300) << piece.toStdString();
+    EXPECT_EQ(breakLongWords(QStringLiteral("short words only"), 300, widthOf), QStringLiteral("short words only"));
+}
+
+}  // namespace
+}  // namespace brelka

@@ -1,0 +1,295 @@
+// The folder transformation driven as a user would, through the real
+// national grid: the type lists, the create-folder prompt and its answers,
+// files with errors, the output folder inside or equal to the input folder.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "batch/points_dir_create_dlg.h"
+#include "batch/points_dir_dlg.h"
+#include "batch/points_dir_progress_dlg.h"
+#include "support/batch_fixture.h"
+
+namespace brelka {
+namespace {
+
+using test::BatchTest;
+using test::kStations;
+using test::clickButton;
+using test::ScriptedUser;
+using meltro::test::read_file;
+
+class FolderTest : public BatchTest {
+protected:
+    // in/a.dat, in/s1/b.dat, in/s1/t/d.dat, in/s2/c.dat and an empty out/.
+    void makeTree() {
+        for (const char* name : {"in/a.dat", "in/s1/b.dat", "in/s1/t/d.dat", "in/s2/c.dat"}) write(name, kStations);
+        std::filesystem::create_directories(path("out"));
+    }
+    // Fills the dialog and presses "&Transform": the folders through the
+    // folder chooser, the input type by its index.
+    std::function<void(QDialog&)> transform(const std::string& input, const std::string& output, bool subfolders,
+                                            int inputIndex = 0, const std::function<void(QDialog&)>& after = {},
+                                            int outputIndex = -1) {
+        return [=](QDialog& d) {
+            clickButton(d, id::LookIn);
+            EXPECT_EQ(control<QLineEdit>(&d, id::InputFolderEdit)->text().toStdString(), input);
+            clickButton(d, id::SaveIn);
+            EXPECT_EQ(control<QLineEdit>(&d, id::OutputFolderEdit)->text().toStdString(), output);
+            control<QCheckBox>(&d, id::SearchSubfolders)->setChecked(subfolders);
+            control<QComboBox>(&d, id::InputTypeCombo)->setCurrentIndex(inputIndex);
+            if (outputIndex >= 0) control<QComboBox>(&d, id::OutputTypeCombo)->setCurrentIndex(outputIndex);
+            clickButton(d, id::OK);
+            if (after) after(d);
+        };
+    }
+    void chooseFolders(ScriptedUser& user, const std::string& input, const std::string& output) {
+        user.folder([input](const QString& title) {
+            EXPECT_EQ(title.toStdString(), "Choose the folder containing the input coordinate files");
+            return QString::fromStdString(input);
+        });
+        user.folder([output](const QString& title) {
+            EXPECT_EQ(title.toStdString(), "Choose the folder to save the transformed output coordinate files in");
+            return QString::fromStdString(output);
+        });
+    }
+    // Runs "Transform F&older..." once; the prompts come between the dialog
+    // and the summary, which is answered No.
+    Message runCommand(ScriptedUser& user, const std::function<void(QDialog&)>& inDialog, const std::string& input,
+                       const std::string& output, const std::function<void(ScriptedUser&)>& prompts = {},
+                       bool summaryExpected = true) {
+        Message summary;
+        user.dialog(inDialog);
+        chooseFolders(user, input, output);
+        if (prompts) prompts(user);
+        if (summaryExpected) {
+            user.message([&summary](const Message& m) {
+                summary = m;
+                return MessageAnswer::No;
+            });
+        }
+        window->action(id::TransformFolder)->trigger();
+        return summary;
+    }
+    static std::function<void(QDialog&)> answerCreate(int button, std::vector<std::string>* asked) {
+        return [button, asked](QDialog& d) {
+            EXPECT_EQ(d.objectName(), "CPointsDirCreateDlg");
+            asked->push_back(static_cast<CPointsDirCreateDlg&>(d).message().toStdString());
+            clickButton(d, button);
+        };
+    }
+    std::string totals(int transformed, int errors) const {
+        return "Total number of files successfully transformed: " + std::to_string(transformed) + ".   " +
+               std::to_string(errors) + " file(s) had errors.\n\n";
+    }
+};
+
+TEST_F(FolderTest, TheOutputListFollowsTheInputType) {
+    ScriptedUser user;
+    open();
+    CPointsDirDlg dialog(window.get());
+    dialog.setSettings(window->settings());
+    dialog.show();
+    auto* input = control<QComboBox>(&dialog, id::InputTypeCombo);
+    auto* output = control<QComboBox>(&dialog, id::OutputTypeCombo);
+    auto items = [output] {
+        std::vector<std::string> list;
+        for (int i = 0; i < output->count(); ++i) list.push_back(output->itemText(i).toStdString());
+        return list;
+    };
+    input->setCurrentIndex(4);
+    EXPECT_EQ(items(), std::vector<std::string>{"kif"});
+    EXPECT_FALSE(control<QCheckBox>(&dialog, id::WriteHeader)->isEnabled());
+    input->setCurrentIndex(5);
+    EXPECT_EQ(items(), (std::vector<std::string>{"dat", "txt", "prn", "csv", "man"}));
+    EXPECT_EQ(output->currentText(), "man");
+    input->setCurrentIndex(3);
+    EXPECT_EQ(items(), (std::vector<std::string>{"dat", "txt", "prn", "csv"}));
+    EXPECT_EQ(output->currentText(), "csv");
+    EXPECT_TRUE(control<QCheckBox>(&dialog, id::WriteHeader)->isEnabled());
+    dialog.hide();
+}
+
+struct CreateCase {
+    const char* name;
+    std::vector<int> answers;  // buttons pressed at the prompts, in order
+    std::vector<const char*> written;
+    std::vector<const char*> notWritten;
+    bool cancelled;
+};
+
+class CreateAnswers : public FolderTest, public ::testing::WithParamInterface<CreateCase> {};
+
+TEST_P(CreateAnswers, MissingOutputFoldersAreCreatedAsAnswered) {
+    const CreateCase& c = GetParam();
+    makeTree();
+    ScriptedUser user;
+    open();
+    std::vector<std::string> asked;
+    const Message summary =
+        runCommand(user, transform(path("in"), path("out"), true), path("in"), path("out"), [&](ScriptedUser& u) {
+            for (int button : c.answers) u.dialog(answerCreate(button, &asked));
+        });
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(),
+              "The folder  \"" + path("out/s1") + "\"  could not be found.\n\nWould you like to create it?");
+    for (const char* name : c.written) EXPECT_EQ(lineCount(read_file(path(name))), 3) << name;
+    for (const char* name : c.notWritten) EXPECT_FALSE(exists(name)) << name;
+    const int transformed = static_cast<int>(c.written.size());
+    EXPECT_EQ(summary.text.substr(0, 6), std::to_string(transformed) + " file");
+    const std::string log = logFile();
+    EXPECT_NE(log.find("Beginning folder transformation...\nInput folder:   " + path("in") + "\n"), std::string::npos);
+    EXPECT_NE(log.find("\nFile:           ../a.dat\n>>  3 points were transformed in total. \n\n"), std::string::npos);
+    EXPECT_EQ(log.find("Folder transformation cancelled.\n\n") != std::string::npos, c.cancelled);
+    EXPECT_NE(log.find(totals(transformed, 0)), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryAnswer, CreateAnswers,
+    ::testing::Values(
+        CreateCase{"Yes", {id::CreateYes, id::CreateYes, id::CreateYes},
+                   {"out/a.dat", "out/s1/b.dat", "out/s1/t/d.dat", "out/s2/c.dat"}, {}, false},
+        CreateCase{"YesAll", {id::CreateYesAll}, {"out/a.dat", "out/s1/b.dat", "out/s1/t/d.dat", "out/s2/c.dat"}, {}, false},
+        CreateCase{"No", {id::CreateNo, id::CreateYes}, {"out/a.dat", "out/s2/c.dat"}, {"out/s1"}, false},
+        CreateCase{"NoAll", {id::CreateNoAll}, {"out/a.dat"}, {"out/s1", "out/s2"}, false},
+        CreateCase{"Cancel", {id::Cancel}, {"out/a.dat"}, {"out/s1", "out/s2"}, true}),
+    [](const ::testing::TestParamInfo<CreateCase>& param) { return std::string(param.param.name); });
+
+TEST_F(FolderTest, TheSubFolderLineNamesTheRelativeFolder) {
+    makeTree();
+    ScriptedUser user;
+    open();
+    std::vector<std::string> asked;
+    runCommand(user, transform(path("in"), path("out"), true), path("in"), path("out"),
+               [&](ScriptedUser& u) { u.dialog(answerCreate(id::CreateYesAll, &asked)); });
+    const std::string log = logFile();
+    const std::size_t s1 = log.find("\nSub folder:     ../s1\n\nFile:           ../b.dat\n");
+    const std::size_t t = log.find("\nSub folder:     ../s1/t\n");
+    const std::size_t s2 = log.find("\nSub folder:     ../s2\n");
+    ASSERT_NE(s1, std::string::npos) << log;
+    ASSERT_NE(t, std::string::npos);
+    ASSERT_NE(s2, std::string::npos);
+    EXPECT_LT(s1, t);  // depth first
+    EXPECT_LT(t, s2);
+}
+
+TEST_F(FolderTest, DecliningTheOutputFolderItselfStartsNothing) {
+    makeTree();
+    for (int button : {id::CreateNo, id::CreateNoAll, id::Cancel}) {
+        ScriptedUser user;
+        if (!window) open();
+        std::vector<std::string> asked;
+        runCommand(
+            user,
+            transform(path("in"), path("new_out"), false, 0, [](QDialog& d) {
+                EXPECT_TRUE(d.isVisible());
+                clickButton(d, id::Cancel);
+            }),
+            path("in"), path("new_out"), [&](ScriptedUser& u) { u.dialog(answerCreate(button, &asked)); }, false);
+        EXPECT_EQ(asked.size(), 1u);
+        EXPECT_FALSE(exists("new_out")) << button;
+    }
+    const std::string log = logFile();
+    EXPECT_NE(log.find("Beginning folder transformation..."), std::string::npos);
+    EXPECT_EQ(log.find("Total number of files"), std::string::npos);
+}
+
+TEST_F(FolderTest, AFileWithSomePointsNotTransformedHasErrors) {
+    std::string man = read_file(std::string(MELTRO_SAMPLES_DIR) + "/control_marks_agd66.man");
+    std::string outside = man.substr(0, man.find('\n') + 1);
+    outside.replace(outside.find("27 27 37.8444"), 13, "65 27 37.8444");
+    write("in/marks.man", man + outside);
+    std::filesystem::create_directories(path("out"));
+    ScriptedUser user;
+    open();
+    const Message summary = runCommand(user, transform(path("in"), path("out"), false, 5), path("in"), path("out"));
+    EXPECT_EQ(summary.text.substr(0, 24), "0 files were transformed");
+    EXPECT_TRUE(exists("out/marks.man"));
+    EXPECT_NE(logFile().find(totals(0, 1)), std::string::npos);
+}
+
+TEST_F(FolderTest, TheSameFolderUnderAnotherNameGetsUnderscoresAndTheOutputType) {
+    write("in/a.dat", kStations);
+    ScriptedUser user;
+    open();
+    // "in/." is the input folder under another text; the output is CSV.
+    const Message summary =
+        runCommand(user, transform(path("in"), path("in") + "/.", false, 0, {}, 3), path("in"), path("in") + "/.");
+    EXPECT_TRUE(exists("in/_a.csv"));
+    EXPECT_FALSE(exists("in/a.csv"));
+    EXPECT_EQ(read_file(path("in/a.dat")), kStations);
+    EXPECT_NE(read_file(path("in/_a.csv")).find(','), std::string::npos);
+    EXPECT_EQ(summary.text.substr(0, 6), "1 file");
+}
+
+TEST_F(FolderTest, AnOutputFolderInsideTheInputIsNeverSearched) {
+    write("in/a.dat", kStations);
+    write("in/s1/b.dat", kStations);
+    write("in/out/old.dat", kStations);  // an earlier run's output
+    ScriptedUser user;
+    open();
+    std::vector<std::string> asked;
+    const Message summary = runCommand(user, transform(path("in"), path("in/out"), true), path("in"), path("in/out"),
+                                       [&](ScriptedUser& u) { u.dialog(answerCreate(id::CreateYes, &asked)); });
+    EXPECT_EQ(asked.size(), 1u);  // in/out/s1 only
+    EXPECT_TRUE(exists("in/out/a.dat"));
+    EXPECT_TRUE(exists("in/out/s1/b.dat"));
+    EXPECT_FALSE(exists("in/out/out"));
+    EXPECT_EQ(summary.text.substr(0, 7), "2 files");
+}
+
+TEST_F(FolderTest, CancelDuringARunStopsBeforeTheNextFile) {
+    for (const char* name : {"in/a.dat", "in/b.dat", "in/c.dat"}) write(name, kStations);
+    std::filesystem::create_directories(path("out"));
+    ScriptedUser user;
+    open();
+    QTimer watcher;
+    const Message summary = runCommand(
+        user,
+        [&](QDialog& d) {
+            auto& dialog = static_cast<CPointsDirDlg&>(d);
+            // The user presses the dialog's Cancel (or Esc) while b.dat runs.
+            watcher.setInterval(1);
+            QObject::connect(&watcher, &QTimer::timeout, [&dialog, &watcher] {
+                CPointsDirProgressDlg* progress = dialog.progressWindow();
+                if (progress == nullptr || progress->currentFile()->text() != "b.dat") return;
+                EXPECT_EQ(progress->windowTitle(), "Transforming Folder...");
+                QTest::mouseClick(control<QPushButton>(&dialog, id::Cancel), Qt::LeftButton);
+                EXPECT_TRUE(dialog.isVisible());
+                watcher.stop();
+            });
+            watcher.start();
+            transform(path("in"), path("out"), false)(d);
+        },
+        path("in"), path("out"));
+    EXPECT_FALSE(watcher.isActive()) << "b.dat was never seen running";
+    EXPECT_TRUE(exists("out/a.dat"));
+    EXPECT_EQ(lineCount(read_file(path("out/b.dat"))), 3);
+    EXPECT_FALSE(exists("out/c.dat"));
+    const std::string log = logFile();
+    EXPECT_NE(log.find("Folder transformation cancelled.\n\n" + totals(2, 0)), std::string::npos) << log;
+    EXPECT_EQ(summary.text.substr(0, 7), "2 files");
+}
+
+TEST_F(FolderTest, NoUsableGridIsRefused) {
+    settings.DistortionGrid = kNoGridSpecified;
+    ScriptedUser user;
+    open();
+    CPointsDirDlg dialog(window.get());
+    dialog.setSettings(window->settings());
+    dialog.show();
+    user.answer(MessageAnswer::Ok);
+    clickButton(dialog, id::OK);
+    ASSERT_EQ(user.messages().size(), 1u);
+    EXPECT_EQ(user.messages()[0].caption, "Folder Transformation");
+    EXPECT_EQ(user.messages()[0].text, "A default grid file has not been selected.\n");
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.hide();
+}
+
+}  // namespace
+}  // namespace brelka

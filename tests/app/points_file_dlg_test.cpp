@@ -1,0 +1,478 @@
+// The points file dialog driven as a user would, through the real national
+// grid: validation, Browse with one and with several files, the summary, the
+// zone prompt, Cancel in the progress window and the progress of a large
+// file.
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "batch/batch_status_bar.h"
+#include "batch/points_dir_dlg.h"
+#include "batch/points_dir_progress_dlg.h"
+#include "batch/points_file_dlg.h"
+#include "batch/points_file_zone_dlg.h"
+#include "support/batch_fixture.h"
+
+namespace brelka {
+namespace {
+
+using test::BatchTest;
+using test::kStations;
+using test::clickButton;
+using test::ScriptedUser;
+using meltro::test::read_file;
+
+std::string sample(const std::string& name) { return read_file(std::string(MELTRO_SAMPLES_DIR) + "/" + name); }
+
+class PointsFileTest : public BatchTest {
+protected:
+    // Runs "&Transform Points Files..." once; `inDialog` acts in the dialog
+    // (the other prompts follow in the script). The summary is answered No.
+    Message runCommand(ScriptedUser& user, const std::function<void(QDialog&)>& inDialog,
+                       const std::function<void(ScriptedUser&)>& thenAsked = {}) {
+        Message summary;
+        user.dialog(inDialog);
+        if (thenAsked) thenAsked(user);
+        user.message([&summary](const Message& m) {
+            summary = m;
+            return MessageAnswer::No;
+        });
+        window->action(id::TransformPointsFiles)->trigger();
+        return summary;
+    }
+    // Names one input and one output file and presses "&Transform".
+    static std::function<void(QDialog&)> transform(const std::string& input, const std::string& output) {
+        return [input, output](QDialog& d) {
+            setText(d, id::InputFileEdit, input);
+            setText(d, id::OutputFileEdit, output);
+            clickButton(d, id::OK);
+        };
+    }
+};
+
+TEST_F(PointsFileTest, BothDialogsShowTheirSystemsToolTipsHelpAndLog) {
+    settings.OutputProj = 1;
+    // A viewer that notes the file it was given.
+    const std::string noted = path("viewed.txt");
+    const std::string viewer = write("viewer.sh", "#!/bin/sh\nprintf '%s' \"$1\" > '" + noted + "'\n");
+    std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+    ScriptedUser user;
+    open();
+    setenv("BRELKA_VIEWER", viewer.c_str(), 1);
+    CPointsFileDlg pointsFile(window.get());
+    CPointsDirDlg folder(window.get());
+    for (HelpfulDialog* dialog : std::initializer_list<HelpfulDialog*>{&pointsFile, &folder}) {
+        std::filesystem::remove(noted);
+        if (dialog == &pointsFile) pointsFile.setSettings(window->settings());
+        else folder.setSettings(window->settings());
+        dialog->show();
+        auto* bar = dialog->findChild<BatchStatusBar*>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->pane(0)->text(), "Ready");
+        EXPECT_EQ(bar->pane(1)->text(), "AGD");
+        EXPECT_EQ(bar->pane(2)->text(), "MGA");
+        EXPECT_EQ(control<QWidget>(dialog, id::OutputHpNotation)->toolTip(), "Format output coordinates as:   d.mmssss");
+        // Map-grid output has no angle format to choose.
+        EXPECT_FALSE(control<QWidget>(dialog, id::OutputHpNotation)->isEnabled());
+        EXPECT_TRUE(control<QWidget>(dialog, id::InputHpNotation)->isEnabled());
+
+        user.menu([](QMenu& menu) {
+            EXPECT_EQ(menu.actions().size(), 1);
+            EXPECT_EQ(menu.actions().front()->text(), "View Log File");
+            return menu.actions().front();
+        });
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), dialog->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(dialog, &click);
+        for (int i = 0; i < 100 && !std::filesystem::exists(noted); ++i) QTest::qWait(50);
+        EXPECT_EQ(read_file(noted), window->settings().LogFile);
+        dialog->hide();
+    }
+    EXPECT_EQ(control<QWidget>(&pointsFile, id::InputFileEdit)->toolTip(), "Filepath for input coordinates");
+    EXPECT_EQ(control<QWidget>(&folder, id::InputTypeCombo)->toolTip(), "Search specified folder for files of type...");
+    EXPECT_EQ(pointsFile.helpTopic(), "brelka.chm::/html/TF_point_file.htm");
+    EXPECT_EQ(folder.helpTopic(), "brelka.chm::/html/TF_directories.htm");
+}
+
+TEST_F(PointsFileTest, RefusalsLeaveTheDialogOpenWithTheirMessage) {
+    const std::string in = write("a.dat", kStations);
+    struct Case {
+        std::string input, output, text;
+    };
+    const Case cases[] = {
+        {"", path("b.dat"), ""},
+        {in, in, "The input and output file names can not be the same."},
+        {in, path("b.kif"), "The input file type does not contain sufficient data to create a valid .kif file.\n"},
+        {path("a.kif"), path("b.dat"), "A .dat file can not be created from a .kif file.\n"},
+    };
+    ScriptedUser user;
+    open();
+    CPointsFileDlg dialog(window.get());
+    dialog.setSettings(window->settings());
+    dialog.show();
+    for (const Case& c : cases) {
+        if (!c.text.empty()) user.answer(MessageAnswer::Ok);
+        setText(dialog, id::InputFileEdit, c.input);
+        setText(dialog, id::OutputFileEdit, c.output);
+        const std::size_t before = user.messages().size();
+        clickButton(dialog, id::OK);
+        EXPECT_TRUE(dialog.isVisible()) << c.text;
+        if (c.text.empty()) {
+            EXPECT_EQ(user.messages().size(), before);
+        } else {
+            ASSERT_EQ(user.messages().size(), before + 1);
+            EXPECT_EQ(user.messages().back().text, c.text);
+            EXPECT_EQ(user.messages().back().caption, "Points File Transformation");
+        }
+    }
+    // The same coordinate parameters: the output HP choice makes them differ.
+    dialog.settings().OutputDatum = 0;
+    setText(dialog, id::InputFileEdit, in);
+    setText(dialog, id::OutputFileEdit, path("b.dat"));
+    user.answer(MessageAnswer::Ok);
+    clickButton(dialog, id::OK);
+    EXPECT_EQ(user.messages().back().text, "The input and output coordinate parameters are the same.");
+    EXPECT_EQ(user.messages().back().icon, MessageIcon::Information);
+    EXPECT_FALSE(exists("b.dat"));
+    dialog.hide();
+}
+
+TEST_F(PointsFileTest, BrowseWithOneFileThenSaveAsTransformsIt) {
+    const std::string in = write("jobs/p1.dat", kStations);
+    const std::string out = path("jobs/p1_gda.dat");
+    ScriptedUser user;
+    open();
+    const Message summary = runCommand(
+        user,
+        [&](QDialog& d) {
+            clickButton(d, id::InputBrowse);
+            EXPECT_EQ(control<QLineEdit>(&d, id::InputFileEdit)->text().toStdString(), in);
+            EXPECT_FALSE(control<QLineEdit>(&d, id::InputFileEdit)->isReadOnly());
+            EXPECT_TRUE(control<QPushButton>(&d, id::OutputSaveAs)->isEnabled());
+            clickButton(d, id::OutputSaveAs);
+            EXPECT_EQ(control<QLineEdit>(&d, id::OutputFileEdit)->text().toStdString(), out);
+            clickButton(d, id::OK);
+        },
+        [&](ScriptedUser& u) {
+            u.files([&](const FileDialogRequest& r) {
+                EXPECT_EQ(r.title.toStdString(), "Select coordinate input file(s) to transform...");
+                EXPECT_TRUE(r.multiple);
+                return QStringList{QString::fromStdString(in)};
+            });
+            u.files([&](const FileDialogRequest& r) {
+                EXPECT_TRUE(r.save);
+                EXPECT_EQ(r.startFolder.toStdString(), path("jobs"));
+                return QStringList{QString::fromStdString(out)};
+            });
+        });
+    EXPECT_EQ(summary.text, "3 points were transformed.\n\nDo you wish to transform another points file?");
+    EXPECT_EQ(summary.caption, "Transform another points file?");
+    EXPECT_TRUE(summary.defaultNo);
+    EXPECT_EQ(lineCount(read_file(out)), 3);
+    const std::string log = logFile();
+    EXPECT_NE(log.find("Beginning of points file transformation...\nInput file:      " + in +
+                       "\nOutput file:     " + out + "\n\n"),
+              std::string::npos);
+    EXPECT_NE(log.find("\n>>  3 points were transformed in total. \n\nEnd of points file transformation.\n\n"),
+              std::string::npos);
+}
+
+TEST_F(PointsFileTest, BrowseWithThreeFilesWritesEachBesideItsInput) {
+    std::vector<std::string> inputs;
+    for (const char* name : {"p1.dat", "p2.dat", "p3.dat"}) inputs.push_back(write(name, kStations));
+    const std::string folder = work.path().string();
+    ScriptedUser user;
+    open();
+    const Message summary = runCommand(
+        user,
+        [&](QDialog& d) {
+            clickButton(d, id::InputBrowse);
+            auto* input = control<QLineEdit>(&d, id::InputFileEdit);
+            auto* output = control<QLineEdit>(&d, id::OutputFileEdit);
+            EXPECT_EQ(input->text().toStdString(), folder + "/ *.dat");
+            EXPECT_EQ(output->text().toStdString(), folder + "/ _*.dat");
+            EXPECT_TRUE(input->isReadOnly());
+            EXPECT_TRUE(output->isReadOnly());
+            EXPECT_FALSE(control<QPushButton>(&d, id::OutputSaveAs)->isEnabled());
+            clickButton(d, id::OK);
+        },
+        [&](ScriptedUser& u) {
+            u.files([&](const FileDialogRequest&) {
+                QStringList chosen;
+                for (const std::string& p : inputs) chosen << QString::fromStdString(p);
+                return chosen;
+            });
+        });
+    EXPECT_EQ(summary.text,
+              "3 files were successfully transformed. \nSee the log file for details.\n\n"
+              "Do you wish to transform another points file?");
+    for (const char* name : {"_p1.dat", "_p2.dat", "_p3.dat"}) EXPECT_EQ(lineCount(read_file(path(name))), 3) << name;
+}
+
+TEST_F(PointsFileTest, ASelectionMixingTypesIsRefused) {
+    const std::string a = write("a.dat", kStations);
+    const std::string b = write("b.csv", "");
+    ScriptedUser user;
+    open();
+    CPointsFileDlg dialog(window.get());
+    dialog.setSettings(window->settings());
+    dialog.show();
+    user.files([&](const FileDialogRequest&) { return QStringList{QString::fromStdString(a), QString::fromStdString(b)}; })
+        .answer(MessageAnswer::Ok);
+    clickButton(dialog, id::InputBrowse);
+    ASSERT_EQ(user.messages().size(), 1u);
+    EXPECT_NE(user.messages()[0].text.find("not all of one type"), std::string::npos);
+    EXPECT_FALSE(dialog.multipleFiles());
+    EXPECT_TRUE(control<QLineEdit>(&dialog, id::InputFileEdit)->text().isEmpty());
+    dialog.hide();
+}
+
+TEST_F(PointsFileTest, TheSummarySaysHowManyPointsWereTransformed) {
+    // A man file with one mark far south of the grid: it is read but not
+    // transformed.
+    std::string man = sample("control_marks_agd66.man");
+    const std::string first = man.substr(0, man.find('\n') + 1);
+    std::string outside = first;
+    outside.replace(outside.find("27 27 37.8444"), 13, "65 27 37.8444");
+    struct Case {
+        std::string name, contents, output, text, caption;
+    };
+    const Case cases[] = {
+        {"all.dat", kStations, "all_gda.dat", "3 points were transformed.\n\nDo you wish to transform another points file?",
+         "Transform another points file?"},
+        {"some.man", man + outside, "some_gda.dat",
+         "4 points were transformed. 1 points were not.\nSee the log file for details.\n\n"
+         "Do you wish to transform another points file?",
+         "Transform another points file?"},
+        {"none.dat", "not a point at all, just words in the columns\n", "none_gda.dat",
+         "0 points were transformed. \nSee the log file for details.\n\nDo you wish to try a different points file?",
+         "Try a different points file?"},
+    };
+    ScriptedUser user;
+    open();
+    for (const Case& c : cases) {
+        const Message summary = runCommand(user, transform(write(c.name, c.contents), path(c.output)));
+        EXPECT_EQ(summary.text, c.text) << c.name;
+        EXPECT_EQ(summary.caption, c.caption) << c.name;
+    }
+}
+
+TEST_F(PointsFileTest, AnOutputThatIsTheInputThroughALinkIsReported) {
+    const std::string in = write("a.dat", kStations);
+    std::filesystem::create_symlink(in, path("link.dat"));
+    ScriptedUser user;
+    open();
+    Message error;
+    const Message summary = runCommand(user, transform(in, path("link.dat")), [&](ScriptedUser& u) {
+        u.message([&error](const Message& m) {
+            error = m;
+            return MessageAnswer::Ok;
+        });
+    });
+    EXPECT_EQ(error.caption, "File Transformation Error...");
+    EXPECT_NE(error.text.find("could not write to the specified output file"), std::string::npos) << error.text;
+    EXPECT_EQ(read_file(in), kStations);
+    EXPECT_EQ(summary.caption, "Try a different points file?");
+}
+
+TEST_F(PointsFileTest, TheZonePromptRefusesZonesOutside47To58) {
+    ScriptedUser user;
+    test::ensureApplication();
+    CPointsFileZoneDlg zone;
+    zone.show();
+    for (const char* text : {"46", "59", ""}) {
+        user.answer(MessageAnswer::Ok);
+        control<QLineEdit>(&zone, id::ZoneEdit)->setText(QString::fromLatin1(text));
+        clickButton(zone, id::OK);
+        EXPECT_TRUE(zone.isVisible()) << text;
+        EXPECT_EQ(user.messages().back().text, "Specify a zone between 47 and 58");
+        EXPECT_EQ(user.messages().back().caption, "Invalid zone");
+    }
+    for (int accepted : {47, 58}) {
+        zone.show();
+        control<QLineEdit>(&zone, id::ZoneEdit)->setText(QString::number(accepted));
+        clickButton(zone, id::OK);
+        EXPECT_EQ(zone.result(), QDialog::Accepted);
+        EXPECT_EQ(zone.zone(), accepted);
+    }
+    EXPECT_EQ(user.messages().size(), 3u);
+}
+
+class ZoneForAll : public PointsFileTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ZoneForAll, TheZoneIsAskedUntilItIsTakenForAllFiles) {
+    const bool yes = GetParam();
+    settings.OutputProj = 1;
+    settings.PromptOutputZone = 1;
+    std::vector<std::string> inputs;
+    for (const char* name : {"p1.dat", "p2.dat", "p3.dat"}) inputs.push_back(write(name, kStations));
+    ScriptedUser user;
+    open();
+    std::vector<QString> shownZones;
+    auto giveZone = [&](const QString& zone) {
+        return [&, zone](QDialog& d) {
+            EXPECT_EQ(d.objectName(), "CPointsFileZoneDlg");
+            shownZones.push_back(control<QLineEdit>(&d, id::ZoneEdit)->text());
+            control<QLineEdit>(&d, id::ZoneEdit)->setText(zone);
+            clickButton(d, id::OK);
+        };
+    };
+    std::vector<std::string> questions;
+    auto question = [&](MessageAnswer answer) {
+        return [&, answer](const Message& m) {
+            questions.push_back(m.text);
+            EXPECT_EQ(m.caption, "Output Zone");
+            return answer;
+        };
+    };
+    const Message summary = runCommand(
+        user,
+        [&](QDialog& d) {
+            clickButton(d, id::InputBrowse);
+            clickButton(d, id::OK);
+        },
+        [&](ScriptedUser& u) {
+            u.files([&](const FileDialogRequest&) {
+                return QStringList{QString::fromStdString(inputs[0]), QString::fromStdString(inputs[1]),
+                                   QString::fromStdString(inputs[2])};
+            });
+            if (yes) {
+                u.dialog(giveZone("55")).message(question(MessageAnswer::Yes));
+            } else {
+                u.dialog(giveZone("55")).message(question(MessageAnswer::No));
+                u.dialog(giveZone("54")).message(question(MessageAnswer::No));
+                u.dialog(giveZone("54"));  // the last file: no question
+            }
+        });
+    if (yes) {
+        EXPECT_EQ(questions, std::vector<std::string>{"Use Zone 55 for all remaining output files?\n"});
+    } else {
+        EXPECT_EQ(questions, (std::vector<std::string>{"Use Zone 55 for all remaining output files?\n",
+                                                       "Use Zone 54 for all remaining output files?\n"}));
+        // One prompt serves the run: it shows the zone given before.
+        EXPECT_EQ(shownZones, (std::vector<QString>{"", "55", "54"}));
+    }
+    EXPECT_EQ(summary.text.substr(0, 38), "3 files were successfully transformed.");
+}
+
+INSTANTIATE_TEST_SUITE_P(YesAndNo, ZoneForAll, ::testing::Bool());
+
+TEST_F(PointsFileTest, KifGridOutputAsksForTheZoneEvenWhenPromptingIsOff) {
+    settings.InputProj = 1;
+    settings.OutputProj = 1;
+    settings.PromptOutputZone = 0;
+    const std::string in = write("lots.kif", sample("cadastre_amg66_zone56.kif"));
+    ScriptedUser user;
+    open();
+    const Message summary = runCommand(user, transform(in, path("lots_mga.kif")), [](ScriptedUser& u) {
+        u.dialog([](QDialog& d) {
+            EXPECT_EQ(d.objectName(), "CPointsFileZoneDlg");
+            control<QLineEdit>(&d, id::ZoneEdit)->setText(QStringLiteral("56"));
+            clickButton(d, id::OK);
+        });
+    });
+    EXPECT_EQ(summary.caption, "Transform another points file?") << summary.text;
+    EXPECT_TRUE(exists("lots_mga.kif"));
+}
+
+TEST_F(PointsFileTest, CancelDuringTheSecondOfFourFilesFinishesThatFile) {
+    std::vector<std::string> inputs;
+    for (const char* name : {"p1.dat", "p2.dat", "p3.dat", "p4.dat"}) inputs.push_back(write(name, kStations));
+    ScriptedUser user;
+    open();
+    QTimer watcher;
+    const Message summary = runCommand(
+        user,
+        [&](QDialog& d) {
+            auto& dialog = static_cast<CPointsFileDlg&>(d);
+            clickButton(d, id::InputBrowse);
+            // The user presses Cancel in the progress window while the
+            // second file runs.
+            watcher.setInterval(1);
+            QObject::connect(&watcher, &QTimer::timeout, [&dialog, &watcher] {
+                CPointsDirProgressDlg* progress = dialog.progressWindow();
+                if (progress == nullptr || progress->currentFile()->text() != "p2.dat") return;
+                EXPECT_EQ(progress->windowTitle(), "Transforming multiple files...");
+                EXPECT_FALSE(control<QPushButton>(&dialog, id::OK)->isEnabled());
+                QTest::mouseClick(control<QPushButton>(progress, id::Cancel), Qt::LeftButton);
+                watcher.stop();
+            });
+            watcher.start();
+            clickButton(d, id::OK);
+        },
+        [&](ScriptedUser& u) {
+            u.files([&](const FileDialogRequest&) {
+                QStringList chosen;
+                for (const std::string& p : inputs) chosen << QString::fromStdString(p);
+                return chosen;
+            });
+        });
+    EXPECT_FALSE(watcher.isActive()) << "the second file was never seen running";
+    EXPECT_TRUE(exists("_p1.dat"));
+    EXPECT_EQ(lineCount(read_file(path("_p2.dat"))), 3);
+    EXPECT_FALSE(exists("_p3.dat"));
+    EXPECT_FALSE(exists("_p4.dat"));
+    EXPECT_NE(logFile().find("Transformation of multiple files cancelled.\n\n"), std::string::npos);
+    EXPECT_EQ(summary.text.substr(0, 38), "2 files were successfully transformed.");
+}
+
+TEST_F(PointsFileTest, AMillionPointsMoveTheBarAndMatchTheCommandLineTool) {
+    // 1,000,000 stations around Brisbane, each a little apart.
+    std::string points;
+    points.reserve(64'000'000);
+    char line[96];
+    for (int i = 0; i < 1'000'000; ++i) {
+        std::snprintf(line, sizeof line, "P%-9d    -27 %02d %06.3f   153 %02d %06.3f       PM 56 AGD\n", i,
+                      20 + i % 20, (i % 6000) / 100.0, i / 200000 % 5, (i % 5900) / 100.0);
+        points += line;
+    }
+    const std::string in = write("million.dat", points);
+    points.clear();
+    const std::string out = path("million_gda.dat");
+    ScriptedUser user;
+    open();
+    std::vector<int> samples;
+    QTimer sampler;
+    const Message summary = runCommand(user, [&](QDialog& d) {
+        auto& dialog = static_cast<CPointsFileDlg&>(d);
+        sampler.setInterval(20);
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            if (QProgressBar* bar = dialog.statusBar()->progressBar()) samples.push_back(bar->value());
+        });
+        sampler.start();
+        transform(in, out)(d);
+        sampler.stop();
+    });
+    EXPECT_EQ(summary.text.substr(0, 33), "1000000 points were transformed.\n");
+    ASSERT_FALSE(samples.empty());
+    EXPECT_TRUE(std::is_sorted(samples.begin(), samples.end()));
+    EXPECT_TRUE(std::any_of(samples.begin(), samples.end(), [](int v) { return v > 0 && v < 100; }))
+        << "the bar never showed a value between 0 and 100";
+
+#ifndef MELTRO_CLI_BINARY
+    GTEST_SKIP() << "built without the command-line tool: nothing to compare with";
+#else
+    const std::string cli = path("million_cli.dat");
+    QProcess tool;
+    tool.setStandardOutputFile(QProcess::nullDevice());
+    tool.start(QStringLiteral(MELTRO_CLI_BINARY),
+               {QStringLiteral("file"), QStringLiteral("--grid"), QString::fromStdString(grid), QStringLiteral("--log"),
+                QString::fromStdString(path("cli.log")), QString::fromStdString(in), QString::fromStdString(cli)});
+    ASSERT_TRUE(tool.waitForFinished(300000));
+    ASSERT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_TRUE(read_file(out) == read_file(cli)) << "the dialog's output differs from the command-line tool's";
+#endif
+}
+
+}  // namespace
+}  // namespace brelka

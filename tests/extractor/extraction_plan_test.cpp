@@ -73,6 +73,19 @@ SyntheticGrid in_radians() {
     return g;
 }
 
+// Shifts of 100" north and 80" east: a reverse transformation's estimates
+// lie that far from the given point, beyond the cells of the region itself.
+SyntheticGrid large_shifts() {
+    SyntheticGrid g;
+    auto s = meltro::test::sub_grid("LARGE", 0, 7200, 0, 7200, 300);
+    s.node = [](int r, int c) {
+        NodeValues v = varying(r, c);
+        return NodeValues{v[0] + 96.0f, v[1] - 75.0f, v[2], v[3]};
+    };
+    g.sub_grids = {s};
+    return g;
+}
+
 std::string write_source(const TempDir& folder, const SyntheticGrid& grid, bool ascii) {
     const std::string path = folder.file(ascii ? "source.asc" : "source.gsb");
     meltro::test::write_file(path, ascii ? meltro::test::ntv2_ascii(grid) : meltro::test::ntv2_binary(grid));
@@ -140,6 +153,8 @@ struct ExtractionCase {
     std::vector<std::pair<std::string, std::string>> kept;  // names and parents, in file order
 };
 
+void PrintTo(const ExtractionCase& c, std::ostream* out) { *out << c.name; }
+
 class SyntheticExtraction : public testing::TestWithParam<ExtractionCase> {};
 
 TEST_P(SyntheticExtraction, KeepsWhatTheRegionNeedsAndTransformsEveryInsidePointAsTheSource) {
@@ -192,6 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
                        {{"PARENT", "NONE"}, {"CHILD", "PARENT"}}},
         ExtractionCase{"FromAsciiToAscii", nested, true, OutputLayout::Ascii, {1.1, 0.4, -1.1, -0.4},
                        {{"PARENT", "NONE"}, {"CHILD", "PARENT"}}},
+        // The south limit 1" north of a node line, the west limit 1" east of one.
+        ExtractionCase{"LargeShiftsNearTheLimits", large_shifts, false, OutputLayout::Binary,
+                       {3000.0 / 3600, 1201.0 / 3600, -4799.0 / 3600, -1500.0 / 3600}, {{"LARGE", "NONE"}}},
         ExtractionCase{"InRadians", in_radians, false, OutputLayout::Binary, {0.6, 0.3, -0.6, -0.2},
                        {{"RAD", "NONE"}}}),
     [](const testing::TestParamInfo<ExtractionCase>& param_info) { return std::string(param_info.param.name); });

@@ -77,6 +77,8 @@ struct RegionCase {
     std::vector<std::pair<std::string, std::string>> sub_grids;
 };
 
+void PrintTo(const RegionCase& c, std::ostream* out) { *out << c.name; }
+
 class NationalExtraction : public testing::TestWithParam<RegionCase> {};
 
 TEST_P(NationalExtraction, KeepsTheNeededSubGridsAndTransformsEveryInsidePointAsTheNationalGrid) {

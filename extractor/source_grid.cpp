@@ -343,7 +343,10 @@ void SourceGrid::read_row(std::size_t index, int row, int first_column, int coun
         // interpolating reader finds it.
         for (std::size_t n = 0; n < out.size(); ++n) {
             const std::int64_t position = s.node_start + (first + static_cast<std::int64_t>(n)) * kNodeLineSize;
-            if (fseeko(file_, position, SEEK_SET) != 0 || std::fgets(line, sizeof line, file_) == nullptr ||
+            // After a line of exactly 42 bytes the stream is already there,
+            // and a seek would throw away the stream's buffer.
+            const bool there = ftello(file_) == position;
+            if ((!there && fseeko(file_, position, SEEK_SET) != 0) || std::fgets(line, sizeof line, file_) == nullptr ||
                 !parse_node_line(line, out[n]))
                 throw GridError("A node line of sub-grid " + trimmed(s.name) + " in " + path_ +
                                 " holds fewer than four numbers.");

@@ -53,6 +53,23 @@ Frame frame_of(const GridHeaders& headers) {
     return {f.west - margin, f.east + margin, f.south - margin, f.north + margin};
 }
 
+Frame written_block(const meltro::extract::SubGridHeader& s, const meltro::extract::SubGridCrop& crop) {
+    using namespace meltro::extract;
+    // Arc-seconds, longitudes positive west, as the sub-grid holds them.
+    const double south = s.seconds[kSouth] + crop.first_row * s.seconds[kLatitudeSpacing];
+    const double north = south + (crop.rows - 1) * s.seconds[kLatitudeSpacing];
+    const double east = s.seconds[kEast] + crop.first_column * s.seconds[kLongitudeSpacing];
+    const double west = east + (crop.columns - 1) * s.seconds[kLongitudeSpacing];
+    return {-west / 3600.0, -east / 3600.0, south / 3600.0, north / 3600.0};
+}
+
+Frame zoomed(const Frame& f, double longitude, double latitude, double factor) {
+    const double width = f.east - f.west, height = f.north - f.south;
+    factor = std::clamp(factor, 0.01 / std::min(width, height), 360.0 / std::max(width, height));
+    return {longitude - (longitude - f.west) * factor, longitude + (f.east - longitude) * factor,
+            latitude - (latitude - f.south) * factor, latitude + (f.north - latitude) * factor};
+}
+
 FrameView::FrameView(const Frame& frame, double width, double height) : frame_(frame) {
     const double span_x = std::max(frame.east - frame.west, 1e-9);
     const double span_y = std::max(frame.north - frame.south, 1e-9);

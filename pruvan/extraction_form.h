@@ -38,6 +38,14 @@ struct Frame {
 // grid without sub-grids gets a frame of one degree around 0, 0.
 Frame frame_of(const GridHeaders& headers);
 
+// The block of a sub-grid that a crop writes, in degrees.
+Frame written_block(const meltro::extract::SubGridHeader& sub_grid, const meltro::extract::SubGridCrop& crop);
+
+// The frame zoomed by `factor` (below 1 zooms in) about the point at
+// `longitude`, `latitude`, which stays where it is in the view.  Never
+// narrower than a hundredth of a degree nor wider than the whole Earth.
+Frame zoomed(const Frame& frame, double longitude, double latitude, double factor);
+
 // The frame drawn into a view of `width` by `height` pixels: equal scales
 // in longitude and latitude (a plain plate carrée), centred.
 class FrameView {

@@ -158,6 +158,8 @@ void ExtractorWindow::setRegion(const Region& region) {
     replan();
 }
 
+void ExtractorWindow::closeUpOnRegion() { frame_->closeUpOnRegion(); }
+
 void ExtractorWindow::setOutputLayout(OutputLayout layout) { layout_->setCurrentIndex(layout == OutputLayout::Ascii ? 1 : 0); }
 
 OutputLayout ExtractorWindow::outputLayout() const {
@@ -182,10 +184,14 @@ void ExtractorWindow::replan() {
     }
 
     std::vector<bool> kept;
+    std::vector<Frame> written;
     if (source_ && region) {
         plan_ = meltro::extract::plan_extraction(source_->headers(), *region, outputLayout());
         kept.assign(source_->headers().sub_grids.size(), false);
-        for (const auto& crop : plan_->sub_grids) kept[crop.source] = true;
+        for (const auto& crop : plan_->sub_grids) {
+            kept[crop.source] = true;
+            written.push_back(written_block(source_->headers().sub_grids[crop.source], crop));
+        }
         planLabel_->setText(QString::fromStdString(plan_text(source_->headers(), *plan_)));
         sizeLabel_->setText(plan_->empty() ? tr("nothing to write")
                                            : QString::fromStdString(size_text(
@@ -194,7 +200,7 @@ void ExtractorWindow::replan() {
         planLabel_->clear();
         sizeLabel_->setText(tr("-"));
     }
-    frame_->setRegion(region, kept);
+    frame_->setRegion(region, kept, written);
     extractButton_->setEnabled(plan_ && !plan_->empty() && !worker_.joinable());
 }
 

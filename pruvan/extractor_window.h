@@ -36,6 +36,8 @@ public:
     std::optional<std::string> openGrid(const std::string& path);
     void setRegion(const Region& region);
     void setOutputLayout(OutputLayout layout);
+    // The frame shows the region close up instead of the whole grid.
+    void closeUpOnRegion();
     // The plan for the current limits, when they make a region.
     const std::optional<ExtractionPlan>& plan() const { return plan_; }
 

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace pruvan {
@@ -12,7 +13,7 @@ GridFrameWidget::GridFrameWidget(QWidget* parent) : QWidget(parent) {
     setMinimumSize(320, 260);
     setMouseTracking(false);
     setCursor(Qt::CrossCursor);
-    setToolTip(tr("Drag a rectangle to choose the region"));
+    setToolTip(tr("Drag a rectangle to choose the region; the wheel zooms, a double click shows the whole grid"));
 }
 
 void GridFrameWidget::setGrid(const GridHeaders* headers) {
@@ -22,9 +23,18 @@ void GridFrameWidget::setGrid(const GridHeaders* headers) {
     update();
 }
 
-void GridFrameWidget::setRegion(const std::optional<Region>& region, const std::vector<bool>& kept) {
+void GridFrameWidget::setRegion(const std::optional<Region>& region, const std::vector<bool>& kept,
+                                const std::vector<Frame>& written) {
     region_ = region;
     kept_ = kept;
+    written_ = written;
+    update();
+}
+
+void GridFrameWidget::closeUpOnRegion() {
+    if (!region_) return;
+    const double width = region_->east - region_->west, height = region_->north - region_->south;
+    frame_ = {region_->west - width, region_->east + width, region_->south - height, region_->north + height};
     update();
 }
 
@@ -35,31 +45,28 @@ void GridFrameWidget::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), QColor(250, 250, 247));
     painter.setRenderHint(QPainter::Antialiasing, true);
     const FrameView v = view();
-    const QRectF inside(QPointF(v.x_of(frame_.west), v.y_of(frame_.north)),
-                        QPointF(v.x_of(frame_.east), v.y_of(frame_.south)));
+    // The frame fits the view; the view shows what lies around it as well.
+    const Frame shown{v.longitude_of(0), v.longitude_of(width()), v.latitude_of(height()), v.latitude_of(0)};
 
     // Graticule with degree labels.
-    const double spacing = graticule_spacing(frame_);
-    painter.setPen(QPen(QColor(215, 215, 210), 1));
+    const double spacing = graticule_spacing(shown);
     QFont small = font();
     small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.8));
     painter.setFont(small);
-    for (double lon = std::ceil(frame_.west / spacing) * spacing; lon <= frame_.east; lon += spacing) {
+    for (double lon = std::ceil(shown.west / spacing) * spacing; lon <= shown.east; lon += spacing) {
         const double x = v.x_of(lon);
         painter.setPen(QPen(QColor(215, 215, 210), 1));
-        painter.drawLine(QPointF(x, inside.top()), QPointF(x, inside.bottom()));
+        painter.drawLine(QPointF(x, 0), QPointF(x, height()));
         painter.setPen(QColor(130, 130, 125));
-        painter.drawText(QPointF(x + 2, inside.bottom() - 3), QString::number(lon, 'g', 6) + QChar(0xB0));
+        painter.drawText(QPointF(x + 2, height() - 4), QString::number(lon, 'g', 6) + QChar(0xB0));
     }
-    for (double lat = std::ceil(frame_.south / spacing) * spacing; lat <= frame_.north; lat += spacing) {
+    for (double lat = std::ceil(shown.south / spacing) * spacing; lat <= shown.north; lat += spacing) {
         const double y = v.y_of(lat);
         painter.setPen(QPen(QColor(215, 215, 210), 1));
-        painter.drawLine(QPointF(inside.left(), y), QPointF(inside.right(), y));
+        painter.drawLine(QPointF(0, y), QPointF(width(), y));
         painter.setPen(QColor(130, 130, 125));
-        painter.drawText(QPointF(inside.left() + 2, y - 2), QString::number(lat, 'g', 6) + QChar(0xB0));
+        painter.drawText(QPointF(3, y - 2), QString::number(lat, 'g', 6) + QChar(0xB0));
     }
-    painter.setPen(QPen(QColor(160, 160, 155), 1));
-    painter.drawRect(inside);
 
     // Sub-grids: top level first, then the children over them.
     if (headers_ != nullptr) {
@@ -86,6 +93,13 @@ void GridFrameWidget::paintEvent(QPaintEvent*) {
                 }
             }
     }
+
+    // The blocks that would be written.
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(20, 130, 60), 1.5, Qt::DashLine));
+    for (const Frame& block : written_)
+        painter.drawRect(QRectF(QPointF(v.x_of(block.west), v.y_of(block.north)),
+                                QPointF(v.x_of(block.east), v.y_of(block.south))));
 
     // The region, or the rectangle being dragged.
     QRectF region;
@@ -122,6 +136,25 @@ void GridFrameWidget::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint end = event->position().toPoint();
     if (const std::optional<Region> region = view().region_between(start.x(), start.y(), end.x(), end.y()))
         emit regionDragged(*region);
+    update();
+}
+
+}  // namespace pruvan
+
+namespace pruvan {
+
+void GridFrameWidget::mouseDoubleClickEvent(QMouseEvent*) {
+    dragStart_.reset();
+    frame_ = headers_ != nullptr ? frame_of(*headers_) : Frame{-1, 1, -1, 1};
+    update();
+}
+
+void GridFrameWidget::wheelEvent(QWheelEvent* event) {
+    const double steps = event->angleDelta().y() / 120.0;
+    if (steps == 0) return;
+    const FrameView v = view();
+    const QPointF at = event->position();
+    frame_ = zoomed(frame_, v.longitude_of(at.x()), v.latitude_of(at.y()), std::pow(0.8, steps));
     update();
 }
 

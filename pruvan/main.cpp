@@ -1,7 +1,7 @@
 // pruvan: cuts a small NTv2 grid for one region out of a large one.
 //
 //   pruvan [GRID]
-//   pruvan --screenshot FILE.png [--region NORTH,SOUTH,WEST,EAST] [--ascii] GRID
+//   pruvan --screenshot FILE.png [--region NORTH,SOUTH,WEST,EAST] [--close-up] [--ascii] GRID
 //
 // Opens GRID (or asks for one), shows its sub-grids and lets the user choose
 // the region.  --screenshot renders the window to a PNG and exits, for the
@@ -20,7 +20,7 @@ namespace {
 
 int usage() {
     std::fputs("usage: pruvan [GRID]\n"
-               "       pruvan --screenshot FILE.png [--region NORTH,SOUTH,WEST,EAST] [--ascii] GRID\n",
+               "       pruvan --screenshot FILE.png [--region NORTH,SOUTH,WEST,EAST] [--close-up] [--ascii] GRID\n",
                stderr);
     return 2;
 }
@@ -37,6 +37,7 @@ int main(int argc, char* argv[]) {
     std::optional<QString> screenshot;
     std::optional<pruvan::Region> region;
     bool ascii = false;
+    bool close_up = false;
     QString grid;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
@@ -52,6 +53,8 @@ int main(int argc, char* argv[]) {
                 std::fprintf(stderr, "pruvan: %s\n", std::get<std::string>(read).c_str());
                 return 2;
             }
+        } else if (a == "--close-up") {
+            close_up = true;
         } else if (a == "--ascii") {
             ascii = true;
         } else if (a.startsWith("--") || !grid.isEmpty()) {
@@ -76,6 +79,7 @@ int main(int argc, char* argv[]) {
     }
     if (ascii) window.setOutputLayout(pruvan::OutputLayout::Ascii);
     if (region) window.setRegion(*region);
+    if (close_up) window.closeUpOnRegion();
 
     if (screenshot) {
         window.resize(window.sizeHint().expandedTo(QSize(920, 540)));

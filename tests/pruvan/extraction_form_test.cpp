@@ -64,6 +64,20 @@ TEST(FrameView, MapsDegreesToPixelsWithOneScaleAndBack) {
     EXPECT_FALSE(v.region_between(100, 100, 101, 300));
 }
 
+TEST(FrameView, ZoomsAboutThePointUnderThePointer) {
+    const pruvan::Frame whole{110, 150, -45, -25};
+    const pruvan::Frame in = pruvan::zoomed(whole, 145, -37, 0.5);
+    EXPECT_DOUBLE_EQ(in.east - in.west, 20.0);
+    EXPECT_DOUBLE_EQ(in.north - in.south, 10.0);
+    // The point keeps its place: the same share of the frame on each side.
+    EXPECT_DOUBLE_EQ((145 - in.west) / (in.east - in.west), (145 - whole.west) / (whole.east - whole.west));
+    EXPECT_DOUBLE_EQ((-37 - in.south) / (in.north - in.south), (-37 - whole.south) / (whole.north - whole.south));
+    // Neither narrower than a hundredth of a degree nor wider than the Earth.
+    EXPECT_NEAR(pruvan::zoomed(whole, 145, -37, 1e-9).north - pruvan::zoomed(whole, 145, -37, 1e-9).south, 0.01, 1e-9);
+    const pruvan::Frame out = pruvan::zoomed(whole, 145, -37, 1e9);
+    EXPECT_NEAR(out.east - out.west, 360.0, 1e-9);
+}
+
 TEST(ExtractionForm, DescribesSizesAndProposesAName) {
     EXPECT_EQ(pruvan::size_text(4647312), "4.4 MB (4,647,312 bytes)");
     EXPECT_EQ(pruvan::size_text(2048), "2.0 KB (2,048 bytes)");

@@ -86,6 +86,18 @@ SyntheticGrid large_shifts() {
     return g;
 }
 
+// Limits and spacings that are no whole numbers of arc-seconds: a cropped
+// limit computed plainly may place node lines a unit in the last place away
+// from where the source places them.
+SyntheticGrid odd_limits() {
+    SyntheticGrid g;
+    auto s = meltro::test::sub_grid("ODD", 0.1, 0.1 + 24 * 300.1, 0.7, 0.7 + 24 * 299.9, 300.1);
+    s.long_inc = 299.9;
+    s.node = varying;
+    g.sub_grids = {s};
+    return g;
+}
+
 std::string write_source(const TempDir& folder, const SyntheticGrid& grid, bool ascii) {
     const std::string path = folder.file(ascii ? "source.asc" : "source.gsb");
     meltro::test::write_file(path, ascii ? meltro::test::ntv2_ascii(grid) : meltro::test::ntv2_binary(grid));
@@ -210,6 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The south limit 1" north of a node line, the west limit 1" east of one.
         ExtractionCase{"LargeShiftsNearTheLimits", large_shifts, false, OutputLayout::Binary,
                        {3000.0 / 3600, 1201.0 / 3600, -4799.0 / 3600, -1500.0 / 3600}, {{"LARGE", "NONE"}}},
+        ExtractionCase{"OddLimitsAndSpacings", odd_limits, false, OutputLayout::Binary, {1.3, 0.7, -1.5, -0.9},
+                       {{"ODD", "NONE"}}},
         ExtractionCase{"InRadians", in_radians, false, OutputLayout::Binary, {0.6, 0.3, -0.6, -0.2},
                        {{"RAD", "NONE"}}}),
     [](const testing::TestParamInfo<ExtractionCase>& param_info) { return std::string(param_info.param.name); });

@@ -135,6 +135,13 @@ std::string plan_text(const GridHeaders& headers, const ExtractionPlan& plan) {
            with_thousands(nodes) + " nodes: " + names;
 }
 
+std::string layout_note(meltro::extract::SourceLayout source, OutputLayout output) {
+    if (output != OutputLayout::Ascii || source == meltro::extract::SourceLayout::Ascii) return {};
+    return "The ASCII layout carries the limits and shifts to six decimals: points inside the region agree with "
+           "the source grid to about a millionth of an arc-second, not bit for bit. Choose the binary layout for "
+           "identical results.";
+}
+
 std::string proposed_output(const std::string& source, OutputLayout layout) {
     const auto slash = source.find_last_of('/');
     const auto dot = source.find_last_of('.');

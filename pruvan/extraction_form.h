@@ -77,6 +77,10 @@ std::string size_text(std::int64_t bytes);
 // or "The region meets no sub-grid." for an empty plan.
 std::string plan_text(const GridHeaders& headers, const ExtractionPlan& plan);
 
+// What the output layout promises, when it promises less than the binary
+// layout: the ASCII layout carries values to six decimals.
+std::string layout_note(meltro::extract::SourceLayout source, OutputLayout output);
+
 // The output file name proposed for a source: its name with "_region" and
 // the layout's extension.
 std::string proposed_output(const std::string& source, OutputLayout layout);

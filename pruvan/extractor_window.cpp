@@ -192,7 +192,8 @@ void ExtractorWindow::replan() {
             kept[crop.source] = true;
             written.push_back(written_block(source_->headers().sub_grids[crop.source], crop));
         }
-        planLabel_->setText(QString::fromStdString(plan_text(source_->headers(), *plan_)));
+        const std::string note = layout_note(source_->headers().layout, outputLayout());
+        planLabel_->setText(QString::fromStdString(plan_text(source_->headers(), *plan_) + (note.empty() ? "" : "\n\n" + note)));
         sizeLabel_->setText(plan_->empty() ? tr("nothing to write")
                                            : QString::fromStdString(size_text(
                                                  meltro::extract::output_size(source_->headers(), *plan_, outputLayout()))));

@@ -84,6 +84,11 @@ TEST(ExtractionForm, DescribesSizesAndProposesAName) {
     EXPECT_EQ(pruvan::proposed_output("/grids/A66.national.gsb", pruvan::OutputLayout::Ascii),
               "/grids/A66.national_region.asc");
     EXPECT_EQ(pruvan::proposed_output("/grids.v2/national", pruvan::OutputLayout::Binary), "/grids.v2/national_region.gsb");
+    using meltro::extract::SourceLayout;
+    EXPECT_EQ(pruvan::layout_note(SourceLayout::Binary, pruvan::OutputLayout::Binary), "");
+    EXPECT_EQ(pruvan::layout_note(SourceLayout::Ascii, pruvan::OutputLayout::Ascii), "");
+    EXPECT_NE(pruvan::layout_note(SourceLayout::ObsoleteBinary, pruvan::OutputLayout::Ascii).find("six decimals"),
+              std::string::npos);
     EXPECT_EQ(pruvan::graticule_spacing({110, 155, -45, -9}), 5.0);
     EXPECT_EQ(pruvan::graticule_spacing({144, 146, -39, -37}), 0.2);
 }

@@ -116,6 +116,8 @@ ExtractorWindow::ExtractorWindow(QWidget* parent) : QWidget(parent) {
 }
 
 ExtractorWindow::~ExtractorWindow() {
+    // A run still writing stops, and leaves no partial grid behind.
+    stopWorker_.store(true);
     if (worker_.joinable()) worker_.join();
     // The child widgets outlive this part of the window: a line edit losing
     // its focus while they go must not call back into it.
@@ -124,6 +126,7 @@ ExtractorWindow::~ExtractorWindow() {
 }
 
 std::optional<std::string> ExtractorWindow::openGrid(const std::string& path) {
+    if (worker_.joinable()) return std::string("A grid is being written; wait until it is done.");
     try {
         source_ = std::make_unique<meltro::extract::SourceGrid>(meltro::extract::SourceGrid::open(path));
     } catch (const meltro::extract::GridError& e) {
@@ -169,6 +172,8 @@ OutputLayout ExtractorWindow::outputLayout() const {
 void ExtractorWindow::limitsEdited() { replan(); }
 
 void ExtractorWindow::replan() {
+    // The worker reads the plan and the source while it runs.
+    if (worker_.joinable()) return;
     plan_.reset();
     std::optional<Region> region;
     const bool typed = !(north_->text().isEmpty() && south_->text().isEmpty() && west_->text().isEmpty() &&
@@ -223,6 +228,7 @@ bool ExtractorWindow::startExtraction(const std::string& output) {
     output_ = output;
     percent_.store(0);
     workerDone_.store(false);
+    stopWorker_.store(false);
     workerFailure_.clear();
     progress_->setValue(0);
     statusLabel_->setText(tr("Writing %1...").arg(QString::fromStdString(output)));
@@ -236,7 +242,7 @@ bool ExtractorWindow::startExtraction(const std::string& output) {
         try {
             meltro::extract::write_extraction(*source_, *plan_, output, layout, [this](double percent) {
                 percent_.store(percent, std::memory_order_relaxed);
-                return true;
+                return !stopWorker_.load(std::memory_order_relaxed);
             });
         } catch (const std::exception& e) {
             workerFailure_ = e.what();

@@ -33,6 +33,7 @@ public:
     ~ExtractorWindow() override;
 
     // Opens the source grid; on failure returns the reason and keeps no grid.
+    // Refused while a run is writing.
     std::optional<std::string> openGrid(const std::string& path);
     void setRegion(const Region& region);
     void setOutputLayout(OutputLayout layout);
@@ -78,6 +79,7 @@ private:
     std::thread worker_;
     std::atomic<double> percent_{0};
     std::atomic<bool> workerDone_{false};
+    std::atomic<bool> stopWorker_{false};  // set when the window closes during a run
     std::string workerFailure_;  // read only after workerDone_
     std::string output_;
 };

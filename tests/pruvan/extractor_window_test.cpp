@@ -82,11 +82,18 @@ TEST(ExtractorWindow, ShowsThePlanForTypedLimitsAndWritesIt) {
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     ASSERT_TRUE(window.startExtraction(output));
     EXPECT_FALSE(extract->isEnabled()) << "one run at a time";
+    EXPECT_FALSE(window.startExtraction(folder.file("second.gsb")));
+    EXPECT_TRUE(window.openGrid(folder.file("two.gsb"))) << "no other grid while one is written";
+    // A region set meanwhile takes effect when the run is done, not in it.
+    window.setRegion({20.5, 20, 30, 30.5});
     loop.exec();
     EXPECT_TRUE(succeeded);
     EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(output)), size);
     EXPECT_EQ(child<QProgressBar>(window, "progressBar")->value(), 100);
-    EXPECT_TRUE(extract->isEnabled());
+    ASSERT_TRUE(window.plan());
+    EXPECT_TRUE(window.plan()->empty()) << "the region set during the run";
+    EXPECT_FALSE(extract->isEnabled());
+    EXPECT_FALSE(std::filesystem::exists(folder.file("second.gsb")));
 }
 
 TEST(ExtractorWindow, NamesWhatIsWrongWithTheLimitsAndOffersNothingToWrite) {

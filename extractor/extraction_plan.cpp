@@ -131,8 +131,11 @@ AxisCrop crop_axis(const SubGridHeader& s, Limit start, Limit end, Limit spacing
 }  // namespace
 
 ExtractionPlan plan_extraction(const GridHeaders& g, const Region& region, OutputLayout layout) {
-    const Box box = box_of(region);
     ExtractionPlan plan;
+    // Limits that make no region (reversed, out of range, not numbers) keep
+    // nothing.
+    if (region_problem(region)) return plan;
+    const Box box = box_of(region);
 
     // Widen until the largest shift of the sub-grids reached no longer
     // grows: a reverse estimate then never leaves the widened box.  The

@@ -44,7 +44,8 @@ struct ExtractionPlan {
     bool empty() const { return sub_grids.empty(); }
 };
 
-// The plan for a valid region (see region_problem).  For binary output each
+// The plan for a region; limits that make no region (see region_problem)
+// give an empty plan.  For binary output each
 // cropped limit is chosen so that it reads back placing every node line where
 // the source places it, to the last bit; where no such limit exists the
 // sub-grid is kept from its own south or east limit.  The ASCII layout

@@ -258,6 +258,9 @@ TEST(ExtractionPlan, ARegionMeetingNoSubGridWritesNothing) {
     SourceGrid source = SourceGrid::open(write_source(folder, side_by_side(), false));
     const ExtractionPlan plan = plan_extraction(source.headers(), {10.5, 10.0, 20.0, 20.5}, OutputLayout::Binary);
     EXPECT_TRUE(plan.empty());
+    // Limits that make no region, over the grid.
+    EXPECT_TRUE(plan_extraction(source.headers(), {0.3, 0.7, -1.2, -0.8}, OutputLayout::Binary).empty());
+    EXPECT_TRUE(plan_extraction(source.headers(), {NAN, 0.3, -1.2, -0.8}, OutputLayout::Binary).empty());
     const std::string output = folder.file("nothing.gsb");
     EXPECT_THROW(write_extraction(source, plan, output, OutputLayout::Binary), GridError);
     EXPECT_FALSE(std::filesystem::exists(output));

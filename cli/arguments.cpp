@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "paths.h"
+#include "region.h"
 
 namespace meltro::cli {
 namespace {
@@ -17,6 +18,7 @@ enum Scope : unsigned {
     kFolderScope = 1u << 2,
     kGridInfoScope = 1u << 3,
     kGridExportScope = 1u << 4,
+    kGridExtractScope = 1u << 5,
     kTransformScope = kPointScope | kFileScope | kFolderScope,
     kFilesScope = kFileScope | kFolderScope,
 };
@@ -24,6 +26,7 @@ enum Scope : unsigned {
 enum class Option {
     kFrom, kTo, kInCoords, kOutCoords, kInFormat, kOutFormat, kInHp, kOutHp, kZone, kParams, kGrid,
     kLog, kHeader, kBlankLine, kRecursive, kType, kOutputType, kGridCoords, kHelp, kVersion,
+    kNorth, kSouth, kWest, kEast,
 };
 
 struct OptionEntry {
@@ -33,7 +36,7 @@ struct OptionEntry {
     unsigned scope;
 };
 
-constexpr std::array<OptionEntry, 20> kOptions{{
+constexpr std::array<OptionEntry, 24> kOptions{{
     {"--from", Option::kFrom, true, kTransformScope},
     {"--to", Option::kTo, true, kTransformScope},
     {"--in-coords", Option::kInCoords, true, kTransformScope},
@@ -54,6 +57,10 @@ constexpr std::array<OptionEntry, 20> kOptions{{
     {"--grid-coords", Option::kGridCoords, false, kPointScope},
     {"--help", Option::kHelp, false, ~0u},
     {"--version", Option::kVersion, false, 0},
+    {"--north", Option::kNorth, true, kGridExtractScope},
+    {"--south", Option::kSouth, true, kGridExtractScope},
+    {"--west", Option::kWest, true, kGridExtractScope},
+    {"--east", Option::kEast, true, kGridExtractScope},
 }};
 
 unsigned scope_of(Command command) {
@@ -63,6 +70,7 @@ unsigned scope_of(Command command) {
         case Command::kFolder: return kFolderScope;
         case Command::kGridInfo: return kGridInfoScope;
         case Command::kGridExport: return kGridExportScope;
+        case Command::kGridExtract: return kGridExtractScope;
         default: return 0;
     }
 }
@@ -73,7 +81,8 @@ std::string help_topic_of(Command command) {
         case Command::kFile: return "file";
         case Command::kFolder: return "folder";
         case Command::kGridInfo:
-        case Command::kGridExport: return "grid";
+        case Command::kGridExport:
+        case Command::kGridExtract: return "grid";
         default: return "";
     }
 }
@@ -163,6 +172,18 @@ std::string parse_type(std::string_view value, std::string_view option, const st
     return lower_case(value);
 }
 
+// A region limit as typed: decimal degrees or degrees, minutes and seconds.
+double parse_limit(std::string_view value, std::string_view option, extract::AngleKind kind,
+                   const std::string& topic) {
+    if (const std::optional<double> degrees = extract::parse_angle(value, kind)) return *degrees;
+    const bool latitude = kind == extract::AngleKind::Latitude;
+    throw UsageError(std::string(option) + " '" + std::string(value) + "' is no " +
+                         (latitude ? "latitude" : "longitude") +
+                         ": give decimal degrees or degrees, minutes and seconds (" +
+                         (latitude ? "-37.5 or \"37 30 00 S\")" : "144.75 or \"144 45 00 E\")"),
+                     topic);
+}
+
 const ParameterSet* parse_parameters(std::string_view value, const std::string& topic) {
     if (const ParameterSet* set = find_parameter_set(value)) return set;
     std::string message = "--params: there is no 7-parameter set '" + std::string(value) + "'; the sets are:";
@@ -185,6 +206,7 @@ std::string command_name(Command command) {
         case Command::kFolder: return "folder";
         case Command::kGridInfo: return "grid info";
         case Command::kGridExport: return "grid export";
+        case Command::kGridExtract: return "grid extract";
         case Command::kVersion: return "--version";
         default: return "help";
     }
@@ -270,16 +292,18 @@ Invocation parse_arguments(const std::vector<std::string>& arguments) {
                 return invocation;
             }
             if (bad_option) throw UsageError(*bad_option, "grid");
-            throw UsageError("grid needs a subcommand: info or export", "grid");
+            throw UsageError("grid needs a subcommand: info, export or extract", "grid");
         }
         const std::string& sub = words[next++];
         if (sub == "info") {
             invocation.command = Command::kGridInfo;
         } else if (sub == "export") {
             invocation.command = Command::kGridExport;
+        } else if (sub == "extract") {
+            invocation.command = Command::kGridExtract;
         } else {
             if (bad_option) throw UsageError(*bad_option, "grid");
-            throw UsageError("grid has the subcommands info and export, not '" + sub + "'", "grid");
+            throw UsageError("grid has the subcommands info, export and extract, not '" + sub + "'", "grid");
         }
     } else {
         if (bad_option) throw UsageError(*bad_option, "");
@@ -351,6 +375,10 @@ Invocation parse_arguments(const std::vector<std::string>& arguments) {
                 break;
             case Option::kOutputType: invocation.output_type = parse_type(o.value, name, topic); break;
             case Option::kGridCoords: t.input_grid = true; break;
+            case Option::kNorth: invocation.north = parse_limit(o.value, name, extract::AngleKind::Latitude, topic); break;
+            case Option::kSouth: invocation.south = parse_limit(o.value, name, extract::AngleKind::Latitude, topic); break;
+            case Option::kWest: invocation.west = parse_limit(o.value, name, extract::AngleKind::Longitude, topic); break;
+            case Option::kEast: invocation.east = parse_limit(o.value, name, extract::AngleKind::Longitude, topic); break;
             case Option::kHelp:
             case Option::kVersion: break;
         }
@@ -390,6 +418,10 @@ Invocation parse_arguments(const std::vector<std::string>& arguments) {
             wanted = 2;
             usage = "grid export GRID OUTPUT";
             break;
+        case Command::kGridExtract:
+            wanted = 2;
+            usage = "grid extract --north LAT --south LAT --west LON --east LON GRID OUTPUT";
+            break;
         default: break;
     }
     if (invocation.command != Command::kGridInfo) fewest = wanted;
@@ -400,6 +432,15 @@ Invocation parse_arguments(const std::vector<std::string>& arguments) {
     }
     for (const std::string& operand : invocation.operands)
         if (operand.empty()) throw UsageError("an empty operand: usage: meltro " + usage, topic);
+    if (invocation.command == Command::kGridExtract) {
+        std::string missing;
+        for (const auto& [limit, option] : {std::pair{&invocation.north, "--north"}, std::pair{&invocation.south, "--south"},
+                                            std::pair{&invocation.west, "--west"}, std::pair{&invocation.east, "--east"}})
+            if (!*limit) missing += (missing.empty() ? "" : ", ") + std::string(option);
+        if (!missing.empty()) throw UsageError("grid extract needs the region's four limits; missing " + missing, topic);
+        const extract::Region region{*invocation.north, *invocation.south, *invocation.west, *invocation.east};
+        if (const std::optional<std::string> problem = extract::region_problem(region)) throw UsageError(*problem, topic);
+    }
     return invocation;
 }
 

@@ -18,6 +18,7 @@ enum class Command {
     kFolder,      // meltro folder INPUT_DIR OUTPUT_DIR
     kGridInfo,    // meltro grid info [GRID]
     kGridExport,  // meltro grid export GRID OUTPUT
+    kGridExtract, // meltro grid extract --north .. --south .. --west .. --east .. GRID OUTPUT
 };
 
 struct Invocation {
@@ -32,6 +33,8 @@ struct Invocation {
     std::string input_type = "dat";
     bool input_type_given = false;  // --type was given
     std::optional<std::string> output_type;
+    // Grid extraction: the region's limits in degrees, positive north and east.
+    std::optional<double> north, south, west, east;
 };
 
 // A command line that cannot be run; `topic` names the help to point to.

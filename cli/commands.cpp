@@ -35,6 +35,8 @@ int run_tool(const std::vector<std::string>& arguments, std::ostream& out, std::
                 return run_grid_info(invocation, out, err);
             case Command::kGridExport:
                 return run_grid_export(invocation, out, err, display);
+            case Command::kGridExtract:
+                return run_grid_extract(invocation, out, err, display);
         }
     } catch (const UsageError& e) {
         display.finish();

@@ -1,6 +1,7 @@
 #include "grid_commands.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "coordinates.h"
 #include "grid_location.h"
+#include "grid_writer.h"
 #include "paths.h"
 #include "run_failure.h"
 #include "status_text.h"
@@ -161,6 +163,66 @@ int run_grid_export(const Invocation& invocation, std::ostream& out, std::ostrea
     }
     append_to_log(log, "The grid file was successfully exported.\n\n");
     out << grid << " was successfully exported to " << output << "\n";
+    return kAllTransformed;
+}
+
+}  // namespace meltro::cli
+
+namespace meltro::cli {
+
+int run_grid_extract(const Invocation& invocation, std::ostream& out, std::ostream&, ProgressDisplay& display) {
+    const std::string& grid = invocation.operands[0];
+    const std::string& output = invocation.operands[1];
+    if (!extract::is_binary_path(grid) && !extract::is_ascii_path(grid))
+        throw UsageError("the grid to extract from must be a binary (.gsb) or ASCII (.asc) grid: " + grid, "grid");
+    if (!extract::is_binary_path(output) && !extract::is_ascii_path(output))
+        throw UsageError("the extracted grid must be named .gsb (binary) or .asc (ASCII): " + output, "grid");
+    if (same_file(grid, output)) throw UsageError("the output would overwrite the grid itself: " + output, "grid");
+    const extract::Region region{*invocation.north, *invocation.south, *invocation.west, *invocation.east};
+    const extract::OutputLayout layout = extract::output_layout_of(output);
+
+    try {
+        extract::SourceGrid source = extract::SourceGrid::open(grid);
+        const extract::ExtractionPlan plan = extract::plan_extraction(source.headers(), region, layout);
+        // Nothing is written for a region the grid does not cover.
+        if (plan.empty())
+            throw RunFailure("the region meets no sub-grid of " + grid + "; nothing was written");
+
+        std::atomic<int> percent{0};
+        std::string failure;
+        const std::string label = "extracting " + file_name_text("/" + output);
+        run_with_progress(
+            [&] {
+                try {
+                    extract::write_extraction(source, plan, output, layout, [&](double share) {
+                        percent.store(static_cast<int>(share), std::memory_order_relaxed);
+                        return true;
+                    });
+                } catch (const extract::GridError& e) {
+                    failure = e.what();
+                } catch (const std::exception& e) {
+                    failure = std::string("the extraction failed: ") + e.what();
+                }
+                return 0;
+            },
+            [&] { return percent.load(std::memory_order_relaxed); }, [&] { return label; }, display);
+        display.finish();
+        if (!failure.empty()) throw RunFailure(failure);
+
+        std::int64_t nodes = 0;
+        for (const extract::SubGridCrop& crop : plan.sub_grids) nodes += crop.gs_count();
+        out << grid << ": " << plan.sub_grids.size() << (plan.sub_grids.size() == 1 ? " sub-grid" : " sub-grids")
+            << " with " << nodes << " nodes extracted to " << output << " ("
+            << extract::output_size(source.headers(), plan, layout) << " bytes)\n";
+        for (const extract::SubGridCrop& crop : plan.sub_grids) {
+            const extract::SubGridHeader& s = source.headers().sub_grids[crop.source];
+            out << "  " << extract::trimmed(s.name);
+            if (!s.is_top_level()) out << " (in " << extract::trimmed(s.parent) << ")";
+            out << ": " << crop.rows << " x " << crop.columns << " nodes of " << s.rows << " x " << s.columns << "\n";
+        }
+    } catch (const extract::GridError& e) {
+        throw RunFailure(e.what());
+    }
     return kAllTransformed;
 }
 

@@ -1,5 +1,6 @@
-// meltro grid info and meltro grid export: what a distortion grid holds, and
-// its conversion between the binary (.gsb) and ASCII (.asc) layouts.
+// meltro grid info, meltro grid export and meltro grid extract: what a
+// distortion grid holds, its conversion between the binary (.gsb) and ASCII
+// (.asc) layouts, and a small grid cut out of it for one region.
 #pragma once
 
 #include <iosfwd>
@@ -16,5 +17,6 @@ void print_grid_info(std::ostream& out, const GridFileRecord& record, int32_t st
 
 int run_grid_info(const Invocation& invocation, std::ostream& out, std::ostream& err);
 int run_grid_export(const Invocation& invocation, std::ostream& out, std::ostream& err, ProgressDisplay& display);
+int run_grid_extract(const Invocation& invocation, std::ostream& out, std::ostream& err, ProgressDisplay& display);
 
 }  // namespace meltro::cli

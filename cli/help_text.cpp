@@ -21,6 +21,8 @@ const char* const kToolHelp =
     "  grid info [GRID]                   show a grid's header and sub-grids (the\n"
     "                                     bundled grid's without GRID)\n"
     "  grid export GRID OUTPUT            convert a grid between .gsb and .asc\n"
+    "  grid extract --north LAT --south LAT --west LON --east LON GRID OUTPUT\n"
+    "                                     cut a small grid for one region\n"
     "  help [COMMAND]                     show this help, or a command's\n"
     "\n"
     "  --help, -h                         help for the tool or a command\n"
@@ -149,17 +151,27 @@ std::string folder_help() {
 std::string grid_help() {
     return "Usage: meltro grid info [GRID]\n"
            "       meltro grid export [--log FILE] GRID OUTPUT\n"
+           "       meltro grid extract --north LAT --south LAT --west LON --east LON GRID OUTPUT\n"
            "\n"
            "info    shows the grid's header (version, datums, layout) and every\n"
            "        sub-grid with its parent, dates, limits, spacing and nodes; without\n"
            "        GRID, those of the bundled national grid.\n"
            "export  writes the grid in the other NTv2 layout: a binary grid (.gsb) as\n"
            "        ASCII (.asc), or an ASCII grid as binary; the extensions say which.\n"
+           "extract writes a small grid for the region between the four limits: every\n"
+           "        sub-grid that meets it, cut to the cells the region needs, with its\n"
+           "        nesting. Every point strictly inside the region transforms both ways\n"
+           "        as with GRID, bit for bit when OUTPUT is binary (.gsb); an ASCII\n"
+           "        OUTPUT (.asc) carries its values to six decimals. GRID may be in any\n"
+           "        of the three layouts. Limits are decimal degrees or degrees, minutes\n"
+           "        and seconds (quoted), north and east positive or with N S E W.\n"
            "\n"
            "Examples:\n"
            "  meltro grid info\n"
            "  meltro grid info data/grids/A66_National_13_09_01.gsb\n"
-           "  meltro grid export A66_National_13_09_01.gsb A66_National_13_09_01.asc\n";
+           "  meltro grid export A66_National_13_09_01.gsb A66_National_13_09_01.asc\n"
+           "  meltro grid extract --north -37.5 --south -38.3 --west \"144 30 00 E\" --east 145.5 \\\n"
+           "      A66_National_13_09_01.gsb melbourne.gsb\n";
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ TEST(Arguments, CommandsAndTheirOperands) {
         {{"grid", "info"}, Command::kGridInfo, {}},  // the bundled grid
         {{"file", "-", "-"}, Command::kFile, {"-", "-"}},  // standard input and output
         {{"grid", "export", "g.gsb", "g.asc"}, Command::kGridExport, {"g.gsb", "g.asc"}},
+        {{"grid", "extract", "--north", "-37", "--south", "38 S", "--west=144", "--east", "145 30 E", "g.gsb", "r.asc"},
+         Command::kGridExtract,
+         {"g.gsb", "r.asc"}},
         // A file whose name begins with "-" is reached after "--".
         {{"file", "--", "-a.dat", "b.dat"}, Command::kFile, {"-a.dat", "b.dat"}},
     };
@@ -162,7 +165,11 @@ TEST(Arguments, LinesThatCannotRunAreRefusedWithTheReason) {
         {{"file", "", "b.dat"}, "an empty operand", "file"},
         {{"folder", "--type", "", "in", "out"}, "--type needs a file type", "folder"},
         {{"grid"}, "grid needs a subcommand", "grid"},
-        {{"grid", "show", "g.gsb"}, "info and export, not 'show'", "grid"},
+        {{"grid", "show", "g.gsb"}, "info, export and extract, not 'show'", "grid"},
+        {{"grid", "extract", "--north", "-37", "--south", "-38", "g.gsb", "r.gsb"}, "missing --west, --east", "grid"},
+        {{"grid", "extract", "--north", "-37", "--south", "-38", "--west", "144", "--east", "145", "g.gsb"},
+         "usage: meltro grid extract", "grid"},
+        {{"grid", "export", "--north", "-37", "g.gsb", "g.asc"}, "--north does not apply to grid export", "grid"},
         {{"grid", "info", "--from", "agd", "g.gsb"}, "--from does not apply to grid info", "grid"},
         {{"grid", "export", "g.gsb"}, "usage: meltro grid export GRID OUTPUT", "grid"},
         {{"grid", "info", "a.gsb", "b.gsb"}, "usage: meltro grid info [GRID] (2 operands given)", "grid"},

@@ -2,7 +2,7 @@
 // of the interactive and batch transformations to PNG files, without a display. With a
 // distortion grid, the main window shows a point computed through it, the
 // grid dialog its limits, the properties dialog its header, and the main
-// window an export of it under way. The settings live in a temporary folder, so nothing
+// window an export of it under way; and the grid extractor's window. The settings live in a temporary folder, so nothing
 // of the user's is touched.
 #include <QApplication>
 #include <QDir>
@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "extractor_window.h"
 #include "batch/batch_status_bar.h"
 #include "batch/points_dir_create_dlg.h"
 #include "batch/points_dir_dlg.h"
@@ -221,6 +222,19 @@ int main(int argc, char* argv[]) {
     ok &= save(progress, output, QStringLiteral("transforming_folder"));
     openHelpTopic(QStringLiteral("brelka.chm::/html/TC_choose_grid.htm"));
     ok &= save(*HelpViewer::instance(), output, QStringLiteral("help"));
+
+    // The grid extractor that "Run Grid Extractor" starts, on the same grid,
+    // cutting a region around Melbourne.
+    if (argc == 3) {
+        pruvan::ExtractorWindow extractor;
+        if (const auto problem = extractor.openGrid(argv[2])) {
+            std::fprintf(stderr, "%s\n", problem->c_str());
+            ok = false;
+        } else {
+            extractor.setRegion(pruvan::Region{-37.2, -38.3, 144.5, 145.6});
+            ok &= save(extractor, output, QStringLiteral("extractor"));
+        }
+    }
 
     MessageService::setResponder(nullptr);
     return ok ? 0 : 1;

@@ -11,6 +11,7 @@
 #include "coordinates.h"
 #include "grid_location.h"
 #include "grid_writer.h"
+#include "replacing_output.h"
 #include "paths.h"
 #include "run_failure.h"
 #include "status_text.h"
@@ -137,30 +138,32 @@ int run_grid_export(const Invocation& invocation, std::ostream& out, std::ostrea
     const std::optional<std::string>& log = invocation.transform.log;
     if (log) start_log(*log, "Exporting  '" + grid + "'  to:  '" + output + "'...\n");
     const std::string label = "exporting " + file_name_text("/" + output);
-    int32_t status = ST_OK;
-    run_with_progress(
-        [&] {
-            if (to_ascii)
-                MELTRO_ExportToAscii(grid.c_str(), "gsb", output.c_str(), &status);
-            else
-                MELTRO_ExportToBinary(grid.c_str(), "asc", output.c_str(), &status);
-            return 0;
-        },
-        [] { return MELTRO_ReturnFileProgress(); }, [&] { return label; }, display);
+    // Written beside the output and moved into place when complete: an
+    // export that stops part way is no usable grid, and must not replace
+    // an earlier one.
+    ReplacingOutput replacing(output);
+    int32_t status = replacing.reserved() ? ST_OK : ST_OUTPUT_NOT_CREATED;
+    if (status == ST_OK)
+        run_with_progress(
+            [&] {
+                const char* written = replacing.temporary_path().c_str();
+                if (to_ascii)
+                    MELTRO_ExportToAscii(grid.c_str(), "gsb", written, &status);
+                else
+                    MELTRO_ExportToBinary(grid.c_str(), "asc", written, &status);
+                return 0;
+            },
+            [] { return MELTRO_ReturnFileProgress(); }, [&] { return label; }, display);
     display.finish();
 
     if (status != ST_OK) {
-        // 4: the source could not be positioned at a sub-grid's nodes.
+        // Messages name the output, not the temporary file.
         const std::string message = status_text(status, {grid, grid, output});
         append_to_log(log, "** ERROR: " + message + "Export aborted.\n\n");
-        // The export stopped part way: what was written is no usable grid.
-        if (status == ST_INPUT_NOT_OPENED || status == ST_ASCII_SHIFTS || status == ST_BINARY_SHIFTS) {
-            std::error_code ignored;
-            std::filesystem::remove(output, ignored);
-        }
         err << "meltro: " << tool_message(message) << "\nmeltro: Export aborted.\n";
         return kRunFailed;
     }
+    replacing.commit();
     append_to_log(log, "The grid file was successfully exported.\n\n");
     out << grid << " was successfully exported to " << output << "\n";
     return kAllTransformed;

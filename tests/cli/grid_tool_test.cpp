@@ -163,6 +163,7 @@ TEST(GridExportTool, ExportsThatCannotWork) {
     EXPECT_FALSE(fs::exists(dir.path() / "no"));
 }
 
+// Nor does it replace an earlier export, nor leave anything beside it.
 TEST(GridExportTool, AnExportCutShortLeavesNoHalfGridBehind) {
     TempDir dir;
     std::string text = ntv2_ascii(two_areas());
@@ -171,6 +172,13 @@ TEST(GridExportTool, AnExportCutShortLeavesNoHalfGridBehind) {
     const std::size_t line = text.find('\n', first_node) + 1;
     text.replace(line, 40, std::string(40, 'x'));
     write_file(dir.path() / "bad.asc", text);
+    write_file(dir.path() / "earlier.gsb", "an earlier export\n");
+    const ToolRun earlier = run_meltro({"grid", "export", dir.file("bad.asc"), dir.file("earlier.gsb")});
+    EXPECT_EQ(earlier.exit_status, 2);
+    EXPECT_EQ(read_file(dir.path() / "earlier.gsb"), "an earlier export\n");
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path())) ++files;
+    EXPECT_EQ(files, 2u);  // bad.asc and earlier.gsb
     const ToolRun run = run_meltro({"grid", "export", dir.file("bad.asc"), dir.file("bad.gsb")});
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_NE(run.err.find("The interpolation shifts could not be retrieved from the Ascii grid file:\n" +

@@ -299,7 +299,13 @@ void SourceGrid::check_lattices() {
         // Counted as the interpolation counts the columns of a row.
         const double rows = std::trunc((v[kNorth] - v[kSouth] + kLimitTolerance) / v[kLatitudeSpacing]) + 1;
         const double columns = std::trunc((v[kWest] - v[kEast] + kLimitTolerance) / v[kLongitudeSpacing]) + 1;
-        if (rows > kLatticeLimit || columns > kLatticeLimit || rows * columns != static_cast<double>(s.gs_count))
+        // A wild header can describe a lattice no count could hold; it is
+        // named as such, never converted to a whole number.
+        if (!(rows <= kLatticeLimit) || !(columns <= kLatticeLimit))
+            throw GridError(name + " holds " + std::to_string(s.gs_count) +
+                            " nodes, but its limits and spacings describe a lattice of more than " +
+                            std::to_string(static_cast<long long>(kLatticeLimit)) + " rows or columns.");
+        if (rows * columns != static_cast<double>(s.gs_count))
             throw GridError(name + " holds " + std::to_string(s.gs_count) +
                             " nodes, but its limits and spacings describe a lattice of " +
                             std::to_string(static_cast<long long>(rows)) + " by " +

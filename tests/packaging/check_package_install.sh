@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# The Debian package, unpacked with dpkg -x into a temporary root, is whole
+# and runs from there with nothing of the source or build tree: the tool finds
+# its grid and its library, the settings installer makes the key the package
+# ships, and the desktop programs start and find their settings.
+# usage: check_package_install.sh PACKAGE_DIR BUILT_MELTRO
+set -uo pipefail
+shopt -s nullglob
+package_dir=$1 built_meltro=$2
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+packages=("$package_dir"/meltro_*.deb)
+if [ ${#packages[@]} -ne 1 ]; then
+  echo "expected one meltro package in $package_dir, found ${#packages[@]}" >&2
+  exit 1
+fi
+package=${packages[0]}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+root=$work/root
+dpkg -x "$package" "$root" || { echo "dpkg -x failed" >&2; exit 1; }
+dpkg-deb -e "$package" "$work/control" || { echo "dpkg-deb -e failed" >&2; exit 1; }
+
+# A clean environment: no library path, no settings, no display.
+clean_env=(env -i PATH=/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8)
+mkdir -p "$work/home"
+
+# --- What the package holds.
+libs=("$root"/usr/lib/libmeltro.so.2 "$root"/usr/lib/*/libmeltro.so.2)
+[ ${#libs[@]} -eq 1 ] || fail "libmeltro.so.2 not found once below usr/lib (${#libs[@]})"
+for file in usr/bin/meltro usr/bin/brelka usr/bin/brelka-install-settings usr/bin/pruvan \
+            usr/include/meltro.h \
+            usr/share/meltro/grids/A66_National_13_09_01.gsb \
+            usr/share/meltro/grids/A66_National_13_09_01.README.md \
+            usr/share/doc/meltro/copyright usr/share/doc/meltro/changelog.Debian.gz \
+            usr/share/man/man1/meltro.1.gz \
+            usr/share/bash-completion/completions/meltro \
+            usr/share/applications/com.corvell.Brelka.desktop \
+            usr/share/applications/com.corvell.Pruvan.desktop \
+            usr/share/metainfo/com.corvell.Brelka.metainfo.xml \
+            usr/share/icons/hicolor/scalable/apps/com.corvell.Brelka.svg \
+            usr/share/icons/hicolor/48x48/apps/com.corvell.Brelka.png \
+            usr/share/icons/hicolor/scalable/apps/com.corvell.Pruvan.svg \
+            usr/share/icons/hicolor/48x48/apps/com.corvell.Pruvan.png \
+            "etc/xdg/Corvell/Brelka 2.0/2.1.ini"; do
+  [ -f "$root/$file" ] || fail "the package lacks /$file"
+done
+if [ ${#libs[@]} -eq 1 ]; then
+  soname=$(objdump -p "${libs[0]}" | awk '$1 == "SONAME" { print $2 }')
+  [ "$soname" = libmeltro.so.2 ] || fail "libmeltro's soname is '$soname'"
+fi
+gzip -t "$root/usr/share/man/man1/meltro.1.gz" || fail "the manual page is not gzip-compressed"
+warnings=$(zcat "$root/usr/share/man/man1/meltro.1.gz" | groff -man -Tutf8 -ww -z 2>&1)
+[ -z "$warnings" ] || fail "the installed manual page has warnings: $warnings"
+
+# --- The control data: the settings key is a conffile, Depends came from the
+# libraries linked, and other packages may depend on libmeltro through shlibs.
+grep -qxF "/etc/xdg/Corvell/Brelka 2.0/2.1.ini" "$work/control/conffiles" 2>/dev/null ||
+  fail "the settings key is not a conffile"
+depends=$(awk -F': ' '$1 == "Depends" { print $2 }' "$work/control/control")
+for library_package in libc6 libstdc++6 libqt6widgets6 libqt6core6; do
+  [[ $depends == *"$library_package"* ]] || fail "Depends lacks $library_package: $depends"
+done
+grep -qE '^libmeltro 2 meltro' "$work/control/shlibs" 2>/dev/null || fail "no shlibs entry for libmeltro 2"
+
+# --- Programs find their library through a path relative to themselves,
+# never through the build tree.
+for program in "$root"/usr/bin/* "${libs[@]}"; do
+  search=$(readelf -d "$program" | grep -E 'R(UN)?PATH' | sed 's/.*\[\(.*\)\]/\1/')
+  IFS=: read -r -a entries <<< "$search"
+  for entry in "${entries[@]}"; do
+    [[ $entry == '$ORIGIN'* ]] || fail "$(basename "$program") searches libraries in $entry"
+  done
+done
+resolved=$("${clean_env[@]}" ldd "$root/usr/bin/meltro" | awk '$1 == "libmeltro.so.2" { print $3 }')
+[[ $resolved == "$root"/* ]] || fail "the installed meltro loads libmeltro from '$resolved'"
+
+# --- The tool transforms a point with its own grid, as the built tool does.
+grid="$root/usr/share/meltro/grids/A66_National_13_09_01.gsb"
+point=(point -27.301550 153.010225)
+if installed=$("${clean_env[@]}" "$root/usr/bin/meltro" "${point[@]}" 2>&1); then
+  [[ $installed == *"$grid"* ]] || fail "the installed meltro did not use its own grid: $installed"
+  built=$("$built_meltro" "${point[@]}" --grid "$grid" 2>&1)
+  [ "$installed" = "$built" ] || fail "installed and built meltro differ:
+$installed
+---
+$built"
+else
+  fail "the installed meltro point failed: $installed"
+fi
+# Without its grid the tool says where it looked, and looks nowhere else.
+cp -a "$root" "$work/bare"
+rm -r "$work/bare/usr/share/meltro/grids"
+if message=$("${clean_env[@]}" "$work/bare/usr/bin/meltro" "${point[@]}" 2>&1); then
+  fail "meltro without its grid transformed the point all the same: $message"
+else
+  [[ $message == *"was not found"*"$work/bare/usr/share/meltro/grids"* ]] ||
+    fail "meltro without its grid said: $message"
+  looked=$(grep -c '^  /' <<< "$message")
+  [ "$looked" -eq 1 ] || fail "meltro without its grid looked in $looked folders: $message"
+fi
+rm -rf "$work/bare"
+
+# --- The shipped key is the one the installed installer makes for root: it
+# adds nothing to it, and a fresh key is the same file.
+key="$root/etc/xdg/Corvell/Brelka 2.0/2.1.ini"
+if output=$("${clean_env[@]}" HOME=/root "$root/usr/bin/brelka-install-settings" --config-dir "$root/etc/xdg"); then
+  [[ $output == *": 0 values created"* ]] || fail "the shipped key was incomplete: $output"
+else
+  fail "brelka-install-settings over the shipped key failed: $output"
+fi
+if "${clean_env[@]}" HOME=/root "$root/usr/bin/brelka-install-settings" --config-dir "$work/fresh" >/dev/null; then
+  cmp -s "$key" "$work/fresh/Corvell/Brelka 2.0/2.1.ini" ||
+    fail "the shipped key differs from a fresh one: $(diff "$key" "$work/fresh/Corvell/Brelka 2.0/2.1.ini")"
+else
+  fail "brelka-install-settings could not make a fresh key"
+fi
+
+# --- The desktop programs start.  Brelka, given a machine-wide key that this
+# account may write, takes its settings from it: it writes its log where the
+# key says and makes no Preferences.dat of its own.
+"${clean_env[@]}" "$root/usr/bin/brelka-install-settings" --config-dir "$work/xdg" >/dev/null ||
+  fail "brelka-install-settings could not make a key for this account"
+data="$work/home/.local/share/Halvik/Brelka/2.1"
+mkdir -p "$data"
+"${clean_env[@]}" XDG_CONFIG_DIRS="$work/xdg" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=offscreen \
+  timeout 5 "$root/usr/bin/brelka" >"$work/brelka.out" 2>&1
+status=$?
+[ $status -eq 124 ] || fail "brelka ended by itself (status $status): $(cat "$work/brelka.out")"
+[ -s "$data/Brelka.log" ] || fail "brelka wrote no log to $data"
+[ ! -e "$data/Preferences.dat" ] || fail "brelka used Preferences.dat instead of the machine-wide key"
+"${clean_env[@]}" QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/pruvan" >"$work/pruvan.out" 2>&1
+status=$?
+[ $status -eq 124 ] || fail "pruvan ended by itself (status $status): $(cat "$work/pruvan.out")"
+
+# --- Desktop integration as installed.
+desktop-file-validate "$root"/usr/share/applications/*.desktop || fail "desktop-file-validate"
+appstreamcli validate-tree --no-net "$root" >"$work/appstream.out" 2>&1 ||
+  fail "appstreamcli validate-tree: $(cat "$work/appstream.out")"
+
+[ $failures -eq 0 ] || { echo "$failures failures" >&2; exit 1; }
+echo "package $(basename "$package"): installed and run from $root"

@@ -34,7 +34,8 @@ for file in usr/bin/meltro usr/bin/brelka usr/bin/brelka-install-settings usr/bi
             usr/share/meltro/grids/A66_National_13_09_01.gsb \
             usr/share/meltro/grids/A66_National_13_09_01.README.md \
             usr/share/doc/meltro/copyright usr/share/doc/meltro/changelog.Debian.gz \
-            usr/share/man/man1/meltro.1.gz \
+            usr/share/man/man1/meltro.1.gz usr/share/man/man1/brelka.1.gz \
+            usr/share/man/man1/pruvan.1.gz usr/share/man/man1/brelka-install-settings.1.gz \
             usr/share/bash-completion/completions/meltro \
             usr/share/applications/com.corvell.Brelka.desktop \
             usr/share/applications/com.corvell.Pruvan.desktop \
@@ -50,9 +51,11 @@ if [ ${#libs[@]} -eq 1 ]; then
   soname=$(objdump -p "${libs[0]}" | awk '$1 == "SONAME" { print $2 }')
   [ "$soname" = libmeltro.so.2 ] || fail "libmeltro's soname is '$soname'"
 fi
-gzip -t "$root/usr/share/man/man1/meltro.1.gz" || fail "the manual page is not gzip-compressed"
-warnings=$(zcat "$root/usr/share/man/man1/meltro.1.gz" | groff -man -Tutf8 -ww -z 2>&1)
-[ -z "$warnings" ] || fail "the installed manual page has warnings: $warnings"
+for page in "$root"/usr/share/man/man1/*.gz; do
+  gzip -t "$page" || fail "$(basename "$page") is not gzip-compressed"
+  warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1)
+  [ -z "$warnings" ] || fail "the installed $(basename "$page") has warnings: $warnings"
+done
 
 # --- The control data: the settings key is a conffile, Depends came from the
 # libraries linked, and other packages may depend on libmeltro through shlibs.
@@ -130,7 +133,7 @@ status=$?
 [ $status -eq 124 ] || fail "brelka ended by itself (status $status): $(cat "$work/brelka.out")"
 [ -s "$data/Brelka.log" ] || fail "brelka wrote no log to $data"
 [ ! -e "$data/Preferences.dat" ] || fail "brelka used Preferences.dat instead of the machine-wide key"
-"${clean_env[@]}" QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/pruvan" >"$work/pruvan.out" 2>&1
+"${clean_env[@]}" QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/pruvan" "$grid" >"$work/pruvan.out" 2>&1
 status=$?
 [ $status -eq 124 ] || fail "pruvan ended by itself (status $status): $(cat "$work/pruvan.out")"
 

@@ -27,7 +27,7 @@ clean_env=(env -i PATH=/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8)
 mkdir -p "$work/home"
 
 # --- What the package holds.
-libs=("$root"/usr/lib/libmeltro.so.2 "$root"/usr/lib/*/libmeltro.so.2)
+libs=("$root"/usr/lib/libmeltro.so.[2] "$root"/usr/lib/*/libmeltro.so.[2])
 [ ${#libs[@]} -eq 1 ] || fail "libmeltro.so.2 not found once below usr/lib (${#libs[@]})"
 for file in usr/bin/meltro usr/bin/brelka usr/bin/brelka-install-settings usr/bin/pruvan \
             usr/include/meltro.h \

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian package passes lintian without errors.  Warnings are printed for
-# the log; the ones left are explained in packaging/debian/lintian-notes.md.
+# the log.
 # usage: check_package_lintian.sh PACKAGE_DIR
 set -euo pipefail
 shopt -s nullglob

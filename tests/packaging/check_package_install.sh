@@ -43,8 +43,7 @@ for file in usr/bin/meltro usr/bin/brelka usr/bin/brelka-install-settings usr/bi
             usr/share/icons/hicolor/scalable/apps/com.corvell.Brelka.svg \
             usr/share/icons/hicolor/48x48/apps/com.corvell.Brelka.png \
             usr/share/icons/hicolor/scalable/apps/com.corvell.Pruvan.svg \
-            usr/share/icons/hicolor/48x48/apps/com.corvell.Pruvan.png \
-            "etc/xdg/Corvell/Brelka 2.0/2.1.ini"; do
+            usr/share/icons/hicolor/48x48/apps/com.corvell.Pruvan.png; do
   [ -f "$root/$file" ] || fail "the package lacks /$file"
 done
 if [ ${#libs[@]} -eq 1 ]; then
@@ -57,15 +56,17 @@ for page in "$root"/usr/share/man/man1/*.gz; do
   [ -z "$warnings" ] || fail "the installed $(basename "$page") has warnings: $warnings"
 done
 
-# --- The control data: the settings key is a conffile, Depends came from the
-# libraries linked, and other packages may depend on libmeltro through shlibs.
-grep -qxF "/etc/xdg/Corvell/Brelka 2.0/2.1.ini" "$work/control/conffiles" 2>/dev/null ||
-  fail "the settings key is not a conffile"
+# --- The control data: Depends came from the libraries linked, other
+# packages may depend on libmeltro through shlibs, and the library cache is
+# rebuilt by trigger.  Nothing below /etc is shipped: the settings key is the
+# postinst's.
 depends=$(awk -F': ' '$1 == "Depends" { print $2 }' "$work/control/control")
 for library_package in libc6 libstdc++6 libqt6widgets6 libqt6core6; do
   [[ $depends == *"$library_package"* ]] || fail "Depends lacks $library_package: $depends"
 done
 grep -qE '^libmeltro 2 meltro' "$work/control/shlibs" 2>/dev/null || fail "no shlibs entry for libmeltro 2"
+grep -qx 'activate-noawait ldconfig' "$work/control/triggers" 2>/dev/null || fail "no ldconfig trigger"
+[ ! -e "$root/etc" ] || fail "the package ships files below /etc: $(find "$root/etc")"
 
 # --- Programs find their library through a path relative to themselves,
 # never through the build tree.
@@ -105,20 +106,26 @@ else
 fi
 rm -rf "$work/bare"
 
-# --- The shipped key is the one the installed installer makes for root: it
-# adds nothing to it, and a fresh key is the same file.
+# --- The postinst makes the machine-wide key with the installed program, and
+# on an upgrade keeps what the administrator changed; the postrm removes it
+# on purge.  DPKG_ROOT is the root they work on, as dpkg --root sets it.
 key="$root/etc/xdg/Corvell/Brelka 2.0/2.1.ini"
-if output=$("${clean_env[@]}" HOME=/root "$root/usr/bin/brelka-install-settings" --config-dir "$root/etc/xdg"); then
-  [[ $output == *": 0 values created"* ]] || fail "the shipped key was incomplete: $output"
+maintainer_script() { "${clean_env[@]}" DPKG_ROOT="$root" sh "$work/control/$1" "${@:2}"; }
+if maintainer_script postinst configure; then
+  # A key with every default and the six 7-parameter sets.
+  output=$("${clean_env[@]}" "$root/usr/bin/brelka-install-settings" --config-dir "$root/etc/xdg")
+  [[ $output == *": 0 values created"* ]] || fail "the postinst's key was not whole: $output"
+  grep -qF 'TransformationParameters\National%20AGD66\DX=-117.808' "$key" ||
+    fail "the postinst's key lacks the national AGD66 set"
+  # An upgrade keeps the administrator's value.
+  sed -i 's/^Custom\\GeoPrecision=7$/Custom\\GeoPrecision=5/' "$key"
+  maintainer_script postinst configure || fail "postinst configure over an existing key failed"
+  grep -qxF 'Custom\GeoPrecision=5' "$key" || fail "an upgrade's postinst lost the administrator's GeoPrecision"
 else
-  fail "brelka-install-settings over the shipped key failed: $output"
+  fail "postinst configure failed"
 fi
-if "${clean_env[@]}" HOME=/root "$root/usr/bin/brelka-install-settings" --config-dir "$work/fresh" >/dev/null; then
-  cmp -s "$key" "$work/fresh/Corvell/Brelka 2.0/2.1.ini" ||
-    fail "the shipped key differs from a fresh one: $(diff "$key" "$work/fresh/Corvell/Brelka 2.0/2.1.ini")"
-else
-  fail "brelka-install-settings could not make a fresh key"
-fi
+maintainer_script postrm purge || fail "postrm purge failed"
+[ ! -e "$root/etc/xdg/Corvell" ] || fail "postrm purge left $(find "$root/etc/xdg/Corvell")"
 
 # --- The desktop programs start.  Brelka, given a machine-wide key that this
 # account may write, takes its settings from it: it writes its log where the

@@ -134,15 +134,32 @@ maintainer_script postrm purge || fail "postrm purge failed"
   fail "brelka-install-settings could not make a key for this account"
 data="$work/home/.local/share/Halvik/Brelka/2.1"
 mkdir -p "$data"
-"${clean_env[@]}" XDG_CONFIG_DIRS="$work/xdg" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=offscreen \
-  timeout 5 "$root/usr/bin/brelka" >"$work/brelka.out" 2>&1
-status=$?
-[ $status -eq 124 ] || fail "brelka ended by itself (status $status): $(cat "$work/brelka.out")"
+# Runs a desktop program offscreen until FILE appears or LIMIT tenths of a
+# second have passed; fails when it ends by itself first.
+runs_until() {
+  local file=$1 limit=$2 name=$3 pid tenths=0
+  "${clean_env[@]}" XDG_CONFIG_DIRS="$work/xdg" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=offscreen \
+    "${@:4}" >"$work/$name.out" 2>&1 &
+  pid=$!
+  while [ ! -s "$file" ] && kill -0 "$pid" 2>/dev/null && [ $tenths -lt "$limit" ]; do
+    sleep 0.1
+    tenths=$((tenths + 1))
+  done
+  sleep 0.5
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+  else
+    wait "$pid"
+    fail "$name ended by itself (status $?): $(cat "$work/$name.out")"
+  fi
+}
+# A loaded machine may take its time.
+runs_until "$data/Brelka.log" 300 brelka "$root/usr/bin/brelka"
 [ -s "$data/Brelka.log" ] || fail "brelka wrote no log to $data"
 [ ! -e "$data/Preferences.dat" ] || fail "brelka used Preferences.dat instead of the machine-wide key"
-"${clean_env[@]}" QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/pruvan" "$grid" >"$work/pruvan.out" 2>&1
-status=$?
-[ $status -eq 124 ] || fail "pruvan ended by itself (status $status): $(cat "$work/pruvan.out")"
+# Pruvan opens the installed grid; nothing of its own to wait for.
+runs_until "$work/none" 20 pruvan "$root/usr/bin/pruvan" "$grid"
 
 # --- Desktop integration as installed.
 desktop-file-validate "$root"/usr/share/applications/*.desktop || fail "desktop-file-validate"

@@ -106,26 +106,36 @@ else
 fi
 rm -rf "$work/bare"
 
-# --- The postinst makes the machine-wide key with the installed program, and
-# on an upgrade keeps what the administrator changed; the postrm removes it
-# on purge.  DPKG_ROOT is the root they work on, as dpkg --root sets it.
-key="$root/etc/xdg/Corvell/Brelka 2.0/2.1.ini"
-maintainer_script() { "${clean_env[@]}" DPKG_ROOT="$root" sh "$work/control/$1" "${@:2}"; }
-if maintainer_script postinst configure; then
+# --- Installed by dpkg into a root of its own, the postinst makes the
+# machine-wide key with the installed program, an upgrade keeps what the
+# administrator changed, and a purge removes the key.  dpkg runs the scripts
+# without a chroot, with DPKG_ROOT naming that root; the libraries they need
+# are this machine's, hence --force-depends.
+dpkg_root=$work/dpkg-root
+mkdir -p "$dpkg_root"/var/lib/dpkg/{info,updates,triggers}
+touch "$dpkg_root/var/lib/dpkg/status"
+dpkg_in_root() {
+  "${clean_env[@]}" PATH=/usr/sbin:/usr/bin:/sbin:/bin dpkg --root="$dpkg_root" --force-script-chrootless --force-depends "$@" \
+    >>"$work/dpkg.out" 2>&1 || fail "dpkg $*: $(tail -5 "$work/dpkg.out")"
+}
+key="$dpkg_root/etc/xdg/Corvell/Brelka 2.0/2.1.ini"
+dpkg_in_root --install "$package"
+if [ -f "$key" ]; then
   # A key with every default and the six 7-parameter sets.
-  output=$("${clean_env[@]}" "$root/usr/bin/brelka-install-settings" --config-dir "$root/etc/xdg")
+  output=$("${clean_env[@]}" "$root/usr/bin/brelka-install-settings" --config-dir "$dpkg_root/etc/xdg")
   [[ $output == *": 0 values created"* ]] || fail "the postinst's key was not whole: $output"
   grep -qF 'TransformationParameters\National%20AGD66\DX=-117.808' "$key" ||
     fail "the postinst's key lacks the national AGD66 set"
   # An upgrade keeps the administrator's value.
   sed -i 's/^Custom\\GeoPrecision=7$/Custom\\GeoPrecision=5/' "$key"
-  maintainer_script postinst configure || fail "postinst configure over an existing key failed"
-  grep -qxF 'Custom\GeoPrecision=5' "$key" || fail "an upgrade's postinst lost the administrator's GeoPrecision"
+  dpkg_in_root --install "$package"
+  grep -qxF 'Custom\GeoPrecision=5' "$key" || fail "an upgrade lost the administrator's GeoPrecision"
 else
-  fail "postinst configure failed"
+  fail "the postinst made no key at $key"
 fi
-maintainer_script postrm purge || fail "postrm purge failed"
-[ ! -e "$root/etc/xdg/Corvell" ] || fail "postrm purge left $(find "$root/etc/xdg/Corvell")"
+dpkg_in_root --purge meltro
+[ ! -e "$dpkg_root/etc/xdg/Corvell" ] || fail "the purge left $(find "$dpkg_root/etc/xdg/Corvell")"
+[ ! -e "$dpkg_root/usr/bin/meltro" ] || fail "the purge left the programs"
 
 # --- The desktop programs start.  Brelka, given a machine-wide key that this
 # account may write, takes its settings from it: it writes its log where the

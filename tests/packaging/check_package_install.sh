@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package, unpacked with dpkg -x into a temporary root, is whole
 # and runs from there with nothing of the source or build tree: the tool finds
-# its grid and its library, the settings installer makes the key the package
-# ships, and the desktop programs start and find their settings.
+# its grid and its library, and the desktop programs start and find their
+# settings.  Installed by dpkg into another root, its postinst makes the
+# settings key, an upgrade keeps it, and a purge removes it.
 # usage: check_package_install.sh PACKAGE_DIR BUILT_MELTRO
 set -uo pipefail
 shopt -s nullglob

@@ -12,6 +12,8 @@ int main(int argc, char* argv[]) {
     // desktop's language.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Brelka"));
+    // Ties the window to its menu entry and icon (the Wayland app id).
+    QApplication::setDesktopFileName(QStringLiteral("com.corvell.Brelka"));
     brelka::CBrelkaApp brelka;
     return brelka.run();
 }

@@ -16,7 +16,6 @@ std::vector<fs::path> bundled_grid_candidates(const std::optional<fs::path>& pro
     if (program_folder)
         candidates.push_back((*program_folder / ".." / "share" / "meltro" / "grids" / kBundledGridName)
                                  .lexically_normal());
-    candidates.push_back(fs::path(MELTRO_CLI_SOURCE_GRIDS_DIR) / kBundledGridName);
     return candidates;
 }
 

@@ -31,6 +31,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Pruvan");
     QApplication::setOrganizationName("Corvell");
+    // Ties the window to its menu entry and icon (the Wayland app id).
+    QApplication::setDesktopFileName("com.corvell.Pruvan");
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

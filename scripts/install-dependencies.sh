@@ -11,6 +11,9 @@ packages=(
   libbenchmark-dev                 # bench/
   libfmt-dev                       # fast, printf-identical number formatting
   qt6-base-dev                     # the desktop program
+  dpkg-dev file lintian            # the Debian package: cpack's shlibdeps, its checks
+  desktop-file-utils appstream     # desktop entry and AppStream validators
+  bash-completion groff-base       # tests of meltro's completion and manual page
 )
 
 missing=()

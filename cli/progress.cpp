@@ -103,12 +103,14 @@ int run_with_progress(const std::function<int()>& work, const std::function<int(
     {
         std::unique_lock lock(mutex);
         if (display.enabled()) {
-            while (!done) {
+            // Drawn at least once, however quick the work: a terminal shows
+            // what was done even when the worker finished first.
+            do {
                 lock.unlock();
                 display.show(percent(), label());
                 lock.lock();
                 finished.wait_for(lock, kProgressInterval, [&] { return done; });
-            }
+            } while (!done);
         } else {
             finished.wait(lock, [&] { return done; });
         }

@@ -91,6 +91,9 @@ std::unique_ptr<OutputFile> OutputFile::create(const std::string& path) {
     const std::string target = followed_link(path);
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
+    // A write-protected output stays protected: moving a new file over it
+    // would go round the protection that writing into it meets.
+    if (exists && S_ISREG(existing.st_mode) && ::access(target.c_str(), W_OK) != 0) return nullptr;
     if (!exists || S_ISREG(existing.st_mode)) {
         std::string temporary;
         bool unnamed = false;

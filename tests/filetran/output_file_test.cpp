@@ -183,6 +183,17 @@ TEST(OutputFile, WritesThroughASymbolicLink) {
     EXPECT_EQ(read_file(file), "new\n");
 }
 
+// Unless it is written as root, who may write any file.
+TEST(OutputFile, AWriteProtectedOutputIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes a write-protected file";
+    TempDir folder;
+    const std::string path = folder.file("protected.dat");
+    meltro::test::write_file(path, "kept\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    EXPECT_EQ(OutputFile::create(path), nullptr);
+    EXPECT_EQ(read_file(path), "kept\n");
+}
+
 TEST(OutputFile, AFolderThatDoesNotExistGivesNoOutput) {
     TempDir folder;
     EXPECT_EQ(OutputFile::create(folder.file("missing/out.dat")), nullptr);

@@ -99,9 +99,31 @@ ViewPageReading readViewPage(const ViewPageFields& f) {
     return reading;
 }
 
-std::optional<FieldProblem> checkHeader(const std::string& header) {
-    if (characterCount(header) <= options_limit::HeaderChars) return std::nullopt;
-    return FieldProblem{maxCharactersMessage(options_limit::HeaderChars), id::LogHeader};
+std::string fileNameMessage() { return "Please enter a file name."; }
+
+namespace {
+
+std::optional<FieldProblem> pathProblem(const std::string& path, int control) {
+    if (path.empty()) return FieldProblem{fileNameMessage(), control};
+    if (path.size() > options_limit::StoredTextBytes)
+        return FieldProblem{maxCharactersMessage(options_limit::StoredTextBytes), control};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<FieldProblem> checkOutputPage(const OutputPageValues& values) {
+    if (auto problem = pathProblem(values.outputFile, id::OutputFileField)) return problem;
+    if (values.defaultStationName.empty())
+        return FieldProblem{"Please enter a default station name.", id::DefaultStationName};
+    return std::nullopt;
+}
+
+std::optional<FieldProblem> checkLogPage(const LogPageValues& values) {
+    if (auto problem = pathProblem(values.logFile, id::LogFileField)) return problem;
+    if (values.header.size() > options_limit::StoredTextBytes)
+        return FieldProblem{maxCharactersMessage(options_limit::StoredTextBytes), id::LogHeader};
+    return std::nullopt;
 }
 
 ViewEnables viewEnables(bool pointNumbering, bool autoIncrement) {

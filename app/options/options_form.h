@@ -16,7 +16,7 @@ namespace brelka {
 inline constexpr const char* kOptionsCaption = "Options";
 
 // The pages, in the order of their tabs.
-enum OptionsPage : int { ViewPage = 0, InteractiveOutputPage = 1, LogFilePage = 2 };
+enum OptionsPageIndex : int { ViewPage = 0, InteractiveOutputPage = 1, LogFilePage = 2 };
 
 // The limits the pages hold their fields to.
 namespace options_limit {
@@ -24,7 +24,10 @@ inline constexpr int GeoPrecisionMax = 7;
 inline constexpr int MetPrecisionMax = 5;
 inline constexpr int StartAtChars = 8;
 inline constexpr int StationNameChars = 25;
-inline constexpr int HeaderChars = 500;
+// The settings key gives back no text longer than 259 bytes, and a start
+// that cannot read a value ends the program: the header (500 characters in
+// the file store) and the two paths are held to what every store keeps.
+inline constexpr int StoredTextBytes = 259;
 }  // namespace options_limit
 
 struct ViewPageValues {
@@ -93,13 +96,17 @@ struct ViewPageReading {
 };
 ViewPageReading readViewPage(const ViewPageFields& fields);
 
-// The header may have at most 500 characters.
-std::optional<FieldProblem> checkHeader(const std::string& header);
+// The Interactive Output page needs a file name and a default station
+// name (an empty text in the settings key ends the next start); the Log File
+// page a file name. Paths and the header are held to StoredTextBytes.
+std::optional<FieldProblem> checkOutputPage(const OutputPageValues& values);
+std::optional<FieldProblem> checkLogPage(const LogPageValues& values);
 
 // The standard refusals of a number or text field.
 std::string integerMessage();                             // "Please enter an integer."
 std::string integerRangeMessage(int lowest, int highest);  // "... between 0 and 7."
 std::string maxCharactersMessage(int count);               // "Please enter no more than 8 characters."
+std::string fileNameMessage();                             // "Please enter a file name."
 // An integer in [lowest, highest] written in decimal digits, with an
 // optional sign and white space around it; otherwise the refusal.
 std::optional<std::string> integerProblem(const std::string& text, int lowest, int highest, int32_t& value);

@@ -140,11 +140,14 @@ void CPage2::change() {
 }
 
 std::optional<FieldProblem> CPage2::takeControls() {
-    values_.outputFile = text(ui_->id1064);
-    values_.newFileAtStartUp = ui_->id1005->isChecked() ? 1 : 0;
-    values_.addStationNames = ui_->id1001->isChecked() ? 1 : 0;
-    values_.naming = ui_->id1090->isChecked() ? 0 : 1;
-    values_.defaultStationName = text(ui_->id1006);
+    OutputPageValues taken;
+    taken.outputFile = text(ui_->id1064);
+    taken.newFileAtStartUp = ui_->id1005->isChecked() ? 1 : 0;
+    taken.addStationNames = ui_->id1001->isChecked() ? 1 : 0;
+    taken.naming = ui_->id1090->isChecked() ? 0 : 1;
+    taken.defaultStationName = text(ui_->id1006);
+    if (auto problem = checkOutputPage(taken)) return problem;
+    values_ = taken;
     return std::nullopt;
 }
 
@@ -191,10 +194,9 @@ void CPage3::view() {
 }
 
 std::optional<FieldProblem> CPage3::takeControls() {
-    const std::string header = ui_->id1015->toPlainText().toStdString();
-    if (auto problem = checkHeader(header)) return problem;
-    values_.logFile = text(ui_->id1043);
-    values_.header = header;
+    const LogPageValues taken{text(ui_->id1043), ui_->id1015->toPlainText().toStdString()};
+    if (auto problem = checkLogPage(taken)) return problem;
+    values_ = taken;
     ui_->id1044->setEnabled(true);
     return std::nullopt;
 }

@@ -53,12 +53,42 @@ TEST(OptionsForm, TheViewPageRefusesTheFirstFieldAtFault) {
     EXPECT_FALSE(readViewPage(viewFields("°°°°°°°°", "0", "0")).problem);
 }
 
-TEST(OptionsForm, TheHeaderHoldsAtMost500Characters) {
-    EXPECT_FALSE(checkHeader(std::string(500, 'h')));
-    const auto problem = checkHeader(std::string(501, 'h'));
-    ASSERT_TRUE(problem);
-    EXPECT_EQ(problem->text, "Please enter no more than 500 characters.");
-    EXPECT_EQ(problem->control, id::LogHeader);
+// What the settings key could not give back at the next start is refused:
+// an empty text, or one longer than 259 bytes.
+TEST(OptionsForm, TheFilePagesHoldWhatTheStoresKeep) {
+    const OutputPageValues output{"/jobs/site.out", 0, 1, 1, "Trig"};
+    EXPECT_FALSE(checkOutputPage(output));
+    struct Case {
+        std::string outputFile, name;
+        std::string message;
+        int control;
+    };
+    const Case outputCases[] = {
+        {"", "Trig", "Please enter a file name.", id::OutputFileField},
+        {"/" + std::string(259, 'a'), "Trig", "Please enter no more than 259 characters.", id::OutputFileField},
+        {"/jobs/site.out", "", "Please enter a default station name.", id::DefaultStationName},
+    };
+    for (const Case& c : outputCases) {
+        OutputPageValues v = output;
+        v.outputFile = c.outputFile;
+        v.defaultStationName = c.name;
+        const auto problem = checkOutputPage(v);
+        ASSERT_TRUE(problem) << c.message;
+        EXPECT_EQ(problem->text, c.message);
+        EXPECT_EQ(problem->control, c.control);
+    }
+    EXPECT_FALSE(checkOutputPage({std::string(259, 'a'), 0, 0, 0, "x"}));
+
+    EXPECT_FALSE(checkLogPage({"/jobs/run.log", ""}));
+    EXPECT_FALSE(checkLogPage({"/jobs/run.log", std::string(259, 'h')}));
+    const auto empty = checkLogPage({"", "Job"});
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->text, "Please enter a file name.");
+    EXPECT_EQ(empty->control, id::LogFileField);
+    const auto header = checkLogPage({"/jobs/run.log", std::string(260, 'h')});
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->text, "Please enter no more than 259 characters.");
+    EXPECT_EQ(header->control, id::LogHeader);
 }
 
 TEST(OptionsForm, TheStartNumberIsTheTextsLeadingInteger) {

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -54,7 +55,11 @@ void typeInto(QWidget* field, const QString& text) {
         plain->selectAll();
         plain->textCursor().removeSelectedText();
     }
-    QTest::keyClicks(editor, text);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) QTest::keyClick(editor, Qt::Key_Return);  // Enter makes a new line in the header
+        QTest::keyClicks(editor, lines[i]);
+    }
 }
 
 class OptionsSheet : public MainWindowTest {
@@ -335,6 +340,27 @@ TEST_F(OptionsSheet, StationNamingEnablesAndThePromptsDefault) {
     EXPECT_NE(records()[0].find("Bench mark 7" + std::string(13, ' ') + "   "), std::string::npos) << records()[0];
 }
 
+// An empty name would end the next start in the settings key's store.
+TEST_F(OptionsSheet, AnEmptyDefaultStationNameIsRefused) {
+    ScriptedUser user;
+    open();
+    user.dialog([](QDialog& sheet) {
+            tabs(sheet)->setCurrentIndex(1);
+            auto* name = in<QLineEdit>(sheet, id::DefaultStationName);
+            typeInto(name, "");
+            tabs(sheet)->setCurrentIndex(0);
+            EXPECT_EQ(tabs(sheet)->currentIndex(), 1);
+            typeInto(name, "Trig 12");
+            test::clickButton(sheet, id::OK);
+            EXPECT_FALSE(sheet.isVisible());
+        })
+        .answer(MessageAnswer::Ok);
+    openOptions();
+    ASSERT_EQ(user.messages().size(), 1u);
+    EXPECT_EQ(user.messages()[0].text, "Please enter a default station name.");
+    EXPECT_EQ(window->settings().AutoStationName, "Trig 12");
+}
+
 TEST_F(OptionsSheet, ANewLogFileInAFolderNotYetMadeGetsTheGridLine) {
     ScriptedUser user;
     open();
@@ -473,8 +499,8 @@ TEST_P(OptionsAcrossRuns, TheSettingsSurviveARestart) {
                 typeInto(in<QSpinBox>(sheet, id::MetPrecisionField), "1");
                 tabs(sheet)->setCurrentIndex(1);
                 test::clickButton(sheet, id::OutputFileChange);
-                in<QRadioButton>(sheet, id::PromptStationName)->click();
                 typeInto(in<QLineEdit>(sheet, id::DefaultStationName), "Bench mark");
+                in<QRadioButton>(sheet, id::PromptStationName)->click();
                 tabs(sheet)->setCurrentIndex(2);
                 test::clickButton(sheet, id::LogFileChange);
                 typeInto(in<QPlainTextEdit>(sheet, id::LogHeader), "Job 12");

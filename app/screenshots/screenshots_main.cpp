@@ -108,6 +108,7 @@ int main(int argc, char* argv[]) {
     UserSettings settings = UserSettings::defaults(*applicationDataFolder());
     settings.PromptGridFile = 0;
     settings.ShowPtNum = 1;
+    settings.HeaderInfo = "Job 2417 - Northern suburbs control\nSurveyor: R. Marsh";
     if (argc == 3 && QFileInfo::exists(QString::fromLocal8Bit(argv[2]))) {
         settings.DistortionGrid = argv[2];
         settings.GridType = "gsb";

@@ -70,7 +70,6 @@ std::optional<std::string> integerProblem(const std::string& text, int lowest, i
 }
 
 int32_t startNumberOf(const std::string& startAt) {
-    errno = 0;
     const long long value = std::strtoll(startAt.c_str(), nullptr, 10);
     return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }

@@ -32,6 +32,7 @@
 #include "interactive/output_form.h"
 #include "interactive/pane_text.h"
 #include "interactive/status_pane.h"
+#include "options/options_command.h"
 #include "options/station_name_dlg.h"
 #include "resources/artwork.h"
 #include "resources/string_table.h"
@@ -175,7 +176,7 @@ void CBrelkaDlg::buildMenus() {
     QAction* gdaToAgd = command(id::GdaToAgd, QStringLiteral("GDA94 to AGD66/84"), &CBrelkaDlg::compute);
     QAction* coordinates = command(id::CoordinateSystem, QStringLiteral("&Coordinate System..."),
                                    &CBrelkaDlg::coordinateSystem);
-    QAction* options = command(id::Options, QStringLiteral("&Options..."));
+    QAction* options = command(id::Options, QStringLiteral("&Options..."), &CBrelkaDlg::options);
     QAction* viewLog = command(id::ViewLogFile, QStringLiteral("View &Log File"), &CBrelkaDlg::viewLogFile);
     QAction* contents = command(id::HelpContents, QStringLiteral("&Contents..."));
     QAction* index = command(id::HelpIndex, QStringLiteral("&Index"));
@@ -686,6 +687,23 @@ void CBrelkaDlg::viewLogFile() {
     if (!fileExists(settings_.LogFile)) writeTextFile(settings_.LogFile, "w", settings_.HeaderInfo);
     if (!fileExists(settings_.LogFile) && reportWriteFailure(this, settings_.LogFile)) return;
     viewTextFile(this, settings_.LogFile);
+}
+
+void CBrelkaDlg::options() {
+    commitEditedField();
+    ui_->id1004->setFocus();
+    OptionsCommandContext context{
+        this,
+        settings_,
+        defaultOutputFile_,
+        optionsPage_,
+        [this](int32_t start) {
+            pointNumber_ = start;
+            ui_->id1091->setText(QString::number(start));
+        },
+        [this](const QString& name) { setPaneText(2, name); },
+        [this] { viewRefresh(); }};
+    editOptions(context);
 }
 
 void CBrelkaDlg::about() {

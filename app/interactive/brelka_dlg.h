@@ -50,6 +50,7 @@ public:
     void viewOutputFile();
     void viewLogFile();
     void coordinateSystem();
+    void options();
     void about();
 
     // Operations shared with the other dialogs.
@@ -98,6 +99,7 @@ private:
         double coordinate1 = 0, coordinate2 = 0, latitudeAccuracy = 0, longitudeAccuracy = 0;
     } lastResult_;
     int pointNumber_ = 0;
+    int optionsPage_ = 0;  // the Options page the user last left
     QLineEdit* editing_ = nullptr;  // the input field showing its typed text
 
     QMenuBar* menuBar_ = nullptr;

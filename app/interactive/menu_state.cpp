@@ -1,6 +1,5 @@
 #include "interactive/menu_state.h"
 
-#include "resources/string_table.h"
 #include "shell/path_helpers.h"
 
 namespace brelka {
@@ -15,13 +14,9 @@ MenuState menuStateFor(const UserSettings& s) {
     return state;
 }
 
-bool commandAvailable(int commandId) {
-    switch (commandId) {
-        case id::Options:
-            return false;
-        default:
-            return true;
-    }
+bool commandAvailable(int /*commandId*/) {
+    // Every command of the menus has its window now.
+    return true;
 }
 
 }  // namespace brelka

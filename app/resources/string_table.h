@@ -91,6 +91,31 @@ enum : int {
     ZoneEdit = 1074,
     StationNameEdit = 1096,
 
+    // Options sheet: the Apply button, and the View, Interactive Output and
+    // Log File pages.
+    Apply = 12321,
+    ShowPointNumbering = 1077,
+    AutoIncrementBox = 1002,
+    StartAtLabel = 1111,
+    StartAt = 1078,
+    PositiveSouth = 1080,
+    HemispherePrefix = 1079,
+    DegreeSymbols = 1007,
+    GeoPrecisionField = 1092,
+    MetPrecisionField = 1048,
+    OutputFileField = 1064,
+    OutputFileChange = 1062,
+    NewOutputAtStartUp = 1005,
+    AddStationNames = 1001,
+    PromptStationName = 1090,
+    AutoNaming = 1003,
+    DefaultNameLabel = 1109,
+    DefaultStationName = 1006,
+    LogFileField = 1043,
+    LogFileChange = 1042,
+    LogFileView = 1044,
+    LogHeader = 1015,
+
     // Points File Transformation dialog (the format choices and the header
     // box are shared with the Folder Transformation dialog).
     InputFileEdit = 1031,

@@ -32,6 +32,8 @@
 #include "interactive/about_dlg.h"
 #include "interactive/brelka_dlg.h"
 #include "interactive/coordinate_system_dlg.h"
+#include "options/options_form.h"
+#include "options/options_sheet.h"
 #include "options/station_name_dlg.h"
 #include "resources/string_table.h"
 #include "shell/application_folder.h"
@@ -107,6 +109,7 @@ int main(int argc, char* argv[]) {
     UserSettings settings = UserSettings::defaults(*applicationDataFolder());
     settings.PromptGridFile = 0;
     settings.ShowPtNum = 1;
+    settings.HeaderInfo = "Job 2417 - Northern suburbs control\nSurveyor: R. Marsh";
     if (argc == 3 && QFileInfo::exists(QString::fromLocal8Bit(argv[2]))) {
         settings.DistortionGrid = argv[2];
         settings.GridType = "gsb";
@@ -193,6 +196,12 @@ int main(int argc, char* argv[]) {
     ok &= save(zone, output, QStringLiteral("output_zone"));
     CStationNameDlg station;
     ok &= save(station, output, QStringLiteral("station_name"));
+    // The three pages of the Options sheet, each in front once.
+    const char* optionsPages[] = {"options_view", "options_interactive_output", "options_log_file"};
+    for (int page = 0; page < 3; ++page) {
+        COptions sheet(optionsFrom(window.settings(), window.defaultOutputFile()), page);
+        ok &= save(sheet, output, QString::fromLatin1(optionsPages[page]));
+    }
     CAboutDlg about;
     ok &= save(about, output, QStringLiteral("about"));
     const QString jobs = home.filePath(QStringLiteral("survey/jobs"));

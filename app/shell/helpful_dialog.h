@@ -16,6 +16,8 @@ public:
 protected:
     // Connects the Help button (id 57670) when the layout has one.
     void connectHelpButton();
+    // A dialog of several pages shows the topic of the page in front.
+    void setHelpTopic(QString topic) { helpTopic_ = std::move(topic); }
 
 private:
     QString helpTopic_;

@@ -283,9 +283,9 @@ TEST_F(MainWindowTest, TheTransformMenuMatchesTheDatums) {
     window->menuStateUpdate();
     EXPECT_FALSE(window->action(id::AgdToGda)->isEnabled());
     EXPECT_FALSE(window->action(id::GdaToAgd)->isEnabled());
-    // Export to ASCII needs a binary grid; the Options sheet comes later.
-    for (int later : {id::ExportToAscii, id::Options})
-        EXPECT_FALSE(window->action(later)->isEnabled()) << later;
+    // Export to ASCII needs a binary grid.
+    EXPECT_FALSE(window->action(id::ExportToAscii)->isEnabled());
+    EXPECT_TRUE(window->action(id::Options)->isEnabled());
     // The batch commands are always there.
     for (int batch : {id::TransformPointsFiles, id::TransformFolder})
         EXPECT_TRUE(window->action(batch)->isEnabled()) << batch;

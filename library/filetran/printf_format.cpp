@@ -155,18 +155,39 @@ void put_fixed(RecordText& text, double value, int width, int precision, bool le
     // The digits of the scaled number written from the right, the decimal
     // point `precision` places from the end and at least one digit before
     // it (zeros where the number has fewer digits).
+    // Two digits at a time where there are two to write.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     char digits[48];  // sign, 20 digits, point, up to 19 zeros
     char* const end = digits + sizeof digits;
     char* first = end;
-    for (int place = 0; place < precision; ++place) {
+    int place = 0;
+    for (; place + 2 <= precision; place += 2) {
+        const auto pair = static_cast<std::size_t>(scaled % 100) * 2;
+        scaled /= 100;
+        *--first = kPairs[pair + 1];
+        *--first = kPairs[pair];
+    }
+    if (place < precision) {
         *--first = static_cast<char>('0' + scaled % 10);
         scaled /= 10;
     }
     if (precision > 0) *--first = '.';
-    do {
-        *--first = static_cast<char>('0' + scaled % 10);
-        scaled /= 10;
-    } while (scaled != 0);
+    while (scaled >= 100) {
+        const auto pair = static_cast<std::size_t>(scaled % 100) * 2;
+        scaled /= 100;
+        *--first = kPairs[pair + 1];
+        *--first = kPairs[pair];
+    }
+    if (scaled >= 10) {
+        const auto pair = static_cast<std::size_t>(scaled) * 2;
+        *--first = kPairs[pair + 1];
+        *--first = kPairs[pair];
+    } else {
+        *--first = static_cast<char>('0' + scaled);
+    }
     if (std::signbit(value)) *--first = '-';
     text.aligned(first, static_cast<std::size_t>(end - first), width, left_align);
 }

@@ -19,9 +19,10 @@ struct SubGridNesting {
     std::vector<int> top_level;
     std::vector<std::vector<int>> children;
     // For each sub-grid, true when no sibling (a sub-grid with the same
-    // parent) comes within an arc-second of it: a point it contains is
-    // contained by no sibling, so the search can choose only it.
-    std::vector<bool> apart;
+    // parent) comes within an arc-second of its core, the part of it more
+    // than two arc-seconds inside its limits: the search can choose only it
+    // for a point there.  Tiles that share a limit have such cores.
+    std::vector<bool> core_alone;
 };
 
 // The ways a point reaches its nodes.  Quick: the sub-grid search begins

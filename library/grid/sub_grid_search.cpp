@@ -48,18 +48,31 @@ bool is_parent_of(const SubGridRecord& parent, const SubGridRecord& child) {
     return std::memcmp(parent.SUB_NAME, child.PARENT, ntv2::kValueSize) == 0;
 }
 
-// True when some point could lie within both sub-grids' limits: their
-// extents, each widened by an arc-second (far beyond the tolerance of the
-// limits), overlap.  Written so that a limit that is not a number counts as
-// near.
-bool come_near(const SubGridRecord& a, const SubGridRecord& b) {
-    constexpr double kMargin = 1.0;
-    const bool apart = a.N_LAT + kMargin < b.S_LAT - kMargin || b.N_LAT + kMargin < a.S_LAT - kMargin ||
-                       a.W_LONG + kMargin < b.E_LONG - kMargin || b.W_LONG + kMargin < a.E_LONG - kMargin;
-    const bool numbers = std::isfinite(a.N_LAT) && std::isfinite(a.S_LAT) && std::isfinite(a.W_LONG) &&
-                         std::isfinite(a.E_LONG) && std::isfinite(b.N_LAT) && std::isfinite(b.S_LAT) &&
-                         std::isfinite(b.W_LONG) && std::isfinite(b.E_LONG);
-    return !(apart && numbers);
+// The part of a sub-grid more than kCoreMargin inside its limits, and the
+// reach of a sibling, kReach beyond its limits: both far beyond the
+// tolerance of the limits, so that a point in the core of a sub-grid that
+// no sibling reaches is contained by no sibling.
+constexpr double kCoreMargin = 2.0;
+constexpr double kReach = 1.0;
+
+bool in_core(const SubGridRecord& s, double phi, double lambda) {
+    // Written so that a limit that is not a number holds no point.
+    return phi >= s.S_LAT + kCoreMargin && phi <= s.N_LAT - kCoreMargin && lambda >= s.E_LONG + kCoreMargin &&
+           lambda <= s.W_LONG - kCoreMargin;
+}
+
+bool has_number_limits(const SubGridRecord& s) {
+    return std::isfinite(s.N_LAT) && std::isfinite(s.S_LAT) && std::isfinite(s.W_LONG) && std::isfinite(s.E_LONG);
+}
+
+// True when `sibling`, widened by kReach, overlaps the core of `s`.  A
+// limit that is not a number, of either, counts as reaching.
+bool reaches_core(const SubGridRecord& s, const SubGridRecord& sibling) {
+    const bool clear = sibling.N_LAT + kReach < s.S_LAT + kCoreMargin ||
+                       sibling.S_LAT - kReach > s.N_LAT - kCoreMargin ||
+                       sibling.W_LONG + kReach < s.E_LONG + kCoreMargin ||
+                       sibling.E_LONG - kReach > s.W_LONG - kCoreMargin;
+    return !(clear && has_number_limits(s) && has_number_limits(sibling));
 }
 
 // The search from a level down: `level_members` are the sub-grids of the
@@ -123,22 +136,20 @@ SubGridNesting nesting_of(std::span<const SubGridRecord> sub_grids) {
             nesting.children[p] = children->second;
 
     // Every level the search looks at is the set of sub-grids of one
-    // PARENT name, so a sub-grid's siblings on any level are those.
-    // Beyond kMostComparedSiblings a level is left to the full search, so
-    // that a file of very many sub-grids costs no quadratic time to open.
-    nesting.apart.assign(sub_grids.size(), true);
+    // PARENT name, so a sub-grid's siblings on any level are those.  Beyond
+    // kMostComparedSiblings a level is left to the full search, so that a
+    // file of very many sub-grids costs no quadratic time to open.
+    nesting.core_alone.assign(sub_grids.size(), true);
     for (const auto& [parent, siblings] : by_parent) {
-        if (siblings.size() > kMostComparedSiblings) {
-            for (const int i : siblings) nesting.apart[static_cast<std::size_t>(i)] = false;
-            continue;
+        for (const int a : siblings) {
+            if (siblings.size() > kMostComparedSiblings) {
+                nesting.core_alone[static_cast<std::size_t>(a)] = false;
+                continue;
+            }
+            for (const int b : siblings)
+                if (a != b && reaches_core(sub_grids[static_cast<std::size_t>(a)], sub_grids[static_cast<std::size_t>(b)]))
+                    nesting.core_alone[static_cast<std::size_t>(a)] = false;
         }
-        for (std::size_t a = 0; a < siblings.size(); ++a)
-            for (std::size_t b = a + 1; b < siblings.size(); ++b)
-                if (come_near(sub_grids[static_cast<std::size_t>(siblings[a])],
-                              sub_grids[static_cast<std::size_t>(siblings[b])])) {
-                    nesting.apart[static_cast<std::size_t>(siblings[a])] = false;
-                    nesting.apart[static_cast<std::size_t>(siblings[b])] = false;
-                }
     }
     return nesting;
 }
@@ -156,20 +167,22 @@ int find_sub_grid_from(GridFileRecord& grid, std::span<const SubGridRecord> sub_
     grid.sub_grid_index = kNone;
     grid.position_case = 0;
     // The levels of the earlier path that the full search would choose
-    // again: on each, a sub-grid of that level that contains the point and
-    // that no sibling comes near is the only one the search can find there.
+    // again: on each, a sub-grid of that level with the point in its core,
+    // which no sibling reaches, is the only one the search can find there.
     // (A path left from another grid fails the level test.)
     const std::vector<int>* level_members = &nesting.top_level;
     std::size_t kept = 0;
-    const bool usable = nesting.apart.size() == sub_grids.size();
+    const bool usable = nesting.core_alone.size() == sub_grids.size();
     for (; usable && kept < path.size(); ++kept) {
         const int i = path[kept];
-        if (i < 0 || static_cast<std::size_t>(i) >= sub_grids.size() || !nesting.apart[static_cast<std::size_t>(i)])
+        if (i < 0 || static_cast<std::size_t>(i) >= sub_grids.size() ||
+            !nesting.core_alone[static_cast<std::size_t>(i)])
             break;
         const SubGridRecord& s = sub_grids[static_cast<std::size_t>(i)];
         const bool on_level = kept == 0 ? std::memcmp(s.PARENT, ntv2::kNoParent, ntv2::kValueSize) == 0
                                         : is_parent_of(sub_grids[static_cast<std::size_t>(path[kept - 1])], s);
         if (!on_level) break;
+        if (!in_core(s, phi, lambda)) break;
         const int position = position_in(s, phi, lambda);
         if (position == 0) break;
         grid.sub_grid_index = i;

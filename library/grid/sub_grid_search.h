@@ -31,9 +31,9 @@ int find_sub_grid(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids
 // the points of a file mostly lie close together, in the same sub-grid.
 // `path` holds the sub-grid chosen on each level for that point, from the
 // top level down, and is replaced by this point's.  A level is taken over
-// only where the full search could choose nothing else: its sub-grid
-// contains the point and no sibling comes near it (see
-// SubGridNesting::apart).  The answer is always that of find_sub_grid.
+// only where the full search could choose nothing else: the point lies in
+// the core of its sub-grid, which no sibling reaches (see
+// SubGridNesting::core_alone).  The answer is always that of find_sub_grid.
 int find_sub_grid_from(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids,
                        const SubGridNesting& nesting, std::vector<int>& path);
 

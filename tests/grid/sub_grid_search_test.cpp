@@ -132,21 +132,24 @@ TEST(SubGridSearch, SomePointsOfTheLayoutsFallInEveryKindOfAnswer) {
     EXPECT_TRUE(on_limit);
 }
 
-TEST(SubGridSearch, SiblingsThatComeNearAreNotApart) {
-    const Layout near = layouts()[2];
-    const meltro::SubGridNesting nesting = nesting_of(near.sub_grids);
-    EXPECT_EQ(nesting.apart, (std::vector<bool>{false, false, true}));
-    const Layout corrupt = layouts()[4];
-    EXPECT_EQ(nesting_of(corrupt.sub_grids).apart, (std::vector<bool>{false, false, true}));
-    const Layout shared = layouts()[0];
-    // A and B share a limit; B1 and B2 share one too.
-    EXPECT_EQ(nesting_of(shared.sub_grids).apart, (std::vector<bool>{false, false, true, true, false, false}));
+// Tiles that share a limit or lie close keep cores of their own;
+// overlapping siblings, or one with a limit that is no number, do not.
+TEST(SubGridSearch, OnlySiblingsThatOverlapLoseTheirCores) {
+    struct Case {
+        std::size_t layout;
+        std::vector<bool> core_alone;
+    };
+    const std::vector<Layout> all = layouts();
+    for (const Case& c : {Case{0, {true, true, true, true, true, true}}, Case{1, {false, false, true, true}},
+                          Case{2, {true, true, true}}, Case{4, {false, false, true}}})
+        EXPECT_EQ(nesting_of(all[c.layout].sub_grids).core_alone, c.core_alone) << all[c.layout].name;
 }
 
 TEST(SubGridSearch, APathLeftFromAnotherGridIsNotTakenOver) {
     const Layout layout = layouts()[0];
     const meltro::SubGridNesting nesting = nesting_of(layout.sub_grids);
-    // Index 3 (A11) is no top-level sub-grid, though it contains the point.
+    // Index 3 (A11) is no top-level sub-grid, though the point lies in its
+    // core.
     std::vector<int> path{3, 7, -4};
     GridFileRecord g{};
     g.work_latitude = 35;

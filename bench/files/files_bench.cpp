@@ -12,7 +12,6 @@
 // (also MELTRO_REFERENCE_BUILD).  Without one, the figures of the committed
 // baseline (baseline.txt, measured on the project's build machine) stand in
 // for the reference.  --only runs the rows whose key contains WORD.
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -45,49 +44,6 @@ constexpr int kPoints = 1'000'000;
 constexpr int kFolderFiles = 10'000;
 constexpr int kPointsPerFolderFile = 20;
 const std::string kGrid = std::string(MELTRO_SHARED_GRIDS_DIR) + "/A66_National_13_09_01.gsb";
-
-// ---------------------------------------------------------------------------
-// The driver process of a library run:
-//   files_bench --library-run LIBRARY GRID INPUT TYPE OUTPUT LOG FROM ANGLES
-// FROM is 0 (AGD66 to GDA94) or 1; ANGLES the input and output angle format
-// (0 d m s, 2 decimal degrees).  Exits 0 when the engine read the file to
-// its end.
-
-template <std::size_t N>
-void copy_text(char (&field)[N], const std::string& text) {
-    if (text.size() >= N) throw std::runtime_error("too long for the record: " + text);
-    std::memcpy(field, text.c_str(), text.size() + 1);
-}
-
-int library_run(char** argv) {
-    void* library = ::dlopen(argv[0], RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        std::fprintf(stderr, "cannot load %s: %s\n", argv[0], ::dlerror());
-        return 2;
-    }
-    using FileTran = int32_t (*)(const char*, const char*, FileTranRecord*);
-    using SetHeader = void (*)(int32_t);
-    auto file_tran = reinterpret_cast<FileTran>(::dlsym(library, "MELTRO_FileTran"));
-    auto set_header = reinterpret_cast<SetHeader>(::dlsym(library, "MELTRO_SetFileTranHeader"));
-    if (file_tran == nullptr || set_header == nullptr) return 2;
-    const int from = std::atoi(argv[6]);
-    const int angles = std::atoi(argv[7]);
-    FileTranRecord r{};
-    copy_text(r.program_title, "Meltro Datum Transformations");
-    copy_text(r.input_file, argv[2]);
-    copy_text(r.input_type, argv[3]);
-    copy_text(r.output_file, argv[4]);
-    copy_text(r.output_type, argv[3]);
-    copy_text(r.log_file, argv[5]);
-    copy_text(r.log_mode, "a");
-    r.input_angle_format = angles;
-    r.input_datum = from;
-    r.output_angle_format = angles;
-    r.output_datum = from == 0 ? MELTRO_GDA94 : MELTRO_AGD;
-    r.parameters = DatumParameters{-117.763, -51.51, 139.061, -0.292, -0.443, -0.277, -0.191};
-    set_header(0);
-    return file_tran(argv[1], "gsb", &r) == 1 ? 0 : 1;
-}
 
 // ---------------------------------------------------------------------------
 // The input files, written once per bench run.
@@ -214,16 +170,14 @@ struct Row {
     std::string key;
     std::string title;
     // The arguments of the process, given the build and its output folder.
-    std::vector<std::string> (*arguments)(const Build&, const fs::path& out, const Inputs&, const std::string& self);
+    std::vector<std::string> (*arguments)(const Build&, const fs::path& out, const Inputs&);
     std::vector<std::string> compared;  // files (or a folder) in `out` compared between builds
     double target;                      // new / reference at most
     std::string library_twin;           // the library row this tool row is held to (1.1 x)
 };
 
-std::vector<std::string> library_arguments(const Build& b, const fs::path& out, const std::string& self,
-                                           const std::string& input, const char* type, int from, int angles) {
-    return {self,
-            "--library-run",
+std::vector<std::string> library_arguments(const Build& b, const fs::path& out, const std::string& input, const char* type, int from, int angles) {
+    return {MELTRO_DRIVER_BINARY,
             b.library,
             kGrid,
             input,
@@ -246,42 +200,42 @@ std::vector<std::string> tool_file_arguments(const Build& b, const fs::path& out
 const std::vector<Row>& rows() {
     static const std::vector<Row> all{
         {"library-csv-forward", "library: CSV degrees, AGD66 -> GDA94",
-         [](const Build& b, const fs::path& out, const Inputs& in, const std::string& self) {
-             return library_arguments(b, out, self, in.csv, "csv", 0, 2);
+         [](const Build& b, const fs::path& out, const Inputs& in) {
+             return library_arguments(b, out, in.csv, "csv", 0, 2);
          },
          {"output.csv", "library.log"}, 0.5, ""},
         {"library-csv-reverse", "library: CSV degrees, GDA94 -> AGD66",
-         [](const Build& b, const fs::path& out, const Inputs& in, const std::string& self) {
-             return library_arguments(b, out, self, in.csv, "csv", 1, 2);
+         [](const Build& b, const fs::path& out, const Inputs& in) {
+             return library_arguments(b, out, in.csv, "csv", 1, 2);
          },
          {"output.csv", "library.log"}, 0.5, ""},
         {"library-text-forward", "library: text d m s, AGD66 -> GDA94",
-         [](const Build& b, const fs::path& out, const Inputs& in, const std::string& self) {
-             return library_arguments(b, out, self, in.text, "dat", 0, 0);
+         [](const Build& b, const fs::path& out, const Inputs& in) {
+             return library_arguments(b, out, in.text, "dat", 0, 0);
          },
          {"output.dat", "library.log"}, 0.5, ""},
         {"library-failing-logged", "library: every record fails, logged",
-         [](const Build& b, const fs::path& out, const Inputs& in, const std::string& self) {
-             return library_arguments(b, out, self, in.failing, "csv", 0, 2);
+         [](const Build& b, const fs::path& out, const Inputs& in) {
+             return library_arguments(b, out, in.failing, "csv", 0, 2);
          },
          {"output.csv", "library.log"}, 0.1, ""},
         {"tool-csv-forward", "meltro file: CSV degrees, forward",
-         [](const Build& b, const fs::path& out, const Inputs& in, const std::string&) {
+         [](const Build& b, const fs::path& out, const Inputs& in) {
              return tool_file_arguments(b, out, in.csv, "csv", false, true);
          },
          {"tool_output.csv"}, 0.5, "library-csv-forward"},
         {"tool-csv-reverse", "meltro file: CSV degrees, reverse",
-         [](const Build& b, const fs::path& out, const Inputs& in, const std::string&) {
+         [](const Build& b, const fs::path& out, const Inputs& in) {
              return tool_file_arguments(b, out, in.csv, "csv", true, true);
          },
          {"tool_output.csv"}, 0.5, "library-csv-reverse"},
         {"tool-text-forward", "meltro file: text d m s, forward",
-         [](const Build& b, const fs::path& out, const Inputs& in, const std::string&) {
+         [](const Build& b, const fs::path& out, const Inputs& in) {
              return tool_file_arguments(b, out, in.text, "dat", false, false);
          },
          {"tool_output.dat"}, 0.5, "library-text-forward"},
         {"tool-folder", "meltro folder: 10,000 files of 20 points",
-         [](const Build& b, const fs::path& out, const Inputs& in, const std::string&) {
+         [](const Build& b, const fs::path& out, const Inputs& in) {
              return std::vector<std::string>{b.tool, "folder", "--grid", kGrid, "--log", (out / "folder.log").string(),
                                              in.small_files.string(), (out / "folder").string()};
          },
@@ -344,8 +298,6 @@ std::map<std::string, std::pair<double, double>> read_baseline() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 10 && std::string(argv[1]) == "--library-run") return library_run(argv + 2);
-
     std::optional<std::string> reference;
     if (const char* from_environment = std::getenv("MELTRO_REFERENCE_BUILD")) reference = from_environment;
     int repeat = 3;
@@ -365,7 +317,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const std::string self = fs::canonical("/proc/self/exe").string();
     std::vector<Build> builds{{"new", MELTRO_LIBRARY_FILE, MELTRO_CLI_BINARY}};
     if (reference) {
         const fs::path r = fs::absolute(*reference);
@@ -392,7 +343,7 @@ int main(int argc, char** argv) {
                 const Build& b = builds[(k + static_cast<std::size_t>(round)) % builds.size()];
                 const fs::path out = root / b.name / row.key;
                 clear(out);
-                const Measure m = run_process(row.arguments(b, out, inputs, self));
+                const Measure m = run_process(row.arguments(b, out, inputs));
                 Figures& f = figures[row.key][b.name];
                 // The tool says 1 when some records were not transformed.
                 if (m.exit_status != 0 && !(row.key == "library-failing-logged" && m.exit_status == 1))

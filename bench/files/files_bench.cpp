@@ -61,12 +61,13 @@ bool inside_grid_both_ways(double latitude, double longitude) {
 }
 
 std::string dms_text(double value) {
-    const double a = std::fabs(value);
-    const int d = static_cast<int>(a);
-    const int m = static_cast<int>((a - d) * 60);
-    const double s = ((a - d) * 60 - m) * 60;
-    char text[40];
-    std::snprintf(text, sizeof text, "%s%d %02d %06.3f", value < 0 ? "-" : "", d, m, s);
+    // In whole thousandths of a second first, so that no second reads 60.
+    const long long thousandths = std::llround(std::fabs(value) * 3600.0 * 1000.0);
+    const long long d = thousandths / 3600000;
+    const long long m = thousandths / 60000 % 60;
+    const double s = static_cast<double>(thousandths % 60000) / 1000.0;
+    char text[48];
+    std::snprintf(text, sizeof text, "%s%lld %02lld %06.3f", value < 0 ? "-" : "", d, m, s);
     return text;
 }
 
@@ -113,10 +114,9 @@ struct Inputs {
                 }
                 small_out << line;
             }
-            // Every record of this file fails as not numeric, and each
+            // Every record of this file fails (too few fields), and each
             // failure is written to the log.
-            std::snprintf(line, sizeof line, "PT%07d,%.9fx,%.9f,BM,0,AGD,Benchmark control mark\n", written, lat,
-                          lon);
+            std::snprintf(line, sizeof line, "PT%07d,%.9f\n", written, lat);
             failing_out << line;
         }
     }
@@ -249,14 +249,25 @@ std::string file_bytes(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// True when the file (or every file of the folder) is the same in both.
-bool same_bytes(const fs::path& a, const fs::path& b) {
+// The text with every mention of `folder` (a build's output folder, which
+// the log names) replaced by one word.
+std::string without_folder(std::string text, const std::string& folder) {
+    for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at))
+        text.replace(at, folder.size(), "<folder>");
+    return text;
+}
+
+// True when the file (or every file of the folder) is the same in both,
+// the names of their own folders aside.
+bool same_bytes(const fs::path& a, const fs::path& b, const std::string& a_folder, const std::string& b_folder) {
     if (fs::is_directory(a) != fs::is_directory(b)) return false;
-    if (!fs::is_directory(a)) return fs::exists(a) == fs::exists(b) && file_bytes(a) == file_bytes(b);
+    if (!fs::is_directory(a))
+        return fs::exists(a) == fs::exists(b) &&
+               without_folder(file_bytes(a), a_folder) == without_folder(file_bytes(b), b_folder);
     std::size_t files = 0;
     for (const auto& entry : fs::directory_iterator(a)) {
         ++files;
-        if (!same_bytes(entry.path(), b / entry.path().filename())) return false;
+        if (!same_bytes(entry.path(), b / entry.path().filename(), a_folder, b_folder)) return false;
     }
     return files == static_cast<std::size_t>(std::distance(fs::directory_iterator(b), fs::directory_iterator()));
 }
@@ -356,7 +367,8 @@ int main(int argc, char** argv) {
         if (builds.size() > 1) {
             bool same = true;
             for (const std::string& file : row.compared)
-                same = same && same_bytes(root / "new" / row.key / file, root / "reference" / row.key / file);
+                same = same && same_bytes(root / "new" / row.key / file, root / "reference" / row.key / file,
+                                          (root / "new" / row.key).string(), (root / "reference" / row.key).string());
             identical[row.key] = same;
         }
         std::printf("  %-24s done\n", row.key.c_str());

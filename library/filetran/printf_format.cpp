@@ -1,6 +1,7 @@
 #include "filetran/printf_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -20,6 +21,12 @@ public:
     explicit RecordText(std::string& out) : out_(out) {}
 
     void put(const char* text, std::size_t size) {
+        // The short literals between fields ("," for one) without a call.
+        if (size <= kShort && kSize - used_ >= kShort) {
+            for (std::size_t i = 0; i < size; ++i) block_[used_ + i] = text[i];
+            used_ += size;
+            return;
+        }
         if (size > kSize - used_) {
             flush();
             if (size > kSize) {
@@ -33,6 +40,14 @@ public:
     void put(std::string_view text) { put(text.data(), text.size()); }
 
     void spaces(std::size_t count) {
+        // A field's padding, from a row of spaces of a fixed length (copied
+        // whole, counted as far as it is needed).
+        static constexpr char kRow[kRowLength + 1] = "                                ";
+        if (count <= kRowLength && kSize - used_ >= kRowLength) {
+            std::memcpy(block_ + used_, kRow, kRowLength);
+            used_ += count;
+            return;
+        }
         while (count > 0) {
             if (used_ == kSize) flush();
             const std::size_t take = std::min(count, kSize - used_);
@@ -52,6 +67,15 @@ public:
         if (left_align) spaces(padding);
     }
 
+    // Room for `size` characters (at most kReserveLimit) written in place,
+    // then counted with commit().
+    char* reserve(std::size_t size) {
+        if (size > kSize - used_) flush();
+        return block_ + used_;
+    }
+    void commit(std::size_t size) { used_ += size; }
+    static constexpr std::size_t kReserveLimit = 64;
+
     void flush() {
         out_.append(block_, used_);
         used_ = 0;
@@ -59,6 +83,8 @@ public:
 
 private:
     static constexpr std::size_t kSize = 256;
+    static constexpr std::size_t kShort = 8;
+    static constexpr std::size_t kRowLength = 32;
     std::string& out_;
     char block_[kSize];
     std::size_t used_ = 0;
@@ -155,14 +181,26 @@ void put_fixed(RecordText& text, double value, int width, int precision, bool le
     // The digits of the scaled number written from the right, the decimal
     // point `precision` places from the end and at least one digit before
     // it (zeros where the number has fewer digits).
-    // Two digits at a time where there are two to write.
+    // The digits of the scaled number, at least one before the decimal
+    // point `precision` places from the right (zeros where the number has
+    // fewer digits), written from the right straight into the record, two
+    // at a time where there are two.
     static constexpr char kPairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    char digits[48];  // sign, 20 digits, point, up to 19 zeros
-    char* const end = digits + sizeof digits;
-    char* first = end;
+    const int bits = std::bit_width(scaled | 1);
+    const int estimate = bits * 1233 >> 12;  // log10 of 2^bits, from below
+    const int digit_count = estimate - (scaled < kPowersOfTen[estimate] ? 1 : 0) + 1;
+    const bool negative = std::signbit(value);
+    const std::size_t length = (negative ? 1u : 0u) + static_cast<std::size_t>(std::max(digit_count, precision + 1)) +
+                               (precision > 0 ? 1u : 0u);  // at most 1 + 20 + 1: within kReserveLimit
+    const std::size_t field = width > 0 ? static_cast<std::size_t>(width) : 0;
+    const std::size_t padding = field > length ? field - length : 0;
+    if (!left_align) text.spaces(padding);
+
+    char* const start = text.reserve(length);
+    char* first = start + length;
     int place = 0;
     for (; place + 2 <= precision; place += 2) {
         const auto pair = static_cast<std::size_t>(scaled % 100) * 2;
@@ -188,8 +226,9 @@ void put_fixed(RecordText& text, double value, int width, int precision, bool le
     } else {
         *--first = static_cast<char>('0' + scaled);
     }
-    if (std::signbit(value)) *--first = '-';
-    text.aligned(first, static_cast<std::size_t>(end - first), width, left_align);
+    if (negative) *--first = '-';
+    text.commit(length);
+    if (left_align) text.spaces(padding);
 }
 
 }  // namespace

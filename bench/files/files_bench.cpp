@@ -422,6 +422,13 @@ int main(int argc, char** argv) {
                     ref_wall > 0 ? new_wall / ref_wall : 0.0, row.target, ref_peak, n.peak_mib,
                     !reference ? "-" : (identical[row.key] ? "yes" : "NO"), note.c_str());
     }
+    // Outputs that differ are kept for a look.
+    bool all_same = true;
+    for (const auto& [key, same] : identical) all_same = all_same && same;
+    if (!all_same) {
+        std::printf("\nThe outputs of the two builds differ; they are kept in %s\n", root.c_str());
+        return 1;
+    }
     std::error_code ignored;
     fs::remove_all(root, ignored);
     return 0;

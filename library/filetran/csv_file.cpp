@@ -180,8 +180,9 @@ std::size_t split_csv_fields(std::string_view line, std::span<const CsvTarget> t
                     *target = whole_number_value(field);
                     if (not_numbers != nullptr && !is_one_whole_number(field)) *not_numbers |= field_bit(converted);
                 } else {
-                    *target = decimal_value(field);
-                    if (not_numbers != nullptr && !is_one_decimal(field)) *not_numbers |= field_bit(converted);
+                    bool one_decimal = false;
+                    *target = decimal_field(field, one_decimal);
+                    if (not_numbers != nullptr && !one_decimal) *not_numbers |= field_bit(converted);
                 }
             },
             targets[converted]);

@@ -67,7 +67,9 @@ bool read_plain_decimal(std::string_view text, std::size_t start, double& value,
 
 }  // namespace
 
-double read_decimal(std::string_view text, std::size_t& used) {
+// read_decimal, saying in `plain` whether the number was a plain decimal.
+double read_decimal(std::string_view text, std::size_t& used, bool& plain) {
+    plain = false;
     used = 0;
     const std::size_t start = skip_space(text, 0);
     std::size_t i = start;
@@ -90,7 +92,10 @@ double read_decimal(std::string_view text, std::size_t& used) {
     }
 
     double value = 0.0;
-    if (read_plain_decimal(text, i, value, used)) return negative ? -value : value;
+    if (read_plain_decimal(text, i, value, used)) {
+        plain = true;
+        return negative ? -value : value;
+    }
     const char* first = text.data() + i;
     const char* last = text.data() + text.size();
     const std::from_chars_result result = std::from_chars(first, last, value, std::chars_format::general);
@@ -102,6 +107,11 @@ double read_decimal(std::string_view text, std::size_t& used) {
     }
     used = static_cast<std::size_t>(result.ptr - text.data());
     return negative ? -value : value;
+}
+
+double read_decimal(std::string_view text, std::size_t& used) {
+    bool plain = false;
+    return read_decimal(text, used, plain);
 }
 
 int read_whole_number(std::string_view text, std::size_t& used) {
@@ -158,6 +168,22 @@ bool is_one_decimal(std::string_view text) {
         if (i == exponent) return false;
     }
     return i == text.size();
+}
+
+double decimal_field(std::string_view text, bool& one_decimal) {
+    std::size_t used = 0;
+    bool plain = false;
+    const double value = read_decimal(text, used, plain);
+    // A plain decimal (a sign, digits, a point and digits) followed by
+    // blanks alone is one decimal; any other field is looked at in full.
+    if (plain) {
+        std::size_t i = used;
+        while (i < text.size() && is_c_space(text[i])) ++i;
+        one_decimal = i == text.size();
+        if (one_decimal) return value;
+    }
+    one_decimal = is_one_decimal(text);
+    return value;
 }
 
 bool is_one_whole_number(std::string_view text) {

@@ -68,6 +68,20 @@ TEST(ReadDecimal, PlainDecimalsOfEveryLengthAreReadAsStrtodReadsThem) {
     }
 }
 
+// A field's value and whether it is one number, in one pass, agree with
+// atof and is_one_decimal on every kind of text.
+TEST(DecimalField, GivesTheValueAndTheAnswerOfTheTwoSeparateReads) {
+    std::mt19937_64 random(1988);
+    for (int i = 0; i < 200000; ++i) {
+        std::string text = number_like_text(random);
+        if (i % 2 == 0) text = " -" + std::to_string(random() % 100000) + "." + std::to_string(random() % 1000) + text;
+        bool one = false;
+        const double value = meltro::decimal_field(text, one);
+        ASSERT_TRUE(SameDouble(value, meltro::decimal_value(text))) << '"' << text << '"';
+        ASSERT_EQ(one, meltro::is_one_decimal(text)) << '"' << text << '"';
+    }
+}
+
 TEST(ReadDecimal, StopsAtTheEndOfTheViewNotAtAZero) {
     const std::string text = "-27.5123";
     std::size_t used = 0;

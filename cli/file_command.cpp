@@ -57,6 +57,14 @@ std::string log_file_summary(const FileRunResult& r) {
     return text + "\nEnd of points file transformation.\n\n";
 }
 
+// The length of a file; none when it cannot be found.
+std::optional<std::uintmax_t> file_length(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t length = fs::file_size(path, error);
+    if (error) return std::nullopt;
+    return length;
+}
+
 void print_count(std::ostream& out, const char* label, long long value, const std::string& note = {}) {
     char text[96];
     std::snprintf(text, sizeof text, "%-30s%8lld", label, value);
@@ -125,17 +133,24 @@ FileRunResult transform_file(const FileRunSetup& setup, const std::string& input
     std::optional<std::int64_t> input_records;
     const std::optional<RecordRules> rules = record_rules(setup.input_type);
     const bool counted_elsewhere = hooks != nullptr && hooks->input_records;
+    const std::optional<std::uintmax_t> log_before = file_length(setup.log);
     MELTRO_SetByteOffset();
+    // The waiting thread does nothing else while the engine runs: on a
+    // machine of two cores any work of its own slows the engine down.
     const int32_t result = run_with_progress(
         [&] { return static_cast<int>(MELTRO_FileTran(setup.grid.c_str(), setup.grid_type.c_str(), &record)); },
-        percent, [&] { return label; }, display,
-        [&] {
-            // Counted while the engine runs, on the thread that otherwise
-            // only waits.
-            if (rules && !counted_elsewhere) input_records = count_records(input, *rules);
-        });
+        percent, [&] { return label; }, display);
     if (hooks != nullptr && hooks->after_engine) hooks->after_engine();
-    if (counted_elsewhere) input_records = hooks->input_records();
+    if (counted_elsewhere) {
+        input_records = hooks->input_records();
+    } else if (rules && (!log_before || file_length(setup.log) != log_before)) {
+        // The engine logs every record it does not transform (an empty line
+        // of a text or CSV file is no record) and every point it moves with
+        // the 7-parameter set.  Only when it wrote to the log can a record
+        // have failed unseen by its counts, so only then is the input read
+        // again to count them.
+        input_records = count_records(input, *rules);
+    }
     FileRunResult r;
     r.result = result;
     r.status = record.status;

@@ -16,17 +16,20 @@ std::optional<RecordRules> record_rules(std::string_view input_type) {
 }
 
 void RecordCounter::add(std::string_view text) {
-    for (const char c : text) {
-        if (c == '\n') {
-            // A CR right before the line end is part of it.
-            if (line_has_text_ || !rules_.skip_empty_lines) ++records_;
-            line_has_text_ = false;
-            pending_cr_ = false;
-            continue;
+    // Line by line: a line holds text when it has any character besides a
+    // CR right before its line end (a CR elsewhere is data).
+    while (!text.empty()) {
+        const std::size_t feed = text.find('\n');
+        const std::string_view piece = text.substr(0, feed);
+        if (!piece.empty()) {
+            if (pending_cr_ || piece.size() > 1 || piece.back() != '\r') line_has_text_ = true;
+            pending_cr_ = piece.back() == '\r';
         }
-        if (pending_cr_) line_has_text_ = true;  // that CR was data
-        pending_cr_ = c == '\r';
-        if (!pending_cr_) line_has_text_ = true;
+        if (feed == std::string_view::npos) return;
+        if (line_has_text_ || !rules_.skip_empty_lines) ++records_;
+        line_has_text_ = false;
+        pending_cr_ = false;
+        text.remove_prefix(feed + 1);
     }
 }
 

@@ -24,9 +24,9 @@ constexpr std::size_t kSeparatedDmsFields = 7;
 constexpr std::size_t kSeparatedDminFields = 5;
 constexpr std::size_t kTwoNumberFields = 3;
 
-// The fields of one record.
+// The fields of one record; its texts are views of the line.
 struct CsvRecord {
-    std::string identifier, short_field, datum_label, long_field;
+    std::string_view identifier, short_field, datum_label, long_field;
     int latitude_degrees = kMissingWhole, longitude_degrees = kMissingWhole;
     int latitude_minutes = kMissingWhole, longitude_minutes = kMissingWhole;
     double latitude_decimal_minutes = kMissing, longitude_decimal_minutes = kMissing;
@@ -174,12 +174,15 @@ std::size_t split_csv_fields(std::string_view line, std::span<const CsvTarget> t
                 using Target = std::remove_pointer_t<decltype(target)>;
                 if constexpr (std::is_same_v<Target, std::string>) {
                     target->assign(field.substr(0, kCsvTextLimit));
+                } else if constexpr (std::is_same_v<Target, std::string_view>) {
+                    *target = field.substr(0, kCsvTextLimit);
                 } else if constexpr (std::is_same_v<Target, int>) {
                     *target = whole_number_value(field);
                     if (not_numbers != nullptr && !is_one_whole_number(field)) *not_numbers |= field_bit(converted);
                 } else {
-                    *target = decimal_value(field);
-                    if (not_numbers != nullptr && !is_one_decimal(field)) *not_numbers |= field_bit(converted);
+                    bool one_decimal = false;
+                    *target = decimal_field(field, one_decimal);
+                    if (not_numbers != nullptr && !one_decimal) *not_numbers |= field_bit(converted);
                 }
             },
             targets[converted]);

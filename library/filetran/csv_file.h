@@ -21,8 +21,9 @@
 namespace meltro {
 
 // Where the splitter puts one field: a text (at most kCsvTextLimit
-// characters are kept), a whole number or a number.
-using CsvTarget = std::variant<std::string*, int*, double*>;
+// characters are kept; as a copy, or as a view of the line that lasts as
+// long as the line), a whole number or a number.
+using CsvTarget = std::variant<std::string*, std::string_view*, int*, double*>;
 
 inline constexpr std::size_t kCsvTextLimit = 99;
 

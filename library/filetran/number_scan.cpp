@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <locale.h>
 #include <string>
@@ -30,9 +31,45 @@ double c_library_decimal(std::string_view text, std::size_t& used) {
     return value;
 }
 
+// The usual number of a points file, digits with a decimal point and no
+// exponent ("-33.861234567"), read without the general method: as a whole
+// number of at most 15 digits divided by a power of ten up to 10^22, both
+// exact in a double, so that the one rounding of the division gives the
+// correctly rounded value, as from_chars does.  False, with nothing taken,
+// for any other form.
+bool read_plain_decimal(std::string_view text, std::size_t start, double& value, std::size_t& used) {
+    constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr std::uint64_t kMostExact = std::uint64_t{1} << 53;
+    std::size_t i = start;
+    std::uint64_t whole = 0;
+    int digits = 0;
+    int decimals = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
+        if (digits < 18) whole = whole * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    if (digits == 0) return false;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits, ++decimals)
+            if (digits < 18) whole = whole * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        if (decimals == 0) return false;
+    }
+    // An exponent, a hexadecimal or any other form goes the general way.
+    if (i < text.size()) {
+        const char c = text[i];
+        if (c == 'e' || c == 'E' || c == 'x' || c == 'X' || c == 'p' || c == 'P' || c == '.') return false;
+    }
+    if (digits >= 18 || whole >= kMostExact || decimals > 22) return false;
+    value = static_cast<double>(whole) / kPowers[decimals];
+    used = i;
+    return true;
+}
+
 }  // namespace
 
-double read_decimal(std::string_view text, std::size_t& used) {
+// read_decimal, saying in `plain` whether the number was a plain decimal.
+double read_decimal(std::string_view text, std::size_t& used, bool& plain) {
+    plain = false;
     used = 0;
     const std::size_t start = skip_space(text, 0);
     std::size_t i = start;
@@ -55,6 +92,10 @@ double read_decimal(std::string_view text, std::size_t& used) {
     }
 
     double value = 0.0;
+    if (read_plain_decimal(text, i, value, used)) {
+        plain = true;
+        return negative ? -value : value;
+    }
     const char* first = text.data() + i;
     const char* last = text.data() + text.size();
     const std::from_chars_result result = std::from_chars(first, last, value, std::chars_format::general);
@@ -66,6 +107,11 @@ double read_decimal(std::string_view text, std::size_t& used) {
     }
     used = static_cast<std::size_t>(result.ptr - text.data());
     return negative ? -value : value;
+}
+
+double read_decimal(std::string_view text, std::size_t& used) {
+    bool plain = false;
+    return read_decimal(text, used, plain);
 }
 
 int read_whole_number(std::string_view text, std::size_t& used) {
@@ -122,6 +168,22 @@ bool is_one_decimal(std::string_view text) {
         if (i == exponent) return false;
     }
     return i == text.size();
+}
+
+double decimal_field(std::string_view text, bool& one_decimal) {
+    std::size_t used = 0;
+    bool plain = false;
+    const double value = read_decimal(text, used, plain);
+    // A plain decimal (a sign, digits, a point and digits) followed by
+    // blanks alone is one decimal; any other field is looked at in full.
+    if (plain) {
+        std::size_t i = used;
+        while (i < text.size() && is_c_space(text[i])) ++i;
+        one_decimal = i == text.size();
+        if (one_decimal) return value;
+    }
+    one_decimal = is_one_decimal(text);
+    return value;
 }
 
 bool is_one_whole_number(std::string_view text) {

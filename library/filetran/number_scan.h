@@ -46,6 +46,10 @@ inline int whole_number_value(std::string_view text) {
 // hexadecimal forms are not.
 bool is_one_decimal(std::string_view text);
 
+// atof of a field with is_one_decimal's answer, read in one pass where the
+// field is the usual plain decimal.
+double decimal_field(std::string_view text, bool& one_decimal);
+
 // The same for a whole number: a sign and digits only.
 bool is_one_whole_number(std::string_view text);
 

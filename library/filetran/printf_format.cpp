@@ -1,6 +1,7 @@
 #include "filetran/printf_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -12,22 +13,82 @@
 namespace meltro {
 namespace {
 
-// Padding is appended from a row of spaces, a plain copy.
-void pad(std::string& out, std::size_t count) {
-    static constexpr std::string_view kSpaces = "                                                                ";
-    for (; count > kSpaces.size(); count -= kSpaces.size()) out.append(kSpaces);
-    out.append(kSpaces.substr(0, count));
-}
+// The text of one record, gathered in a fixed block and appended to its
+// string in one piece: a record of many short fields costs one append, and
+// padding is one fill.  A text longer than the block goes on directly.
+class RecordText {
+public:
+    explicit RecordText(std::string& out) : out_(out) {}
 
-// A text of `length` characters placed in `width` columns, as printf pads.
-template <typename Append>
-void aligned(std::string& out, std::size_t length, int width, bool left_align, Append append) {
-    const std::size_t field = width > 0 ? static_cast<std::size_t>(width) : 0;
-    const std::size_t padding = field > length ? field - length : 0;
-    if (!left_align) pad(out, padding);
-    append();
-    if (left_align) pad(out, padding);
-}
+    void put(const char* text, std::size_t size) {
+        // The short literals between fields ("," for one) without a call.
+        if (size <= kShort && kSize - used_ >= kShort) {
+            for (std::size_t i = 0; i < size; ++i) block_[used_ + i] = text[i];
+            used_ += size;
+            return;
+        }
+        if (size > kSize - used_) {
+            flush();
+            if (size > kSize) {
+                out_.append(text, size);
+                return;
+            }
+        }
+        std::memcpy(block_ + used_, text, size);
+        used_ += size;
+    }
+    void put(std::string_view text) { put(text.data(), text.size()); }
+
+    void spaces(std::size_t count) {
+        // A field's padding, from a row of spaces of a fixed length (copied
+        // whole, counted as far as it is needed).
+        static constexpr char kRow[kRowLength + 1] = "                                ";
+        if (count <= kRowLength && kSize - used_ >= kRowLength) {
+            std::memcpy(block_ + used_, kRow, kRowLength);
+            used_ += count;
+            return;
+        }
+        while (count > 0) {
+            if (used_ == kSize) flush();
+            const std::size_t take = std::min(count, kSize - used_);
+            std::memset(block_ + used_, ' ', take);
+            used_ += take;
+            count -= take;
+        }
+    }
+
+    // A text of `length` characters placed in `width` columns, as printf
+    // pads it.
+    void aligned(const char* text, std::size_t length, int width, bool left_align) {
+        const std::size_t field = width > 0 ? static_cast<std::size_t>(width) : 0;
+        const std::size_t padding = field > length ? field - length : 0;
+        if (!left_align) spaces(padding);
+        put(text, length);
+        if (left_align) spaces(padding);
+    }
+
+    // Room for `size` characters (at most kReserveLimit) written in place,
+    // then counted with commit().
+    char* reserve(std::size_t size) {
+        if (size > kSize - used_) flush();
+        return block_ + used_;
+    }
+    void commit(std::size_t size) { used_ += size; }
+    static constexpr std::size_t kReserveLimit = 64;
+
+    void flush() {
+        out_.append(block_, used_);
+        used_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kSize = 256;
+    static constexpr std::size_t kShort = 8;
+    static constexpr std::size_t kRowLength = 32;
+    std::string& out_;
+    char block_[kSize];
+    std::size_t used_ = 0;
+};
 
 }  // namespace
 
@@ -95,14 +156,17 @@ bool scaled_whole_number(double value, int precision, std::uint64_t& scaled) {
 
 }  // namespace
 
-void append_fixed(std::string& out, double value, int width, int precision, bool left_align) {
+namespace {
+
+// "%*.*f" of one value into `text`.
+void put_fixed(RecordText& text, double value, int width, int precision, bool left_align) {
     if (precision < 0) precision = 6;
     if (!std::isfinite(value)) {
         // Written as the C library writes them; fmt would align them
         // differently.
-        const std::string_view text = std::isnan(value) ? (std::signbit(value) ? "-nan" : "nan")
+        const std::string_view word = std::isnan(value) ? (std::signbit(value) ? "-nan" : "nan")
                                                          : (value < 0 ? "-inf" : "inf");
-        aligned(out, text.size(), width, left_align, [&] { out.append(text); });
+        text.aligned(word.data(), word.size(), width, left_align);
         return;
     }
 
@@ -110,30 +174,69 @@ void append_fixed(std::string& out, double value, int width, int precision, bool
     if (!scaled_whole_number(value, precision, scaled)) {
         fmt::memory_buffer digits;
         fmt::format_to(std::back_inserter(digits), "{:.{}f}", value, precision);
-        aligned(out, digits.size(), width, left_align, [&] { out.append(digits.data(), digits.size()); });
+        text.aligned(digits.data(), digits.size(), width, left_align);
         return;
     }
 
-    // The digits of the scaled number with the decimal point set
-    // `precision` places from the right, at least one digit before it.
-    char digits[24];
-    const char* const digits_end = std::to_chars(std::begin(digits), std::end(digits), scaled).ptr;
-    const auto count = static_cast<std::size_t>(digits_end - digits);
-    const auto decimals = static_cast<std::size_t>(precision);
-    const std::size_t zeros = count <= decimals ? decimals + 1 - count : 0;  // leading zeros
+    // The digits of the scaled number written from the right, the decimal
+    // point `precision` places from the end and at least one digit before
+    // it (zeros where the number has fewer digits).
+    // The digits of the scaled number, at least one before the decimal
+    // point `precision` places from the right (zeros where the number has
+    // fewer digits), written from the right straight into the record, two
+    // at a time where there are two.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    const int bits = std::bit_width(scaled | 1);
+    const int estimate = bits * 1233 >> 12;  // log10 of 2^bits, from below
+    const int digit_count = estimate - (scaled < kPowersOfTen[estimate] ? 1 : 0) + 1;
+    const bool negative = std::signbit(value);
+    const std::size_t length = (negative ? 1u : 0u) + static_cast<std::size_t>(std::max(digit_count, precision + 1)) +
+                               (precision > 0 ? 1u : 0u);  // at most 1 + 20 + 1: within kReserveLimit
+    const std::size_t field = width > 0 ? static_cast<std::size_t>(width) : 0;
+    const std::size_t padding = field > length ? field - length : 0;
+    if (!left_align) text.spaces(padding);
 
-    char text[48];  // sign, 20 digits and 19 zeros, point
-    char* t = text;
-    if (std::signbit(value)) *t++ = '-';
-    t = std::fill_n(t, zeros, '0');
-    t = std::copy(static_cast<const char*>(digits), digits_end, t);
-    if (decimals > 0) {
-        std::copy_backward(t - decimals, t, t + 1);
-        *(t - decimals) = '.';
-        ++t;
+    char* const start = text.reserve(length);
+    char* first = start + length;
+    int place = 0;
+    for (; place + 2 <= precision; place += 2) {
+        const auto pair = static_cast<std::size_t>(scaled % 100) * 2;
+        scaled /= 100;
+        *--first = kPairs[pair + 1];
+        *--first = kPairs[pair];
     }
-    const auto length = static_cast<std::size_t>(t - text);
-    aligned(out, length, width, left_align, [&] { out.append(text, length); });
+    if (place < precision) {
+        *--first = static_cast<char>('0' + scaled % 10);
+        scaled /= 10;
+    }
+    if (precision > 0) *--first = '.';
+    while (scaled >= 100) {
+        const auto pair = static_cast<std::size_t>(scaled % 100) * 2;
+        scaled /= 100;
+        *--first = kPairs[pair + 1];
+        *--first = kPairs[pair];
+    }
+    if (scaled >= 10) {
+        const auto pair = static_cast<std::size_t>(scaled) * 2;
+        *--first = kPairs[pair + 1];
+        *--first = kPairs[pair];
+    } else {
+        *--first = static_cast<char>('0' + scaled);
+    }
+    if (negative) *--first = '-';
+    text.commit(length);
+    if (left_align) text.spaces(padding);
+}
+
+}  // namespace
+
+void append_fixed(std::string& out, double value, int width, int precision, bool left_align) {
+    RecordText text(out);
+    put_fixed(text, value, width, precision, left_align);
+    text.flush();
 }
 
 PrintfFormat::PrintfFormat(std::string_view format) {
@@ -199,8 +302,9 @@ void PrintfFormat::append(std::string& out, std::initializer_list<PrintfArgument
         return *next++;
     };
 
+    RecordText text(out);
     for (const Conversion& c : conversions_) {
-        out.append(c.literal);
+        text.put(c.literal);
         if (c.kind == 0) break;
 
         bool left_align = c.left_align;
@@ -217,23 +321,24 @@ void PrintfFormat::append(std::string& out, std::initializer_list<PrintfArgument
 
         switch (c.kind) {
             case 'f':
-                append_fixed(out, take(PrintfArgument::Kind::Real).real(), width, precision, left_align);
+                put_fixed(text, take(PrintfArgument::Kind::Real).real(), width, precision, left_align);
                 break;
             case 'd': {
                 const fmt::format_int digits(take(PrintfArgument::Kind::Integer).integer());
-                aligned(out, digits.size(), width, left_align, [&] { out.append(digits.data(), digits.size()); });
+                text.aligned(digits.data(), digits.size(), width, left_align);
                 break;
             }
             default: {
-                std::string_view text = take(PrintfArgument::Kind::Text).text();
-                if (precision >= 0 && text.size() > static_cast<std::size_t>(precision))
-                    text = text.substr(0, static_cast<std::size_t>(precision));
-                aligned(out, text.size(), width, left_align, [&] { out.append(text); });
+                std::string_view field = take(PrintfArgument::Kind::Text).text();
+                if (precision >= 0 && field.size() > static_cast<std::size_t>(precision))
+                    field = field.substr(0, static_cast<std::size_t>(precision));
+                text.aligned(field.data(), field.size(), width, left_align);
                 break;
             }
         }
     }
     if (next != end) throw std::invalid_argument("printf format: more arguments than conversions");
+    text.flush();
 }
 
 void append_printf(std::string& out, std::string_view format, std::initializer_list<PrintfArgument> arguments) {

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <cstdio>
 
+#include "filetran/printf_format.h"
 #include "geodesy/c_number_locale.h"
 #include "meltro.h"
 
@@ -142,10 +143,11 @@ std::string two_digits(int value) {
 }  // namespace
 
 std::string spaced_angle_text(double packed, bool minutes_only) {
-    const CNumberLocale decimal_point;
-    char fixed[400];  // "%.9f" of the largest double is 320 characters
-    std::snprintf(fixed, sizeof fixed, "%.9f", packed);
-    const std::string text(fixed);
+    // "%.9f" of the packed value, by the exact formatter of the points
+    // files (the C library's printf is several times slower here, on every
+    // point of a file).
+    std::string text;
+    append_fixed(text, packed, 0, 9);
     const std::size_t p = text.find('.');
     if (p == std::string::npos) return text;  // inf or nan: nothing to cut
 

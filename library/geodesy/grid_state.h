@@ -18,7 +18,20 @@ class GridFile;  // the open grid file and its node reads (grid/grid_file.h)
 struct SubGridNesting {
     std::vector<int> top_level;
     std::vector<std::vector<int>> children;
+    // For each sub-grid, true when no sibling (a sub-grid with the same
+    // parent) comes within an arc-second of its core, the part of it more
+    // than two arc-seconds inside its limits: the search can choose only it
+    // for a point there.  Tiles that share a limit have such cores.
+    std::vector<bool> core_alone;
 };
+
+// The ways a point reaches its nodes.  Quick: the sub-grid search begins
+// from the last point's sub-grids, and a grid of ordinary size is held in
+// memory.  Plain: a full search from the top level for every point, and
+// node reads through the page cache whatever the grid's size.  Both give
+// the same bytes; the plain way is the reference the tests hold the quick
+// one to, and is chosen only by them.
+enum class GridPaths { Quick, Plain };
 
 struct GridState {
     GridState();
@@ -32,6 +45,10 @@ struct GridState {
     std::vector<SubGridRecord> sub_grids;
     SubGridNesting nesting;
     std::unique_ptr<GridFile> grid_file;
+    // The sub-grid chosen on each level for the last point transformed.
+    std::vector<int> last_sub_grid_path;
+    // Read when a grid is opened (node reads) and for every point (search).
+    GridPaths paths = GridPaths::Quick;
     // False when a binary grid stores its integers without the 4 padding
     // bytes (the obsolete 12-byte layout).
     bool padded_records = true;

@@ -8,7 +8,7 @@
 
 namespace meltro {
 
-std::unique_ptr<GridFile> GridFile::open(const std::string& path) {
+std::unique_ptr<GridFile> GridFile::open(const std::string& path, bool hold_ordinary) {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return nullptr;
     struct stat status {};
@@ -17,11 +17,12 @@ std::unique_ptr<GridFile> GridFile::open(const std::string& path) {
         ::close(descriptor);
         return nullptr;
     }
-    return std::unique_ptr<GridFile>(new GridFile(descriptor, static_cast<std::int64_t>(status.st_size)));
+    return std::unique_ptr<GridFile>(new GridFile(descriptor, static_cast<std::int64_t>(status.st_size), hold_ordinary));
 }
 
-GridFile::GridFile(int descriptor, std::int64_t length) : descriptor_(descriptor), length_(length) {
-    if (length > 0 && length <= kMaxHeldLength) {
+GridFile::GridFile(int descriptor, std::int64_t length, bool hold_ordinary)
+    : descriptor_(descriptor), length_(length) {
+    if (hold_ordinary && length > 0 && length <= kMaxHeldLength) {
         whole_.resize(static_cast<std::size_t>(length));
         std::size_t filled = 0;
         while (filled < whole_.size()) {

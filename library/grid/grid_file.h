@@ -26,8 +26,9 @@ public:
     // Chosen from the caller's file type when the index is built.
     GridLayout layout = GridLayout::Binary;
 
-    // Null when the file cannot be opened for reading.
-    static std::unique_ptr<GridFile> open(const std::string& path);
+    // Null when the file cannot be opened for reading.  With `hold_ordinary`
+    // false even a grid of ordinary size goes through the page cache.
+    static std::unique_ptr<GridFile> open(const std::string& path, bool hold_ordinary = true);
     ~GridFile();
     GridFile(const GridFile&) = delete;
     GridFile& operator=(const GridFile&) = delete;
@@ -64,7 +65,7 @@ public:
     bool same_file_as(const std::string& path) const;
 
 private:
-    explicit GridFile(int descriptor, std::int64_t length);
+    GridFile(int descriptor, std::int64_t length, bool hold_ordinary);
 
     // The `size` bytes at `offset` in the cache when they lie within one
     // page of the file; null otherwise.

@@ -214,6 +214,7 @@ int build_grid_index(GridState& state, const char* path, const char* type) {
     state.grid = std::make_unique<GridFileRecord>();
     state.sub_grids.clear();
     state.nesting = {};
+    state.last_sub_grid_path.clear();
     state.grid_file.reset();
     state.padded_records = true;
     GridFileRecord& g = *state.grid;
@@ -228,7 +229,7 @@ int build_grid_index(GridState& state, const char* path, const char* type) {
 
     // A path longer than the record can hold cannot be kept open under its name.
     if (std::strlen(name) >= sizeof g.file_name) return 1;
-    state.grid_file = GridFile::open(name);
+    state.grid_file = GridFile::open(name, state.paths == GridPaths::Quick);
     if (!state.grid_file) return 1;
     state.grid_file->layout = layout;
 

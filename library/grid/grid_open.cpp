@@ -14,6 +14,7 @@ void close_grid(GridState& state) {
     state.sub_grids.clear();
     state.sub_grids.shrink_to_fit();
     state.nesting = {};
+    state.last_sub_grid_path.clear();
 }
 
 int open_grid(GridState& state, const char* path, const char* type, PathComparison comparison) {

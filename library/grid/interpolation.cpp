@@ -151,7 +151,9 @@ int transform_through_grid(GridState& state, TransformPoint& point) {
     const int passes = point.datum == 0 ? 1 : 5;
     double latitude = 0.0, longitude = 0.0;
     for (int pass = 0; pass < passes; ++pass) {
-        const int index = find_sub_grid(g, sub_grids, state.nesting);
+        const int index = state.paths == GridPaths::Quick
+                              ? find_sub_grid_from(g, sub_grids, state.nesting, state.last_sub_grid_path)
+                              : find_sub_grid(g, sub_grids, state.nesting);
         if (index == -1) return point.status = ST_OUTSIDE_GRID;
         if (index == -2) return point.status = ST_SUBGRID_AMBIGUOUS;
         if (const int result = interpolate_shifts(state); result != ST_OK) return point.status = result;

@@ -41,41 +41,53 @@ int position_in(const SubGridRecord& s, double phi, double lambda) {
 constexpr int kNone = -1;
 constexpr int kAmbiguous = -2;
 
-}  // namespace
+constexpr std::size_t kMostComparedSiblings = 256;
 
-SubGridNesting nesting_of(std::span<const SubGridRecord> sub_grids) {
-    // Names are compared exactly, all 8 characters: as one 64-bit key.
-    auto key = [](const char* name) {
-        std::uint64_t k = 0;
-        std::memcpy(&k, name, sizeof k);
-        return k;
-    };
-    std::unordered_map<std::uint64_t, std::vector<int>> by_parent;
-    for (std::size_t i = 0; i < sub_grids.size(); ++i) by_parent[key(sub_grids[i].PARENT)].push_back(static_cast<int>(i));
-
-    SubGridNesting nesting;
-    if (auto top = by_parent.find(key(ntv2::kNoParent)); top != by_parent.end()) nesting.top_level = top->second;
-    nesting.children.resize(sub_grids.size());
-    for (std::size_t p = 0; p < sub_grids.size(); ++p)
-        if (auto children = by_parent.find(key(sub_grids[p].SUB_NAME)); children != by_parent.end())
-            nesting.children[p] = children->second;
-    return nesting;
+// The PARENT and SUB_NAME names, compared exactly, all 8 characters.
+bool is_parent_of(const SubGridRecord& parent, const SubGridRecord& child) {
+    return std::memcmp(parent.SUB_NAME, child.PARENT, ntv2::kValueSize) == 0;
 }
 
-int find_sub_grid(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids, const SubGridNesting& nesting) {
+// The part of a sub-grid more than kCoreMargin inside its limits, and the
+// reach of a sibling, kReach beyond its limits: both far beyond the
+// tolerance of the limits, so that a point in the core of a sub-grid that
+// no sibling reaches is contained by no sibling.
+constexpr double kCoreMargin = 2.0;
+constexpr double kReach = 1.0;
+
+bool in_core(const SubGridRecord& s, double phi, double lambda) {
+    // Written so that a limit that is not a number holds no point.
+    return phi >= s.S_LAT + kCoreMargin && phi <= s.N_LAT - kCoreMargin && lambda >= s.E_LONG + kCoreMargin &&
+           lambda <= s.W_LONG - kCoreMargin;
+}
+
+bool has_number_limits(const SubGridRecord& s) {
+    return std::isfinite(s.N_LAT) && std::isfinite(s.S_LAT) && std::isfinite(s.W_LONG) && std::isfinite(s.E_LONG);
+}
+
+// True when `sibling`, widened by kReach, overlaps the core of `s`.  A
+// limit that is not a number, of either, counts as reaching.
+bool reaches_core(const SubGridRecord& s, const SubGridRecord& sibling) {
+    const bool clear = sibling.N_LAT + kReach < s.S_LAT + kCoreMargin ||
+                       sibling.S_LAT - kReach > s.N_LAT - kCoreMargin ||
+                       sibling.W_LONG + kReach < s.E_LONG + kCoreMargin ||
+                       sibling.E_LONG - kReach > s.W_LONG - kCoreMargin;
+    return !(clear && has_number_limits(s) && has_number_limits(sibling));
+}
+
+// The search from a level down: `level_members` are the sub-grids of the
+// level `first_level`, and `candidate` (with its case) the sub-grid chosen
+// on the level above, or none.  Records the choice of each level in
+// `path` when one is given.
+int search_down(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids, const SubGridNesting& nesting,
+                const std::vector<int>* level_members, std::size_t first_level, std::vector<int>* path) {
     const double phi = grid.work_latitude;
     const double lambda = grid.work_longitude;
-    // The sub-grids of the current level, in file order: first those whose
-    // parent is "NONE    ", then the children of the one chosen.
-    const std::vector<int>* level_members = &nesting.top_level;
-    grid.sub_grid_index = kNone;
-    grid.position_case = 0;
-
     // Each level descends into the children of the sub-grid chosen on the
     // level above.  Proper nesting is never deeper than the number of
     // sub-grids; a file whose names loop (a sub-grid its own ancestor) is
     // faulty, and reported as ambiguous instead of searched for ever.
-    for (std::size_t level = 0;; ++level) {
+    for (std::size_t level = first_level;; ++level) {
         if (level > sub_grids.size()) {
             grid.sub_grid_index = kAmbiguous;
             return grid.sub_grid_index;
@@ -99,8 +111,86 @@ int find_sub_grid(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids
         }
         grid.sub_grid_index = candidate;
         grid.position_case = best_case;
+        if (path != nullptr) path->push_back(candidate);
         level_members = &nesting.children[static_cast<std::size_t>(candidate)];
     }
+}
+
+}  // namespace
+
+SubGridNesting nesting_of(std::span<const SubGridRecord> sub_grids) {
+    // Names are compared exactly, all 8 characters: as one 64-bit key.
+    auto key = [](const char* name) {
+        std::uint64_t k = 0;
+        std::memcpy(&k, name, sizeof k);
+        return k;
+    };
+    std::unordered_map<std::uint64_t, std::vector<int>> by_parent;
+    for (std::size_t i = 0; i < sub_grids.size(); ++i) by_parent[key(sub_grids[i].PARENT)].push_back(static_cast<int>(i));
+
+    SubGridNesting nesting;
+    if (auto top = by_parent.find(key(ntv2::kNoParent)); top != by_parent.end()) nesting.top_level = top->second;
+    nesting.children.resize(sub_grids.size());
+    for (std::size_t p = 0; p < sub_grids.size(); ++p)
+        if (auto children = by_parent.find(key(sub_grids[p].SUB_NAME)); children != by_parent.end())
+            nesting.children[p] = children->second;
+
+    // Every level the search looks at is the set of sub-grids of one
+    // PARENT name, so a sub-grid's siblings on any level are those.  Beyond
+    // kMostComparedSiblings a level is left to the full search, so that a
+    // file of very many sub-grids costs no quadratic time to open.
+    nesting.core_alone.assign(sub_grids.size(), true);
+    for (const auto& [parent, siblings] : by_parent) {
+        for (const int a : siblings) {
+            if (siblings.size() > kMostComparedSiblings) {
+                nesting.core_alone[static_cast<std::size_t>(a)] = false;
+                continue;
+            }
+            for (const int b : siblings)
+                if (a != b && reaches_core(sub_grids[static_cast<std::size_t>(a)], sub_grids[static_cast<std::size_t>(b)]))
+                    nesting.core_alone[static_cast<std::size_t>(a)] = false;
+        }
+    }
+    return nesting;
+}
+
+int find_sub_grid(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids, const SubGridNesting& nesting) {
+    grid.sub_grid_index = kNone;
+    grid.position_case = 0;
+    return search_down(grid, sub_grids, nesting, &nesting.top_level, 0, nullptr);
+}
+
+int find_sub_grid_from(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids,
+                       const SubGridNesting& nesting, std::vector<int>& path) {
+    const double phi = grid.work_latitude;
+    const double lambda = grid.work_longitude;
+    grid.sub_grid_index = kNone;
+    grid.position_case = 0;
+    // The levels of the earlier path that the full search would choose
+    // again: on each, a sub-grid of that level with the point in its core,
+    // which no sibling reaches, is the only one the search can find there.
+    // (A path left from another grid fails the level test.)
+    const std::vector<int>* level_members = &nesting.top_level;
+    std::size_t kept = 0;
+    const bool usable = nesting.core_alone.size() == sub_grids.size();
+    for (; usable && kept < path.size(); ++kept) {
+        const int i = path[kept];
+        if (i < 0 || static_cast<std::size_t>(i) >= sub_grids.size() ||
+            !nesting.core_alone[static_cast<std::size_t>(i)])
+            break;
+        const SubGridRecord& s = sub_grids[static_cast<std::size_t>(i)];
+        const bool on_level = kept == 0 ? std::memcmp(s.PARENT, ntv2::kNoParent, ntv2::kValueSize) == 0
+                                        : is_parent_of(sub_grids[static_cast<std::size_t>(path[kept - 1])], s);
+        if (!on_level) break;
+        if (!in_core(s, phi, lambda)) break;
+        const int position = position_in(s, phi, lambda);
+        if (position == 0) break;
+        grid.sub_grid_index = i;
+        grid.position_case = position;
+        level_members = &nesting.children[static_cast<std::size_t>(i)];
+    }
+    path.resize(kept);
+    return search_down(grid, sub_grids, nesting, level_members, kept, &path);
 }
 
 }  // namespace meltro

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "geodesy/grid_state.h"
 #include "meltro.h"
@@ -25,5 +26,15 @@ SubGridNesting nesting_of(std::span<const SubGridRecord> sub_grids);
 // sub_grid_index (-1 none, -2 ambiguous) and position_case.  Returns the
 // sub_grid_index.
 int find_sub_grid(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids, const SubGridNesting& nesting);
+
+// The same search, begun from the sub-grids chosen for an earlier point:
+// the points of a file mostly lie close together, in the same sub-grid.
+// `path` holds the sub-grid chosen on each level for that point, from the
+// top level down, and is replaced by this point's.  A level is taken over
+// only where the full search could choose nothing else: the point lies in
+// the core of its sub-grid, which no sibling reaches (see
+// SubGridNesting::core_alone).  The answer is always that of find_sub_grid.
+int find_sub_grid_from(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids,
+                       const SubGridNesting& nesting, std::vector<int>& path);
 
 }  // namespace meltro

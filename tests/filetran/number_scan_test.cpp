@@ -46,6 +46,42 @@ TEST(ReadDecimal, TakesWhatStrtodTakes) {
     }
 }
 
+// Coordinates as files hold them: digits with a decimal point, of every
+// length on both sides of the point (the short ones are read by a quicker
+// way than the long ones, and both must give strtod's value).
+TEST(ReadDecimal, PlainDecimalsOfEveryLengthAreReadAsStrtodReadsThem) {
+    std::mt19937_64 random(20260101);
+    for (int i = 0; i < 200000; ++i) {
+        const int whole_digits = 1 + static_cast<int>(random() % 12);
+        const int decimals = static_cast<int>(random() % 14);
+        std::string text = random() % 2 ? "-" : "";
+        for (int d = 0; d < whole_digits; ++d) text += static_cast<char>('0' + random() % 10);
+        if (decimals > 0 || random() % 4 == 0) text += '.';
+        for (int d = 0; d < decimals; ++d) text += static_cast<char>('0' + random() % 10);
+        text += random() % 2 ? "," : "";
+        char* end = nullptr;
+        const double expected = std::strtod(text.c_str(), &end);
+        std::size_t used = 0;
+        const double value = meltro::read_decimal(text, used);
+        ASSERT_EQ(used, static_cast<std::size_t>(end - text.c_str())) << '"' << text << '"';
+        ASSERT_TRUE(SameDouble(value, expected)) << '"' << text << '"';
+    }
+}
+
+// A field's value and whether it is one number, in one pass, agree with
+// atof and is_one_decimal on every kind of text.
+TEST(DecimalField, GivesTheValueAndTheAnswerOfTheTwoSeparateReads) {
+    std::mt19937_64 random(1988);
+    for (int i = 0; i < 200000; ++i) {
+        std::string text = number_like_text(random);
+        if (i % 2 == 0) text = " -" + std::to_string(random() % 100000) + "." + std::to_string(random() % 1000) + text;
+        bool one = false;
+        const double value = meltro::decimal_field(text, one);
+        ASSERT_TRUE(SameDouble(value, meltro::decimal_value(text))) << '"' << text << '"';
+        ASSERT_EQ(one, meltro::is_one_decimal(text)) << '"' << text << '"';
+    }
+}
+
 TEST(ReadDecimal, StopsAtTheEndOfTheViewNotAtAZero) {
     const std::string text = "-27.5123";
     std::size_t used = 0;

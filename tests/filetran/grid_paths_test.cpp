@@ -60,7 +60,12 @@ std::string points_file(const std::string& grid) {
     std::normal_distribution<double> step(0.0, 0.02);
     double phi = -37.8, lambda = 145.0;
     while (number < kPoints) {
-        if (number % 500 == 0) {
+        if (number % 2000 == 0) {
+            // Every fourth run at sea north of the grid, so that however
+            // few points the test takes some are outside it.
+            phi = -3.0;
+            lambda = 130.0;
+        } else if (number % 500 == 0) {
             phi = latitude(random);
             lambda = longitude(random);
         }

@@ -58,8 +58,10 @@ enum MeltroStatus {
 
 /* Datum numbers of TransformPoint.datum and of the file record. */
 enum MeltroDatum {
-    MELTRO_AGD = 0,   /* AGD66/AGD84, Australian National Spheroid */
-    MELTRO_GDA94 = 1  /* GDA94, GRS80 */
+    MELTRO_AGD = 0,    /* AGD66/AGD84, Australian National Spheroid */
+    MELTRO_GDA94 = 1,  /* GDA94, GRS80 */
+    MELTRO_GDA2020 = 2 /* GDA2020, GRS80; reached from GDA94 by the published
+                          similarity (EPSG 8048) or a GDA94-to-GDA2020 grid */
 };
 
 /* ---------------------------------------------------------------------------
@@ -207,7 +209,10 @@ MELTRO_API void MELTRO_CarttoGeo(TransformPoint *point);
 /* 3  Open (or reuse) a grid and build its index. */
 MELTRO_API void MELTRO_CreateGridIndex(const char *grid_file, const char *file_type,
                                        int32_t *status);
-/* 4  7-parameter transformation of X, Y, Z; datum 0 AGD to GDA94, 1 back. */
+/* 4  7-parameter transformation of X, Y, Z.  Datum 0 applies the set as
+ *    stated (AGD to GDA94, or GDA94 to GDA2020 with that set); 1 goes back by
+ *    the negated set, as the published AGD sets are used; 2 goes back by the
+ *    exact inverse of the set (GDA2020 to GDA94).  The datum is not changed. */
 MELTRO_API void MELTRO_DatumTran(TransformPoint *point, const DatumParameters *parameters);
 /* 5-8  Decimal degrees to and from the packed d.mmss and d.mm forms. */
 MELTRO_API double MELTRO_DegtoDms(double degrees);

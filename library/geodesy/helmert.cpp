@@ -12,9 +12,12 @@ namespace meltro {
 //   [Y'] = k * [ sx sy cz - cx sz  sx sy sz + cx cz  sx cy ] [Y] + [dy]
 //   [Z']       [ cx sy cz + sx sz  cx sy sz - sx cz  cx cy ] [Z]   [dz]
 // with k = 1 + scale / 10^6 and the full trigonometric functions (no
-// small-angle approximation).  The reverse direction negates the seven
-// parameters; the matrix is not inverted.
+// small-angle approximation).  Datum 1 negates the seven parameters, as the
+// published AGD sets are used in reverse; the matrix is not inverted.  Datum
+// 2 (GDA2020 to GDA94) is the exact inverse: the matrix R is a product of
+// three rotations, so R^-1 = R^T and X = R^T (X' - d) / k.
 void helmert_transform(TransformPoint& point, const DatumParameters& parameters) {
+    const bool inverse = point.datum == 2;
     const double sign = point.datum == 1 ? -1.0 : 1.0;
     const double dx = sign * parameters.dx;
     const double dy = sign * parameters.dy;
@@ -32,6 +35,15 @@ void helmert_transform(TransformPoint& point, const DatumParameters& parameters)
     const double r21 = sx * sy * cz - cx * sz, r22 = sx * sy * sz + cx * cz, r23 = sx * cy;
     const double r31 = cx * sy * cz + sx * sz, r32 = cx * sy * sz - sx * cz, r33 = cx * cy;
 
+    if (inverse) {
+        const double x = (point.coordinate1 - dx) / k;
+        const double y = (point.coordinate2 - dy) / k;
+        const double z = (point.coordinate3 - dz) / k;
+        point.coordinate1 = r11 * x + r21 * y + r31 * z;
+        point.coordinate2 = r12 * x + r22 * y + r32 * z;
+        point.coordinate3 = r13 * x + r23 * y + r33 * z;
+        return;
+    }
     const double x = point.coordinate1;
     const double y = point.coordinate2;
     const double z = point.coordinate3;

@@ -146,4 +146,36 @@ TEST(Helmert, NullArgumentsAreIgnored) {
     EXPECT_EQ(p.coordinate1, before.coordinate1);
 }
 
+// The GDA94 to GDA2020 similarity (EPSG 8048), stated forward.
+constexpr DatumParameters kGda94ToGda2020 = {0.06155, -0.01087, -0.04019, -0.0394924,
+                                             -0.0327221, -0.0328979, -0.009994};
+
+TEST(Helmert, DatumTwoIsTheExactInverseOfTheSetAsStated) {
+    // Forward as stated (datum 0), then back from GDA2020 (datum 2): the
+    // original X, Y, Z to rounding, where the negated set (datum 1) is off by
+    // second-order terms of the rotations and scale.
+    for (const DatumParameters& set : {kGda94ToGda2020, kNationalAgd84}) {
+        const TransformPoint start = cartesian_of(-31.9, 115.8, 20.0, 1);
+        TransformPoint p = start;
+        p.datum = 0;
+        MELTRO_DatumTran(&p, &set);
+        p.datum = 2;
+        MELTRO_DatumTran(&p, &set);
+        EXPECT_NEAR(p.coordinate1, start.coordinate1, 1e-8);
+        EXPECT_NEAR(p.coordinate2, start.coordinate2, 1e-8);
+        EXPECT_NEAR(p.coordinate3, start.coordinate3, 1e-8);
+        EXPECT_EQ(p.datum, 2);
+    }
+    // The large AGD set shows the difference from the negated set.
+    const TransformPoint start = cartesian_of(-31.9, 115.8, 20.0, 1);
+    TransformPoint forward = start;
+    forward.datum = 0;
+    MELTRO_DatumTran(&forward, &kNationalAgd84);
+    TransformPoint negated_back = forward;
+    negated_back.datum = 1;
+    MELTRO_DatumTran(&negated_back, &kNationalAgd84);
+    EXPECT_GT(std::fabs(negated_back.coordinate1 - start.coordinate1), 1e-6);
+}
+
 }  // namespace
+

@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "meltro.h"
+#include "meltro_gda2020.h"
 
 int main(void) {
     TransformPoint point = {0};
@@ -28,6 +29,21 @@ int main(void) {
     MELTRO_CarttoGeo(&point);
     if (point.coordinate1 > -27.49 || point.coordinate1 < -27.51) {
         puts("datum transformation from C failed");
+        ++failures;
+    }
+
+    /* The GDA2020 step and its inverse, as a C caller uses them. */
+    point.coordinate1 = -27.5;
+    point.coordinate2 = 153.0;
+    point.coordinate3 = 0.0;
+    meltro_gda94_to_gda2020(&point);
+    if (point.datum != MELTRO_GDA2020 || point.coordinate1 == -27.5) {
+        puts("GDA2020 step from C failed");
+        ++failures;
+    }
+    meltro_gda2020_to_gda94(&point);
+    if (point.datum != MELTRO_GDA94 || point.coordinate1 + 27.5 > 1e-11 || point.coordinate1 + 27.5 < -1e-11) {
+        puts("GDA2020 step back from C failed");
         ++failures;
     }
 

@@ -146,7 +146,7 @@ TEST(Arguments, LinesThatCannotRunAreRefusedWithTheReason) {
         {{"point", "--bogus", "-27", "153"}, "unknown option '--bogus'", "point"},
         {{"point", "-27"}, "usage: meltro point LATITUDE LONGITUDE (1 operand given)", "point"},
         {{"point", "--grid-coords", "1", "2"}, "EASTING NORTHING ZONE", "point"},
-        {{"point", "--from", "wgs84", "-27", "153"}, "--from takes agd or gda94, not 'wgs84'", "point"},
+        {{"point", "--from", "wgs84", "-27", "153"}, "--from takes agd, gda94 or gda2020, not 'wgs84'", "point"},
         {{"point", "--out-coords", "utm", "-27", "153"}, "--out-coords takes geo or grid", "point"},
         {{"point", "--in-format", "dd", "-27", "153"}, "--in-format takes dms, dmin or deg", "point"},
         {{"point", "--out-coords", "grid", "--zone", "59", "-27", "153"}, "Specify a zone between 47 and 58",

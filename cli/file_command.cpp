@@ -185,12 +185,15 @@ void choose_run_grids(FileRunSetup& setup, const std::string& command) {
     if (o.grid) refuse_gda2020_grid_as_agd_grid(*o.grid, command);
     if (auto refusal = grid2_refusal(o, command)) throw UsageError(*refusal, command);
     if (o.grid2) check_gda2020_grid(*o.grid2);
-    if (!needs_agd_grid(o) && o.grid2) {
-        setup.grid = *o.grid2;
+    if (involves_gda2020(o) && !needs_agd_grid(o)) {
+        // GDA94 <-> GDA2020 alone: the engine takes no grid for the
+        // similarity, and the GDA94 -> GDA2020 grid where one is named.
+        setup.grid = o.grid2.value_or("");
+        setup.grid_type = o.grid2 ? file_type(*o.grid2) : "";
     } else {
         setup.grid = choose_grid(o.grid);
+        setup.grid_type = file_type(setup.grid);
     }
-    setup.grid_type = file_type(setup.grid);
     o.parameters = needs_agd_grid(o) ? &parameter_set_for_run(o.parameters, setup.grid)
                                      : (o.parameters != nullptr ? o.parameters : &default_parameter_set());
 }
@@ -283,7 +286,7 @@ int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err,
         throw UsageError("the log must be a file of its own, not the input or the output: " + setup.log, "file");
     choose_run_grids(setup, "file");
     for (const std::string& grid : {setup.grid, options.grid2.value_or(setup.grid)})
-        if ((!to_stdout && same_file(grid, output)) || same_file(grid, setup.log))
+        if (!grid.empty() && ((!to_stdout && same_file(grid, output)) || same_file(grid, setup.log)))
             throw UsageError("the output and the log must not overwrite the distortion grid " + grid, "file");
 
     // What the library opens: the files, or pipes in place of "-".
@@ -387,9 +390,12 @@ int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err,
                         "  (" + std::string(setup.options.parameters->name) + ")");
     } else if (involves_gda2020(options)) {
         // GDA94 <-> GDA2020 alone: the grid is the one named with --grid2.
+        // Without it the similarity moved every point (the engine counts
+        // the points no grid failed on).
         if (options.grid2) print_count(summary, "  with the grid (--grid2):", r.points_transformed_grid);
-        if (by_parameters > 0 || !options.grid2)
-            print_count(summary, "  with the similarity:", by_parameters, "  (EPSG 8048)");
+        const int32_t by_similarity = options.grid2 ? by_parameters : r.points_transformed;
+        if (by_similarity > 0 || !options.grid2)
+            print_count(summary, "  with the similarity:", by_similarity, "  (EPSG 8048)");
     }
     print_count(summary, "Records not transformed:", r.records_failed);
     if (far_points > 0)

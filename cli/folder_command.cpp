@@ -141,7 +141,7 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
     setup.log = options.log ? *options.log : (output_root / "meltro.log").string();
     choose_run_grids(setup, "folder");
     for (const std::string& grid : {setup.grid, options.grid2.value_or(setup.grid)})
-        if (same_file(setup.log, grid))
+        if (!grid.empty() && same_file(setup.log, grid))
             throw UsageError("the log must not overwrite the distortion grid " + grid, "folder");
 
     // An output folder inside the input folder is not searched: its files are
@@ -235,7 +235,8 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
             bytes_done += file.size;
             continue;
         }
-        if (same_file(output, file.input) || same_file(output, setup.log) || same_file(output, setup.grid) ||
+        if (same_file(output, file.input) || same_file(output, setup.log) ||
+            (!setup.grid.empty() && same_file(output, setup.grid)) ||
             (options.grid2 && same_file(output, *options.grid2))) {
             err << "meltro: " << shown << ": the output " << output.string()
                 << " would overwrite the input, the log or the grid; not transformed\n";

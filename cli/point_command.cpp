@@ -129,14 +129,15 @@ void agd_step(TransformPoint& p, int32_t from, const TypedPoint& typed, const Tr
 
 // The step between GDA94 and GDA2020, the point being on `from` (either):
 // the grid named with --grid2 where it covers the point, else the published
-// similarity.  The accuracies stay those of the AGD step (none when there
-// was none): the step adds none of its own.  Leaves the point on the other
-// datum.
+// similarity.  Beside an AGD step the accuracies stay that step's: this
+// step adds none of its own.  Alone, the accuracies are those of the grid
+// where it moved the point, and none for the similarity, as in a points
+// file.  Leaves the point on the other datum.
 void gda2020_step(TransformPoint& p, int32_t from, const TypedPoint& typed, const TransformOptions& options,
                   PointResult& result) {
     const bool forward = from == MELTRO_GDA94;
-    const double latitude_accuracy = p.latitude_accuracy;
-    const double longitude_accuracy = p.longitude_accuracy;
+    double latitude_accuracy = p.latitude_accuracy;
+    double longitude_accuracy = p.longitude_accuracy;
     result.step = Gda2020Step::kSimilarity;
     if (options.grid2) {
         result.grid2 = *options.grid2;
@@ -156,6 +157,10 @@ void gda2020_step(TransformPoint& p, int32_t from, const TypedPoint& typed, cons
         if (q.status == ST_OK) {
             p.coordinate1 = q.coordinate1;
             p.coordinate2 = q.coordinate2;
+            if (!needs_agd_grid(options)) {
+                latitude_accuracy = q.latitude_accuracy;
+                longitude_accuracy = q.longitude_accuracy;
+            }
             result.step = Gda2020Step::kGrid;
         } else {
             append_to_log(options.log, status_text(q.status, paths, printed_typed_point(typed, options.input_grid)));

@@ -104,7 +104,7 @@ std::optional<std::string> grid2_refusal(const TransformOptions& o, const std::s
     const std::string in = command == "folder" ? "INPUT_DIR" : "INPUT";
     const std::string out = command == "folder" ? "OUTPUT_DIR" : "OUTPUT";
     const std::string step = command == "folder" ? "GDA94_DIR" : "GDA94_FILE";
-    return "--grid2 does not go with a " + datum_name(o.input_datum) + " -> " + datum_name(o.output_datum) +
+    return "--grid2 cannot be used in one " + datum_name(o.input_datum) + " -> " + datum_name(o.output_datum) +
            " " + command + " run: the file engine takes one grid a run, and this run needs the AGD - GDA94 grid "
            "as well. Run it in two steps through GDA94, with the same other options:\n"
            "  meltro " + command + " --from " + from + " --to gda94 " + (to_2020 ? "" : "--grid2 " + *o.grid2 + " ") +
@@ -183,8 +183,8 @@ FileRunResult transform_file(const FileRunSetup& setup, const std::string& input
 void choose_run_grids(FileRunSetup& setup, const std::string& command) {
     TransformOptions& o = setup.options;
     if (o.grid) refuse_gda2020_grid_as_agd_grid(*o.grid, command);
-    if (auto refusal = grid2_refusal(o, command)) throw UsageError(*refusal, command);
     if (o.grid2) check_gda2020_grid(*o.grid2);
+    if (auto refusal = grid2_refusal(o, command)) throw UsageError(*refusal, command);
     if (involves_gda2020(o) && !needs_agd_grid(o)) {
         // GDA94 <-> GDA2020 alone: the engine takes no grid for the
         // similarity, and the GDA94 -> GDA2020 grid where one is named.

@@ -105,8 +105,6 @@ void transform_by_parameters(TransformPoint& p, int32_t from, const ParameterSet
 void agd_step(TransformPoint& p, int32_t from, const TypedPoint& typed, const TransformOptions& options,
               PointResult& result) {
     result.grid = choose_grid(options.grid);
-    if (options.log && same_file(*options.log, result.grid))
-        throw UsageError("the log must not overwrite the distortion grid " + result.grid, "point");
     const MessagePaths paths{result.grid, {}, {}};
     int32_t status = ST_OK;
     MELTRO_CreateGridIndex(result.grid.c_str(), file_type(result.grid).c_str(), &status);
@@ -141,8 +139,6 @@ void gda2020_step(TransformPoint& p, int32_t from, const TypedPoint& typed, cons
     result.step = Gda2020Step::kSimilarity;
     if (options.grid2) {
         result.grid2 = *options.grid2;
-        if (options.log && same_file(*options.log, result.grid2))
-            throw UsageError("the log must not overwrite the grid " + result.grid2, "point");
         const MessagePaths paths{result.grid2, {}, {}};
         int32_t status = ST_OK;
         // The library holds one grid at a time: this replaces the AGD grid
@@ -229,6 +225,12 @@ PointResult transform_point(const TypedPoint& typed, const TransformOptions& opt
     if (options.input_datum == options.output_datum) {
         result.method = PointMethod::kNone;
     } else {
+        // Each step may write to the log: none may begin while the log is
+        // a grid that a step reads.
+        if (options.log && needs_agd_grid(options) && same_file(*options.log, choose_grid(options.grid)))
+            throw UsageError("the log must not overwrite the distortion grid " + choose_grid(options.grid), "point");
+        if (options.log && options.grid2 && same_file(*options.log, *options.grid2))
+            throw UsageError("the log must not overwrite the distortion grid " + *options.grid2, "point");
         // GDA2020 is reached through GDA94: from GDA2020 the step back
         // first, to it the step last, and the AGD grid between them.
         if (options.input_datum == MELTRO_GDA2020) gda2020_step(p, MELTRO_GDA2020, typed, options, result);

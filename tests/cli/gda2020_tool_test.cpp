@@ -397,6 +397,27 @@ TEST(Gda2020Refusals, GridsInTheWrongPlaceStopTheRunBeforeAnythingIsWritten) {
     }
 }
 
+TEST(Gda2020Refusals, APointsLogIsNeitherGrid) {
+    // From GDA2020 the step through the second grid comes first and logs a
+    // point outside it: the log must be refused before, not after, it.
+    TempDir dir;
+    const std::string national = dir.file("national.gsb");
+    fs::copy_file(shared_grid(kNational), national);
+    const std::string grid2 = gda2020_grid(dir, "gda2020.gsb", -36, -35, 150, 151, kShiftNorth, kShiftEast);
+    const std::string national_before = read_file(national);
+    const std::string grid2_before = read_file(grid2);
+    for (const std::string& log : {national, grid2}) {
+        const ToolRun run = point({"--grid", national, "--grid2", grid2, "--log", log, "--from", "gda2020",
+                                   "--in-format", "deg"},
+                                  {"-27.5", "153.0"});
+        EXPECT_EQ(run.exit_status, 2) << log;
+        EXPECT_NE(run.err.find("the log must not overwrite the distortion grid " + log), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(read_file(national), national_before);
+    EXPECT_EQ(read_file(grid2), grid2_before);
+}
+
 TEST(Gda2020Refusals, AnAgdFileRunWithTheSecondGridIsShownItsTwoSteps) {
     TempDir dir;
     const std::string grid2 = gda2020_grid(dir, "gda2020.gsb", -36, -35, 150, 151, kShiftNorth, kShiftEast);

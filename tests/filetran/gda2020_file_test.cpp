@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -381,6 +382,8 @@ const Sample kSamples[] = {
     {"adjustment_mga94_zone56.res", "res", MELTRO_GDA94, 1, 56, "A56"},
 };
 
+void PrintTo(const Sample& s, std::ostream* os) { *os << s.file; }
+
 std::string transformed(const Sample& s, const std::string& input, int from, int to, FileTranRun& run) {
     run.record.input_datum = from;
     run.record.output_datum = to;
@@ -516,6 +519,8 @@ struct LabelCase {
     std::string input;
     std::vector<std::string> texts;  // each found in the output
 };
+
+void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kBrisbaneCsv = "BRISBANE,-27.4709722,153.0250694,stn,0,AGD,mark\n";
 

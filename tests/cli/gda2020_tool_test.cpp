@@ -283,6 +283,19 @@ TEST(Gda2020PointsAlone, TheOneDatumNamedDecidesTheOther) {
     EXPECT_EQ(shown(grid_in.out, "From:"), "Map Grid of Australia (MGA 2020)");
 }
 
+TEST_F(Gda2020Points, TheAgdDatumNamedIsStillCheckedAgainstTheGrid) {
+    const std::string warning = "meltro: warning: --from agd84 names AGD84, but the distortion grid " + grid +
+                                " transforms from AGD66 (its SYSTEM_F)";
+    const ToolRun run = point(with_grid({"--from", "agd84", "--to", "gda2020"}), {"-27.3", "153.0"});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_NE(run.err.find(warning), std::string::npos) << run.err;
+    TempDir dir;
+    const ToolRun file = run_meltro({"file", "--grid", grid, "--from", "agd84", "--to", "gda2020",
+                                     kSamples + "/agd66_stations.dat", dir.file("out.dat")});
+    ASSERT_EQ(file.exit_status, 0) << file.err;
+    EXPECT_NE(file.err.find(warning), std::string::npos) << file.err;
+}
+
 TEST(Gda2020Grid2, InsideTheGridItsShiftsOutsideTheSimilarity) {
     TempDir dir;
     const std::string grid2 = gda2020_grid(dir, "gda2020.gsb", -36, -35, 150, 151, kShiftNorth, kShiftEast);
@@ -578,6 +591,15 @@ TEST_F(Gda2020Samples, AFolderToGda2020AndBackIsEachFileAsTheFileCommandHasIt) {
         ASSERT_EQ(back.exit_status, 0) << back.err;
         EXPECT_EQ(read_file(dir.file(std::string("agd66/") + name)), read_file(single_back)) << name;
     }
+    // Between GDA94 and GDA2020 no grid moves the points.
+    const ToolRun alone = run_meltro({"folder", "--from", "gda94", "--to", "gda2020", dir.file("in"), dir.file("alone")});
+    ASSERT_EQ(alone.exit_status, 0) << alone.err;
+    EXPECT_NE(alone.out.find("agd66_stations.dat -> " + dir.file("alone") +
+                             "/agd66_stations.dat: 9 of 9 points transformed by the similarity EPSG 8048\n"),
+              std::string::npos)
+        << alone.out;
+    EXPECT_EQ(alone.err, "");
+
     // The stations are back where they started.
     const std::vector<std::string> original = lines_of(read_file(kSamples + "/agd66_stations.dat"));
     const std::vector<std::string> returned = lines_of(read_file(dir.file("agd66/agd66_stations.dat")));

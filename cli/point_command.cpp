@@ -8,8 +8,8 @@
 
 #include "coordinates.h"
 #include "file_command.h"
-#include "meltro_gda2020.h"
 #include "grid_location.h"
+#include "meltro_gda2020.h"
 #include "paths.h"
 #include "run_failure.h"
 #include "status_text.h"

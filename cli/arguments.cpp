@@ -24,7 +24,7 @@ enum Scope : unsigned {
 };
 
 enum class Option {
-    kFrom, kTo, kInCoords, kOutCoords, kInFormat, kOutFormat, kInHp, kOutHp, kZone, kParams, kGrid,
+    kFrom, kTo, kInCoords, kOutCoords, kInFormat, kOutFormat, kInHp, kOutHp, kZone, kParams, kGrid, kGrid2,
     kLog, kHeader, kBlankLine, kRecursive, kType, kOutputType, kGridCoords, kHelp, kVersion,
     kNorth, kSouth, kWest, kEast,
 };
@@ -36,7 +36,7 @@ struct OptionEntry {
     unsigned scope;
 };
 
-constexpr std::array<OptionEntry, 24> kOptions{{
+constexpr std::array<OptionEntry, 25> kOptions{{
     {"--from", Option::kFrom, true, kTransformScope},
     {"--to", Option::kTo, true, kTransformScope},
     {"--in-coords", Option::kInCoords, true, kTransformScope},
@@ -48,6 +48,7 @@ constexpr std::array<OptionEntry, 24> kOptions{{
     {"--zone", Option::kZone, true, kTransformScope},
     {"--params", Option::kParams, true, kTransformScope},
     {"--grid", Option::kGrid, true, kTransformScope},
+    {"--grid2", Option::kGrid2, true, kTransformScope},
     {"--log", Option::kLog, true, kTransformScope | kGridExportScope},
     {"--header", Option::kHeader, false, kFilesScope},
     {"--blank-line", Option::kBlankLine, false, kFilesScope},
@@ -140,7 +141,8 @@ int32_t parse_datum(std::string_view value, std::string_view option, const std::
     }
     if (v == "agd") return MELTRO_AGD;
     if (v == "gda94" || v == "gda") return MELTRO_GDA94;
-    throw UsageError(std::string(option) + " takes agd or gda94, not '" + std::string(value) + "'", topic);
+    if (v == "gda2020") return MELTRO_GDA2020;
+    throw UsageError(std::string(option) + " takes agd, gda94 or gda2020, not '" + std::string(value) + "'", topic);
 }
 
 bool parse_coordinate_type(std::string_view value, std::string_view option, const std::string& topic) {
@@ -356,6 +358,10 @@ Invocation parse_arguments(const std::vector<std::string>& arguments) {
                 if (o.value.empty()) throw UsageError("--grid needs a grid file", topic);
                 t.grid = o.value;
                 break;
+            case Option::kGrid2:
+                if (o.value.empty()) throw UsageError("--grid2 needs a grid file", topic);
+                t.grid2 = o.value;
+                break;
             case Option::kLog:
                 if (o.value.empty()) throw UsageError("--log needs a file", topic);
                 t.log = o.value;
@@ -383,7 +389,8 @@ Invocation parse_arguments(const std::vector<std::string>& arguments) {
             case Option::kVersion: break;
         }
     }
-    // One datum named: the other side is the other datum.
+    // One datum named: the other side is the other datum - AGD for either
+    // GDA datum, GDA94 for AGD - so that --to gda2020 alone reads AGD.
     if (from_given && !to_given) t.output_datum = t.input_datum == MELTRO_AGD ? MELTRO_GDA94 : MELTRO_AGD;
     if (to_given && !from_given) t.input_datum = t.output_datum == MELTRO_AGD ? MELTRO_GDA94 : MELTRO_AGD;
     if (header_given && blank_line_given)
@@ -391,6 +398,11 @@ Invocation parse_arguments(const std::vector<std::string>& arguments) {
                          topic);
     if (zone_given && !t.output_grid)
         throw UsageError("--zone sets the zone of map-grid output; add --out-coords grid", topic);
+    if (t.grid2 && !involves_gda2020(t))
+        throw UsageError("--grid2 names the GDA94 -> GDA2020 grid, for runs to or from GDA2020 "
+                         "(--from gda2020 or --to gda2020); this run goes from " +
+                             datum_name(t.input_datum) + " to " + datum_name(t.output_datum),
+                         topic);
 
     // Operands.
     std::size_t wanted = 0;

@@ -96,6 +96,25 @@ std::optional<std::string> same_parameters_refusal(const TransformOptions& o) {
     return std::nullopt;
 }
 
+std::optional<std::string> grid2_refusal(const TransformOptions& o, const std::string& command) {
+    if (!o.grid2 || !needs_agd_grid(o) || !involves_gda2020(o)) return std::nullopt;
+    const std::string from = o.input_datum == MELTRO_AGD ? "agd" : "gda2020";
+    const std::string to = o.output_datum == MELTRO_AGD ? "agd" : "gda2020";
+    const bool to_2020 = o.output_datum == MELTRO_GDA2020;
+    const std::string in = command == "folder" ? "INPUT_DIR" : "INPUT";
+    const std::string out = command == "folder" ? "OUTPUT_DIR" : "OUTPUT";
+    const std::string step = command == "folder" ? "GDA94_DIR" : "GDA94_FILE";
+    return "--grid2 cannot be used in one " + datum_name(o.input_datum) + " -> " + datum_name(o.output_datum) +
+           " " + command + " run: the file engine takes one grid a run, and this run needs the AGD - GDA94 grid "
+           "as well. Run it in two steps through GDA94, with the same other options:\n"
+           "  meltro " + command + " --from " + from + " --to gda94 " + (to_2020 ? "" : "--grid2 " + *o.grid2 + " ") +
+           in + " " + step + "\n"
+           "  meltro " + command + " --from gda94 --to " + to + " " + (to_2020 ? "--grid2 " + *o.grid2 + " " : "") +
+           step + " " + out + "\n"
+           "or leave out --grid2: the published similarity (EPSG 8048, 0.01 m) then takes the step between "
+           "GDA94 and GDA2020 in one run";
+}
+
 FileTranRecord make_file_record(const FileRunSetup& setup, const std::string& input, const std::string& output) {
     const TransformOptions& o = setup.options;
     FileTranRecord record{};
@@ -161,9 +180,37 @@ FileRunResult transform_file(const FileRunSetup& setup, const std::string& input
     return r;
 }
 
+void choose_run_grids(FileRunSetup& setup, const std::string& command) {
+    TransformOptions& o = setup.options;
+    if (o.grid) refuse_gda2020_grid_as_agd_grid(*o.grid, command);
+    if (o.grid2) check_gda2020_grid(*o.grid2);
+    if (auto refusal = grid2_refusal(o, command)) throw UsageError(*refusal, command);
+    if (involves_gda2020(o) && !needs_agd_grid(o)) {
+        // GDA94 <-> GDA2020 alone: the engine takes no grid for the
+        // similarity, and the GDA94 -> GDA2020 grid where one is named.
+        setup.grid = o.grid2.value_or("");
+        setup.grid_type = o.grid2 ? file_type(*o.grid2) : "";
+    } else {
+        setup.grid = choose_grid(o.grid);
+        setup.grid_type = file_type(setup.grid);
+    }
+    o.parameters = needs_agd_grid(o) ? &parameter_set_for_run(o.parameters, setup.grid)
+                                     : (o.parameters != nullptr ? o.parameters : &default_parameter_set());
+}
+
+std::string gda2020_step_text(const FileRunSetup& setup) {
+    if (setup.options.grid2)
+        return "grid " + *setup.options.grid2 + ", outside it the similarity EPSG 8048";
+    return "the similarity EPSG 8048 (GDA94 to GDA2020 (1))";
+}
+
 std::string log_run_header(const FileRunSetup& setup) {
-    return "\nmeltro " MELTRO_CLI_VERSION ":<< Date >>\nDistortion Grid:    " + setup.grid +
-           "\nTransformation Parameters:    " + std::string(setup.options.parameters->name) + "\n\n";
+    std::string text = "\nmeltro " MELTRO_CLI_VERSION ":<< Date >>\n";
+    if (needs_agd_grid(setup.options) || !involves_gda2020(setup.options))
+        text += "Distortion Grid:    " + setup.grid + "\nTransformation Parameters:    " +
+                std::string(setup.options.parameters->name) + "\n";
+    if (involves_gda2020(setup.options)) text += "GDA94 - GDA2020:    " + gda2020_step_text(setup) + "\n";
+    return text + "\n";
 }
 
 std::optional<std::string> datum_warning(const TransformOptions& options, const std::string& grid) {
@@ -172,6 +219,11 @@ std::optional<std::string> datum_warning(const TransformOptions& options, const 
     if (!from || lower_case(*from) == lower_case(options.agd_named)) return std::nullopt;
     return options.agd_option + " names " + options.agd_named + ", but the distortion grid " + grid +
            " transforms from " + *from + " (its SYSTEM_F): the points are moved as " + *from + " points";
+}
+
+std::optional<std::string> unused_grid_note(const TransformOptions& options) {
+    if (!options.grid || needs_agd_grid(options) || !involves_gda2020(options)) return std::nullopt;
+    return "a GDA94 <-> GDA2020 run needs no AGD - GDA94 grid; --grid " + *options.grid + " is not used";
 }
 
 std::string log_far_points(std::int64_t count, int zone) {
@@ -232,11 +284,10 @@ int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err,
     setup.log = options.log ? *options.log : (fs::path(output).parent_path() / "meltro.log").string();
     if ((!from_stdin && same_file(setup.log, input)) || (!to_stdout && same_file(setup.log, output)))
         throw UsageError("the log must be a file of its own, not the input or the output: " + setup.log, "file");
-    setup.grid = choose_grid(options.grid);
-    setup.grid_type = file_type(setup.grid);
-    setup.options.parameters = &parameter_set_for_run(options.parameters, setup.grid);
-    if ((!to_stdout && same_file(setup.grid, output)) || same_file(setup.grid, setup.log))
-        throw UsageError("the output and the log must not overwrite the distortion grid " + setup.grid, "file");
+    choose_run_grids(setup, "file");
+    for (const std::string& grid : {setup.grid, options.grid2.value_or(setup.grid)})
+        if (!grid.empty() && ((!to_stdout && same_file(grid, output)) || same_file(grid, setup.log)))
+            throw UsageError("the output and the log must not overwrite the distortion grid " + grid, "file");
 
     // What the library opens: the files, or pipes in place of "-".
     const std::string input_path = from_stdin ? "/dev/stdin" : input;
@@ -256,6 +307,7 @@ int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err,
     check_log(setup.log);
     const std::optional<std::string> datum_note = datum_warning(setup.options, setup.grid);
     if (datum_note) err << "meltro: warning: " << *datum_note << "\n";
+    if (auto note = unused_grid_note(options)) err << "meltro: note: " << *note << "\n";
 
     MELTRO_SetFileTranHeader(options.header_mode);
     start_log(setup.log, log_run_header(setup));
@@ -330,15 +382,27 @@ int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err,
     summary << "Output file:  " << output_shown << "\n";
     print_count(summary, "Points read:", r.points_read);
     print_count(summary, "Points transformed:", r.points_transformed);
-    print_count(summary, "  with the distortion grid:", r.points_transformed_grid);
     const int32_t by_parameters = r.points_transformed - r.points_transformed_grid;
-    if (by_parameters > 0)
-        print_count(summary, "  with the 7-parameter set:", by_parameters,
-                    "  (" + std::string(setup.options.parameters->name) + ")");
+    if (needs_agd_grid(options) || !involves_gda2020(options)) {
+        print_count(summary, "  with the distortion grid:", r.points_transformed_grid);
+        if (by_parameters > 0)
+            print_count(summary, "  with the 7-parameter set:", by_parameters,
+                        "  (" + std::string(setup.options.parameters->name) + ")");
+    } else if (involves_gda2020(options)) {
+        // GDA94 <-> GDA2020 alone: the grid is the one named with --grid2.
+        // Without it the similarity moved every point (the engine counts
+        // the points no grid failed on).
+        if (options.grid2) print_count(summary, "  with the grid (--grid2):", r.points_transformed_grid);
+        const int32_t by_similarity = options.grid2 ? by_parameters : r.points_transformed;
+        if (by_similarity > 0 || !options.grid2)
+            print_count(summary, "  with the similarity:", by_similarity, "  (EPSG 8048)");
+    }
     print_count(summary, "Records not transformed:", r.records_failed);
     if (far_points > 0)
         print_count(summary, ("Points far from zone " + std::to_string(options.zone) + ":").c_str(), far_points,
                     "  (more than one zone away; written in zone " + std::to_string(options.zone) + " as asked)");
+    if (involves_gda2020(options) && needs_agd_grid(options))
+        summary << "GDA94 - GDA2020:  " << gda2020_step_text(setup) << "\n";
     summary << "Log file:     " << setup.log << "\n";
     if (far_points > 0) err << "meltro: warning: " << far_points_text(far_points, options.zone) << "\n";
     if (r.records_failed > 0) {

@@ -26,9 +26,17 @@ std::optional<std::string> type_pair_refusal(const std::string& input_type, cons
 // The refusal of a file transformation that would change nothing.
 std::optional<std::string> same_parameters_refusal(const TransformOptions& options);
 
+// The refusal of --grid2 in a file run between AGD and GDA2020: the engine
+// takes one grid a run, so such a run goes in two steps through GDA94; the
+// text shows them, with `command` ("file" or "folder").
+std::optional<std::string> grid2_refusal(const TransformOptions& options, const std::string& command);
+
 // What every file of a run shares.
 struct FileRunSetup {
     TransformOptions options;
+    // The grid the engine is given: the AGD - GDA94 grid for a run from or
+    // to AGD; the GDA94 -> GDA2020 grid (--grid2) for a GDA94 <-> GDA2020
+    // run that names one.
     std::string grid;
     std::string grid_type;
     std::string log;
@@ -73,10 +81,23 @@ FileRunResult transform_file(const FileRunSetup& setup, const std::string& input
                              ProgressDisplay& display, const std::function<int()>& percent,
                              const std::string& label, const TransformHooks* hooks = nullptr);
 
+// Chooses and checks the grids of a file or folder run before anything is
+// written, and the 7-parameter set: sets `grid`, `grid_type` and
+// `options.parameters` of the setup.  Throws UsageError for grids in the
+// wrong place and RunFailure for a --grid2 that is no GDA94 -> GDA2020 grid.
+void choose_run_grids(FileRunSetup& setup, const std::string& command);
+
+// The printed name of how a run takes the step between GDA94 and GDA2020.
+std::string gda2020_step_text(const FileRunSetup& setup);
+
 // The warning, when there is one, that the AGD datum named with --from or
 // --to ("AGD84") is not the datum the grid transforms from (its SYSTEM_F,
 // "AGD66" for the bundled grid).  Only for runs that change the datum.
 std::optional<std::string> datum_warning(const TransformOptions& options, const std::string& grid);
+
+// The note, for a GDA94 <-> GDA2020 run that names --grid, that the AGD -
+// GDA94 grid is not used.
+std::optional<std::string> unused_grid_note(const TransformOptions& options);
 
 // The log's line for points far from a forced zone.
 std::string log_far_points(std::int64_t count, int zone);

@@ -139,11 +139,10 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
     const bool same_folder = same_file(input_root, output_root);
 
     setup.log = options.log ? *options.log : (output_root / "meltro.log").string();
-    setup.grid = choose_grid(options.grid);
-    setup.grid_type = file_type(setup.grid);
-    setup.options.parameters = &parameter_set_for_run(options.parameters, setup.grid);
-    if (same_file(setup.log, setup.grid))
-        throw UsageError("the log must not overwrite the distortion grid " + setup.grid, "folder");
+    choose_run_grids(setup, "folder");
+    for (const std::string& grid : {setup.grid, options.grid2.value_or(setup.grid)})
+        if (!grid.empty() && same_file(setup.log, grid))
+            throw UsageError("the log must not overwrite the distortion grid " + grid, "folder");
 
     // An output folder inside the input folder is not searched: its files are
     // this run's (or an earlier run's) results.
@@ -173,6 +172,7 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
     try {
         check_log(setup.log);
         if (datum_note) err << "meltro: warning: " << *datum_note << "\n";
+        if (auto note = unused_grid_note(options)) err << "meltro: note: " << *note << "\n";
         MELTRO_SetFileTranHeader(options.header_mode);
         start_log(setup.log, log_run_header(setup));
     } catch (const RunFailure&) {
@@ -235,7 +235,9 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
             bytes_done += file.size;
             continue;
         }
-        if (same_file(output, file.input) || same_file(output, setup.log) || same_file(output, setup.grid)) {
+        if (same_file(output, file.input) || same_file(output, setup.log) ||
+            (!setup.grid.empty() && same_file(output, setup.grid)) ||
+            (options.grid2 && same_file(output, *options.grid2))) {
             err << "meltro: " << shown << ": the output " << output.string()
                 << " would overwrite the input, the log or the grid; not transformed\n";
             ++files_with_errors;
@@ -275,7 +277,14 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
                 << tool_message(status_text(r.status, {setup.grid, file.input.string(), output.string()})) << "\n";
         } else {
             out << shown << " -> " << output.string() << ": " << r.points_transformed << " of " << r.points_read
-                << " points transformed, " << r.points_transformed_grid << " with the distortion grid";
+                << " points transformed";
+            // A GDA94 <-> GDA2020 run has no AGD grid: its grid is --grid2's.
+            if (needs_agd_grid(options) || !involves_gda2020(options))
+                out << ", " << r.points_transformed_grid << " with the distortion grid";
+            else if (options.grid2)
+                out << ", " << r.points_transformed_grid << " with the grid (--grid2)";
+            else
+                out << " by the similarity EPSG 8048";
             if (r.records_failed > 0) out << "; " << r.records_failed << " records not transformed";
             if (far_points > 0) out << "; " << far_points_text(far_points, options.zone);
             out << "\n";

@@ -10,7 +10,8 @@ const char* const kToolHelp =
     "\n"
     "Transforms coordinates between AGD66/AGD84 and GDA94 through an NTv2\n"
     "distortion grid, with a 7-parameter (Helmert) transformation where a point\n"
-    "lies outside the grid.\n"
+    "lies outside the grid, and on to GDA2020 through GDA94 by the published\n"
+    "GDA94 - GDA2020 similarity (EPSG 8048) or a GDA94 -> GDA2020 grid.\n"
     "\n"
     "Commands:\n"
     "  point LATITUDE LONGITUDE           transform one point\n"
@@ -29,7 +30,8 @@ const char* const kToolHelp =
     "  --version                          the tool's version\n"
     "\n"
     "The default grid is the national AGD66 - GDA94 grid that comes with the\n"
-    "tool (A66_National_13_09_01.gsb); --grid FILE names another.\n"
+    "tool (A66_National_13_09_01.gsb); --grid FILE names another, and --grid2 FILE\n"
+    "a GDA94 -> GDA2020 grid for runs to or from GDA2020.\n"
     "\n"
     "Exit status: 0 every point was transformed; 1 some records or files were\n"
     "not (the log names them); 2 the run failed as a whole or the command line\n"
@@ -37,11 +39,13 @@ const char* const kToolHelp =
 
 const char* const kTransformOptions =
     "Coordinate options:\n"
-    "  --from agd|gda94        datum of the input (default agd: AGD66/AGD84;\n"
+    "  --from agd|gda94|gda2020\n"
+    "                          datum of the input (default agd: AGD66/AGD84;\n"
     "                          agd66 or agd84 is checked against the grid)\n"
-    "  --to agd|gda94          datum of the output (default: the other datum)\n"
-    "  --in-coords geo|grid    input latitude/longitude, or AMG/MGA easting,\n"
-    "                          northing and zone (default geo)\n"
+    "  --to agd|gda94|gda2020  datum of the output (default: gda94 from agd, agd\n"
+    "                          from either GDA datum)\n"
+    "  --in-coords geo|grid    input latitude/longitude, or AMG/MGA94/MGA2020\n"
+    "                          easting, northing and zone (default geo)\n"
     "  --out-coords geo|grid   output latitude/longitude, or map grid (default geo)\n"
     "  --in-format dms|dmin|deg   angles of geographic input: degrees minutes\n"
     "                          seconds, degrees and decimal minutes, or decimal\n"
@@ -53,7 +57,10 @@ const char* const kTransformOptions =
     "  --params NAME           the 7-parameter set for points outside the grid:\n";
 
 const char* const kGridLogOptions =
-    "  --grid FILE             the distortion grid (.gsb or .asc)\n"
+    "  --grid FILE             the AGD - GDA94 distortion grid (.gsb or .asc)\n"
+    "  --grid2 FILE            a GDA94 -> GDA2020 grid (SYSTEM_F GDA94, SYSTEM_T\n"
+    "                          GDA2020) for runs to or from GDA2020: it moves the\n"
+    "                          points it covers, the similarity the others\n"
     "  --log FILE              the transformation log\n";
 
 std::string parameter_set_list() {
@@ -88,7 +95,10 @@ std::string point_help() {
            "  meltro point -27.301550 153.010225\n"
            "  meltro point --out-coords grid \"-37 48 00\" \"144 57 00\"\n"
            "  meltro point --grid-coords --out-coords grid 321000.000 5813000.000 55\n"
-           "  meltro point --from gda94 --in-format deg --out-format deg -- -33.86 151.21\n";
+           "  meltro point --from gda94 --in-format deg --out-format deg -- -33.86 151.21\n"
+           "  meltro point --to gda2020 --out-coords grid \"-37 48 00\" \"144 57 00\"\n"
+           "  meltro point --from gda94 --to gda2020 --grid2 GDA94_GDA2020_conformal.gsb \\\n"
+           "      --in-format deg -- -33.86 151.21\n";
 }
 
 std::string file_options() {
@@ -124,7 +134,12 @@ std::string file_help() {
            "  meltro file survey.dat survey_gda94.dat\n"
            "  meltro file --out-coords grid --header marks.csv marks_mga94.csv\n"
            "  meltro file --in-coords grid --out-coords grid --params vic-nsw amg.csv mga.csv\n"
-           "  meltro file --type csv - - < marks.csv > marks_gda94.csv\n";
+           "  meltro file --type csv - - < marks.csv > marks_gda94.csv\n"
+           "  meltro file --to gda2020 --out-coords grid survey.dat survey_mga2020.dat\n"
+           "\n"
+           "To or from GDA2020, --grid2 goes with GDA94 <-> GDA2020 runs only: the file\n"
+           "engine takes one grid a run, so AGD <-> GDA2020 with a GDA94 -> GDA2020 grid\n"
+           "is two runs through GDA94 (without --grid2 it is one).\n";
 }
 
 std::string folder_help() {
@@ -145,7 +160,8 @@ std::string folder_help() {
            "\n"
            "Examples:\n"
            "  meltro folder jobs/agd66 jobs/gda94\n"
-           "  meltro folder --recursive --type csv --output-type csv jobs jobs_gda94\n";
+           "  meltro folder --recursive --type csv --output-type csv jobs jobs_gda94\n"
+           "  meltro folder --to gda2020 jobs/agd66 jobs/gda2020\n";
 }
 
 std::string grid_help() {
@@ -186,7 +202,7 @@ std::string help_text(const std::string& topic) {
 
 std::string version_text() {
     return "meltro " MELTRO_CLI_VERSION
-           "\nDatum transformation between AGD66/AGD84 and GDA94 (NTv2 grids, 7-parameter sets).\n";
+           "\nDatum transformation between AGD66/AGD84, GDA94 and GDA2020 (NTv2 grids, 7-parameter sets).\n";
 }
 
 }  // namespace meltro::cli

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <ostream>
 #include <stdexcept>
+#include <vector>
 
 #include "coordinates.h"
 #include "file_command.h"
 #include "grid_location.h"
+#include "meltro_gda2020.h"
 #include "paths.h"
 #include "run_failure.h"
 #include "status_text.h"
@@ -83,17 +85,98 @@ void to_output_form(TransformPoint& p, const TransformOptions& options) {
 }
 
 // The 7-parameter transformation through Earth-centred Cartesian
-// coordinates, with the height taken as 0.
-void transform_by_parameters(TransformPoint& p, const TransformOptions& options, const ParameterSet& set) {
-    p.datum = options.input_datum;
+// coordinates, with the height taken as 0, from `from` (AGD or GDA94) to the
+// other of the two.
+void transform_by_parameters(TransformPoint& p, int32_t from, const ParameterSet& set) {
+    p.datum = from;
     p.coordinate3 = 0;
     MELTRO_GeotoCart(&p);
     MELTRO_DatumTran(&p, &set.values);
-    p.datum = options.output_datum;
+    p.datum = from == MELTRO_AGD ? MELTRO_GDA94 : MELTRO_AGD;
     MELTRO_CarttoGeo(&p);
     p.latitude_accuracy = -1000;
     p.longitude_accuracy = -1000;
     p.status = ST_OK;
+}
+
+// The step between AGD and GDA94, the point being on `from` (either): the
+// distortion grid, or outside it the 7-parameter set.  Leaves the point on
+// the other datum.
+void agd_step(TransformPoint& p, int32_t from, const TypedPoint& typed, const TransformOptions& options,
+              PointResult& result) {
+    result.grid = choose_grid(options.grid);
+    const MessagePaths paths{result.grid, {}, {}};
+    int32_t status = ST_OK;
+    MELTRO_CreateGridIndex(result.grid.c_str(), file_type(result.grid).c_str(), &status);
+    if (status > 0) throw RunFailure(tool_message(status_text(status, paths)));
+    if (status == ST_OBSOLETE_GRID) result.obsolete_grid = true;
+    p.datum = from;  // the direction of the interpolation
+    MELTRO_BiLinearTransformation(&p);
+    if (p.status == ST_OK) {
+        result.method = PointMethod::kGrid;
+    } else {
+        append_to_log(options.log, status_text(p.status, paths, printed_typed_point(typed, options.input_grid)));
+        if (p.status != ST_OUTSIDE_GRID) throw PointFailure(tool_message(status_text(p.status, paths)), p.status);
+        result.parameter_set = &parameter_set_for_run(options.parameters, result.grid);
+        transform_by_parameters(p, from, *result.parameter_set);
+        append_to_log(options.log, ">> 7-Parameter Transformation performed.\n\n");
+        result.method = PointMethod::kParameters;
+    }
+    p.datum = from == MELTRO_AGD ? MELTRO_GDA94 : MELTRO_AGD;
+}
+
+// The step between GDA94 and GDA2020, the point being on `from` (either):
+// the grid named with --grid2 where it covers the point, else the published
+// similarity.  Beside an AGD step the accuracies stay that step's: this
+// step adds none of its own.  Alone, the accuracies are those of the grid
+// where it moved the point, and none for the similarity, as in a points
+// file.  Leaves the point on the other datum.
+void gda2020_step(TransformPoint& p, int32_t from, const TypedPoint& typed, const TransformOptions& options,
+                  PointResult& result) {
+    const bool forward = from == MELTRO_GDA94;
+    double latitude_accuracy = p.latitude_accuracy;
+    double longitude_accuracy = p.longitude_accuracy;
+    result.step = Gda2020Step::kSimilarity;
+    if (options.grid2) {
+        result.grid2 = *options.grid2;
+        const MessagePaths paths{result.grid2, {}, {}};
+        int32_t status = ST_OK;
+        // The library holds one grid at a time: this replaces the AGD grid
+        // of a step before, and is replaced by that of a step after.
+        MELTRO_CreateGridIndex(result.grid2.c_str(), file_type(result.grid2).c_str(), &status);
+        if (status > 0) throw RunFailure("--grid2: " + tool_message(status_text(status, paths)));
+        if (status == ST_OBSOLETE_GRID) result.obsolete_grid = true;
+        TransformPoint q = p;
+        q.datum = forward ? 0 : 1;  // from the grid's SYSTEM_F to its SYSTEM_T, or back
+        q.status = ST_OK;
+        MELTRO_BiLinearTransformation(&q);
+        if (q.status == ST_OK) {
+            p.coordinate1 = q.coordinate1;
+            p.coordinate2 = q.coordinate2;
+            if (!needs_agd_grid(options)) {
+                latitude_accuracy = q.latitude_accuracy;
+                longitude_accuracy = q.longitude_accuracy;
+            }
+            result.step = Gda2020Step::kGrid;
+        } else {
+            append_to_log(options.log, status_text(q.status, paths, printed_typed_point(typed, options.input_grid)));
+            if (q.status != ST_OUTSIDE_GRID)
+                throw PointFailure(tool_message(status_text(q.status, paths)), q.status);
+            append_to_log(options.log, ">> GDA94 - GDA2020 similarity (EPSG 8048) applied.\n\n");
+            result.step = Gda2020Step::kOutsideGrid;
+        }
+    }
+    if (result.step != Gda2020Step::kGrid) {
+        p.coordinate3 = 0;
+        if (forward)
+            meltro_gda94_to_gda2020(&p);
+        else
+            meltro_gda2020_to_gda94(&p);
+    }
+    p.latitude_accuracy = latitude_accuracy;
+    p.longitude_accuracy = longitude_accuracy;
+    p.status = ST_OK;
+    p.datum = forward ? MELTRO_GDA2020 : MELTRO_GDA94;
 }
 
 std::string padded_left(const std::string& text, std::size_t width) {
@@ -137,31 +220,23 @@ PointResult transform_point(const TypedPoint& typed, const TransformOptions& opt
     check_range(p, options);
     p.coordinate3 = 0;
     p.status = ST_OK;
+    p.latitude_accuracy = -1000;
+    p.longitude_accuracy = -1000;
     if (options.input_datum == options.output_datum) {
-        p.latitude_accuracy = -1000;
-        p.longitude_accuracy = -1000;
         result.method = PointMethod::kNone;
     } else {
-        result.grid = choose_grid(options.grid);
-        if (options.log && same_file(*options.log, result.grid))
-            throw UsageError("the log must not overwrite the distortion grid " + result.grid, "point");
-        const MessagePaths paths{result.grid, {}, {}};
-        int32_t status = ST_OK;
-        MELTRO_CreateGridIndex(result.grid.c_str(), file_type(result.grid).c_str(), &status);
-        if (status > 0) throw RunFailure(tool_message(status_text(status, paths)));
-        result.obsolete_grid = status == ST_OBSOLETE_GRID;
-        MELTRO_BiLinearTransformation(&p);
-        if (p.status == ST_OK) {
-            result.method = PointMethod::kGrid;
-        } else {
-            append_to_log(options.log, status_text(p.status, paths, printed_typed_point(typed, options.input_grid)));
-            if (p.status != ST_OUTSIDE_GRID)
-                throw PointFailure(tool_message(status_text(p.status, paths)), p.status);
-            result.parameter_set = &parameter_set_for_run(options.parameters, result.grid);
-            transform_by_parameters(p, options, *result.parameter_set);
-            append_to_log(options.log, ">> 7-Parameter Transformation performed.\n\n");
-            result.method = PointMethod::kParameters;
-        }
+        // Each step may write to the log: none may begin while the log is
+        // a grid that a step reads.
+        if (options.log && needs_agd_grid(options) && same_file(*options.log, choose_grid(options.grid)))
+            throw UsageError("the log must not overwrite the distortion grid " + choose_grid(options.grid), "point");
+        if (options.log && options.grid2 && same_file(*options.log, *options.grid2))
+            throw UsageError("the log must not overwrite the distortion grid " + *options.grid2, "point");
+        // GDA2020 is reached through GDA94: from GDA2020 the step back
+        // first, to it the step last, and the AGD grid between them.
+        if (options.input_datum == MELTRO_GDA2020) gda2020_step(p, MELTRO_GDA2020, typed, options, result);
+        if (needs_agd_grid(options))
+            agd_step(p, options.input_datum == MELTRO_AGD ? MELTRO_AGD : MELTRO_GDA94, typed, options, result);
+        if (options.output_datum == MELTRO_GDA2020) gda2020_step(p, MELTRO_GDA94, typed, options, result);
     }
     to_output_form(p, options);
     result.point = p;
@@ -204,18 +279,38 @@ void print_point(std::ostream& out, const PointResult& result, const TransformOp
         std::snprintf(zone, sizeof zone, "%.0f", p.coordinate3);
         out << "Zone:       " << zone << "\n";
     }
+    if (options.input_datum == options.output_datum) {
+        out << "Method:     none; the input and output datums are the same\n";
+        return;
+    }
+    // The steps in the order they were taken, the first after "Method:".
+    std::vector<std::string> steps;
+    std::string step2020;
+    if (result.step != Gda2020Step::kNone) {
+        step2020 = options.input_datum == MELTRO_GDA2020 ? "GDA2020 -> GDA94: " : "GDA94 -> GDA2020: ";
+        switch (result.step) {
+            case Gda2020Step::kGrid: step2020 += "grid " + result.grid2; break;
+            case Gda2020Step::kOutsideGrid:
+                step2020 += "the similarity EPSG 8048; the point lies outside the extents of the grid " +
+                            result.grid2;
+                break;
+            default: step2020 += "the similarity EPSG 8048 (GDA94 to GDA2020 (1))"; break;
+        }
+    }
+    if (options.input_datum == MELTRO_GDA2020) steps.push_back(step2020);
     switch (result.method) {
-        case PointMethod::kNone:
-            out << "Method:     none; the input and output datums are the same\n";
-            break;
         case PointMethod::kGrid:
-            out << "Method:     distortion grid " << result.grid << "\n";
+            steps.push_back("distortion grid " + result.grid);
             break;
         case PointMethod::kParameters:
-            out << "Method:     7-parameter set \"" << result.parameter_set->name
-                << "\"; the point lies outside the extents of the distortion grid " << result.grid << "\n";
+            steps.push_back("7-parameter set \"" + std::string(result.parameter_set->name) +
+                            "\"; the point lies outside the extents of the distortion grid " + result.grid);
             break;
+        case PointMethod::kNone: break;
     }
+    if (options.output_datum == MELTRO_GDA2020) steps.push_back(step2020);
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        out << (i == 0 ? "Method:     " : "            then ") << steps[i] << "\n";
 }
 
 int run_point(const Invocation& invocation, std::ostream& out, std::ostream& err) {
@@ -224,9 +319,13 @@ int run_point(const Invocation& invocation, std::ostream& out, std::ostream& err
     // A log that cannot be written would lose the report of a point outside
     // the grid.
     if (options.log) check_log(*options.log);
-    if (options.input_datum != options.output_datum) {
+    if (options.grid) refuse_gda2020_grid_as_agd_grid(*options.grid, "point");
+    if (options.grid2) check_gda2020_grid(*options.grid2);
+    if (needs_agd_grid(options)) {
         if (auto warning = datum_warning(options, choose_grid(options.grid)))
             err << "meltro: warning: " << *warning << "\n";
+    } else if (auto note = unused_grid_note(options)) {
+        err << "meltro: note: " << *note << "\n";
     }
     try {
         const PointResult result = transform_point(typed, invocation.transform);

@@ -1,5 +1,6 @@
 // meltro point: one point, typed on the command line, through the grid or,
-// outside it, the 7-parameter set.
+// outside it, the 7-parameter set; to and from GDA2020 also through the step
+// between GDA94 and GDA2020.
 #pragma once
 
 #include <iosfwd>
@@ -18,12 +19,22 @@ enum class PointMethod {
     kParameters,  // the 7-parameter set, the point lying outside the grid
 };
 
+// How the step between GDA94 and GDA2020 was taken, when the run has one.
+enum class Gda2020Step {
+    kNone,             // the run does not go to or from GDA2020
+    kSimilarity,       // the published similarity (EPSG 8048)
+    kGrid,             // the GDA94 -> GDA2020 grid named with --grid2
+    kOutsideGrid,      // the similarity, the point lying outside that grid
+};
+
 struct PointResult {
     // In the output form: latitude and longitude in the output format
     // (packed d.mmss or d.mm, or degrees), or easting, northing and zone.
     TransformPoint point{};
     PointMethod method = PointMethod::kNone;
-    std::string grid;  // the grid used, when one was opened
+    std::string grid;  // the AGD - GDA94 grid used, when one was opened
+    Gda2020Step step = Gda2020Step::kNone;
+    std::string grid2;  // the GDA94 -> GDA2020 grid, when one was named
     const ParameterSet* parameter_set = nullptr;  // the set that moved the point, if any
     bool obsolete_grid = false;
 };

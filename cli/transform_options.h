@@ -40,6 +40,9 @@ struct TransformOptions {
     // the grid's from-datum (parameter_set_for_run).
     const ParameterSet* parameters = nullptr;
     std::optional<std::string> grid;  // the distortion grid; the bundled one when absent
+    // The GDA94 -> GDA2020 grid (--grid2): where it covers a point it takes
+    // the place of the published similarity for the step between the two.
+    std::optional<std::string> grid2;
     std::optional<std::string> log;   // the transformation log
     int32_t header_mode = kNoHeader;
     // The AGD datum as named with --from or --to ("AGD66" or "AGD84"), and
@@ -49,13 +52,21 @@ struct TransformOptions {
     std::string agd_option;
 };
 
-// "Geographic coordinates (AGD66/84)", "Map Grid of Australia (MGA 94)" and
-// the like: the names the output header gives the coordinate systems.
+// "Geographic coordinates (AGD66/84)", "Map Grid of Australia (MGA 94)",
+// "Map Grid of Australia (MGA 2020)" and the like: the names the output
+// header gives the coordinate systems.
 std::string system_name(int32_t datum, bool grid);
 // "d mm ss", "d mm.mm", "decimal degrees".
 std::string format_name(int32_t format, bool hp);
-// "AGD66/84" or "GDA94".
+// "AGD66/84", "GDA94" or "GDA2020".
 std::string datum_name(int32_t datum);
+
+// The run goes to or from GDA2020 and so takes the step between GDA94 and
+// GDA2020.
+bool involves_gda2020(const TransformOptions& options);
+// The run goes from or to an AGD datum and so needs the AGD - GDA94
+// distortion grid (a GDA94 <-> GDA2020 run needs none).
+bool needs_agd_grid(const TransformOptions& options);
 
 // The file transformation record's output zone: 0 for geographic output,
 // the forced zone, or 1 (outside 47-58) to let each point choose its own.

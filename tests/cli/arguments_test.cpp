@@ -74,6 +74,12 @@ TEST(Arguments, OneDatumNamedMakesTheOtherSideTheOtherDatum) {
         {{"--to", "gda94"}, MELTRO_AGD, MELTRO_GDA94},
         {{"--from=AGD66"}, MELTRO_AGD, MELTRO_GDA94},
         {{"--from", "gda94", "--to", "gda94"}, MELTRO_GDA94, MELTRO_GDA94},
+        // GDA2020 alone goes to or from AGD, the old data it is for.
+        {{"--to", "gda2020"}, MELTRO_AGD, MELTRO_GDA2020},
+        {{"--from", "GDA2020"}, MELTRO_GDA2020, MELTRO_AGD},
+        {{"--from", "agd84", "--to", "gda2020"}, MELTRO_AGD, MELTRO_GDA2020},
+        {{"--from", "gda94", "--to", "gda2020"}, MELTRO_GDA94, MELTRO_GDA2020},
+        {{"--from", "gda2020", "--to", "gda94"}, MELTRO_GDA2020, MELTRO_GDA94},
     };
     for (const Case& c : cases) {
         std::vector<std::string> line{"point"};
@@ -146,7 +152,7 @@ TEST(Arguments, LinesThatCannotRunAreRefusedWithTheReason) {
         {{"point", "--bogus", "-27", "153"}, "unknown option '--bogus'", "point"},
         {{"point", "-27"}, "usage: meltro point LATITUDE LONGITUDE (1 operand given)", "point"},
         {{"point", "--grid-coords", "1", "2"}, "EASTING NORTHING ZONE", "point"},
-        {{"point", "--from", "wgs84", "-27", "153"}, "--from takes agd or gda94, not 'wgs84'", "point"},
+        {{"point", "--from", "wgs84", "-27", "153"}, "--from takes agd, gda94 or gda2020, not 'wgs84'", "point"},
         {{"point", "--out-coords", "utm", "-27", "153"}, "--out-coords takes geo or grid", "point"},
         {{"point", "--in-format", "dd", "-27", "153"}, "--in-format takes dms, dmin or deg", "point"},
         {{"point", "--out-coords", "grid", "--zone", "59", "-27", "153"}, "Specify a zone between 47 and 58",
@@ -176,6 +182,11 @@ TEST(Arguments, LinesThatCannotRunAreRefusedWithTheReason) {
         {{"file", "--type", "", "-", "-"}, "--type needs a file type", "file"},
         {{"help", "transform"}, "there is no command 'transform'", ""},
         {{"point", "--version", "-27", "153"}, "option --version does not apply to point", "point"},
+        {{"point", "--grid2", "g.gsb", "-27", "153"}, "--grid2 names the GDA94 -> GDA2020 grid", "point"},
+        {{"file", "--from", "gda2020", "--to", "gda2020", "--grid2", "g.gsb", "a.dat", "b.dat"},
+         "this run goes from GDA2020 to GDA2020", "file"},
+        {{"folder", "--grid2", "", "--to", "gda2020", "in", "out"}, "--grid2 needs a grid file", "folder"},
+        {{"grid", "info", "--grid2", "g.gsb"}, "--grid2 does not apply to grid info", "grid"},
     };
     for (const Case& c : cases) {
         try {
@@ -205,6 +216,13 @@ TEST(Arguments, TheTypesOfAFileAndTheAgdDatumAsNamed) {
     EXPECT_EQ(to66.transform.input_datum, MELTRO_GDA94);
     EXPECT_EQ(to66.transform.agd_named, "AGD66");
     EXPECT_EQ(parse_arguments({"file", "--from", "agd", "a.csv", "b.csv"}).transform.agd_named, "");
+
+    // The AGD datum named beside GDA2020 is checked against the grid as beside GDA94.
+    const Invocation to2020 = parse_arguments({"file", "--from", "agd84", "--to", "gda2020", "a.csv", "b.csv"});
+    EXPECT_EQ(to2020.transform.agd_named, "AGD84");
+    EXPECT_EQ(to2020.transform.agd_option, "--from agd84");
+    const Invocation grid2 = parse_arguments({"point", "--from", "gda94", "--to", "gda2020", "--grid2", "c.gsb", "-27", "153"});
+    EXPECT_EQ(grid2.transform.grid2, std::optional<std::string>("c.gsb"));
 }
 
 }  // namespace

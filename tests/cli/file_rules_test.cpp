@@ -152,3 +152,53 @@ TEST(FileRules, RecordsFailedCountFailuresTheEngineDoesNotCount) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace meltro::cli;
+
+TEST(FileRules, TheLogHeaderNamesTheStepsOfTheRun) {
+    FileRunSetup setup;
+    setup.grid = "national.gsb";
+    setup.options.parameters = find_parameter_set("national-agd66");
+    // AGD and GDA94: the grid and the set, as always.
+    const std::string agd = log_run_header(setup);
+    EXPECT_NE(agd.find("Distortion Grid:    national.gsb\nTransformation Parameters:    AGD66 - GDA94 (National)\n\n"),
+              std::string::npos)
+        << agd;
+    EXPECT_EQ(agd.find("GDA2020"), std::string::npos) << agd;
+    // AGD to GDA2020: the step after them.
+    setup.options.output_datum = MELTRO_GDA2020;
+    const std::string to2020 = log_run_header(setup);
+    EXPECT_NE(to2020.find("Transformation Parameters:    AGD66 - GDA94 (National)\n"
+                          "GDA94 - GDA2020:    the similarity EPSG 8048 (GDA94 to GDA2020 (1))\n\n"),
+              std::string::npos)
+        << to2020;
+}
+
+TEST(FileRules, AGda94ToGda2020RunGivesTheEngineNoGridOrTheSecondGrid) {
+    FileRunSetup setup;
+    setup.options.input_datum = MELTRO_GDA2020;
+    setup.options.output_datum = MELTRO_GDA94;
+    choose_run_grids(setup, "file");
+    EXPECT_EQ(setup.grid, "");
+    EXPECT_EQ(setup.grid_type, "");
+    ASSERT_NE(setup.options.parameters, nullptr);  // the record carries a set, unused
+    const std::string header = log_run_header(setup);
+    EXPECT_EQ(header.find("Distortion Grid:"), std::string::npos) << header;
+    EXPECT_NE(header.find("GDA94 - GDA2020:    the similarity EPSG 8048"), std::string::npos) << header;
+
+    // --grid2 in a run that needs the AGD grid as well cannot go in one run.
+    TransformOptions agd;
+    agd.output_datum = MELTRO_GDA2020;
+    agd.grid2 = "conformal.gsb";
+    const std::optional<std::string> refusal = grid2_refusal(agd, "folder");
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_NE(refusal->find("  meltro folder --from gda94 --to gda2020 --grid2 conformal.gsb GDA94_DIR OUTPUT_DIR\n"),
+              std::string::npos)
+        << *refusal;
+    agd.input_datum = MELTRO_GDA94;
+    EXPECT_FALSE(grid2_refusal(agd, "file").has_value());
+}
+
+}  // namespace

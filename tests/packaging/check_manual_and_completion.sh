@@ -9,7 +9,7 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # The options of the tool, from its table of options.
-mapfile -t options < <(grep -oE '\{"--[a-z-]+", Option::' "$arguments_cpp" | grep -oE -- '--[a-z-]+')
+mapfile -t options < <(grep -oE '\{"--[a-z0-9-]+", Option::' "$arguments_cpp" | grep -oE -- '--[a-z0-9-]+')
 [ ${#options[@]} -ge 20 ] || fail "read only ${#options[@]} options from $arguments_cpp"
 for option in "${options[@]}"; do
   grep -qF -- "${option//-/\\-}" "$manual" || fail "the manual page does not describe $option"
@@ -52,12 +52,12 @@ else
     "file --re|"
     "point --in-|--in-coords --in-format"
     "file --in-|--in-coords --in-format --in-hp"
-    "point --from |agd agd66 agd84 gda94"
+    "point --from |agd agd66 agd84 gda2020 gda94"
     "file --out-coords g|geo grid"
     "folder --type k|kif"
     "point --params v|vic-nsw"
     "point --zone 5|50 51 52 53 54 55 56 57 58"
-    "point --from gda94 --zone 56 --|--from --grid --grid-coords --help --in-coords --in-format --log --out-coords --out-format --out-hp --params --to --zone"
+    "point --from gda94 --zone 56 --|--from --grid --grid-coords --grid2 --help --in-coords --in-format --log --out-coords --out-format --out-hp --params --to --zone"
     "help |file folder grid point"
   )
   for entry in "${cases[@]}"; do

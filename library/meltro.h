@@ -164,7 +164,7 @@ typedef struct FileTranRecord {
     char log_mode[3];            /* "a" or "w" */
     int32_t input_hp;            /* 1: packed angles (HP notation) */
     int32_t input_angle_format;  /* 0 DMS, 1 DMin, 2 decimal degrees */
-    int32_t input_datum;         /* 0 AGD66/84, 1 GDA94 */
+    int32_t input_datum;         /* 0 AGD66/84, 1 GDA94, 2 GDA2020 */
     int32_t input_coordinate_type; /* 0 geographic, 1 grid */
     int32_t output_hp;
     int32_t output_angle_format;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "filetran/csv_file.h"
+#include "filetran/datum_change.h"
 #include "filetran/file_types.h"
 #include "filetran/formatted_text_file.h"
 #include "filetran/input_progress.h"
@@ -85,6 +86,9 @@ void read_point_records(PointFileRun& run, LineReader& lines, std::int64_t lengt
     }
 }
 
+// An empty grid path, or the text the programs pass when no grid is chosen.
+bool names_no_grid(std::string_view grid_path) { return grid_path.empty() || grid_path == kNoGridSpecified; }
+
 void write_header(GridState& state, FileTranRecord& record, std::string_view grid_path, OutputFile& output) {
     const std::int32_t mode = state.file_header_mode.load(std::memory_order_relaxed);
     if (mode == 1) {
@@ -108,6 +112,11 @@ int transform_points_file(GridState& state, const char* grid_path, const char* g
     const std::string input_path(record_text(record.input_file));
     const std::string output_path(record_text(record.output_file));
 
+    // A datum the engine does not know is the caller's own mistake, as a
+    // grid file given for the input is: refused before any file is opened.
+    if (!is_file_datum(record.input_datum)) return record.status = ST_INPUT_TYPE, 0;
+    if (!is_file_datum(record.output_datum)) return record.status = ST_OUTPUT_TYPE, 0;
+
     const std::unique_ptr<InputFile> input = InputFile::open(input_path);
     if (!input) return log.report(ST_INPUT_NOT_OPENED), 0;
     // Writing the output replaces it: when it is the input itself, under
@@ -119,7 +128,10 @@ int transform_points_file(GridState& state, const char* grid_path, const char* g
     // The engine compares grid paths exactly: a path differing in letter
     // case names another file on a case-sensitive file system.
     try {
-        record.status = open_grid(state, grid_path, grid_type, PathComparison::Exact);
+        // GDA94 and GDA2020 are a similarity apart: a run between them that
+        // names no grid needs none, and leaves none open.
+        if (is_gda2020_step_alone(record) && names_no_grid(grid_path)) close_grid(state);
+        else record.status = open_grid(state, grid_path, grid_type, PathComparison::Exact);
     } catch (...) {
         close_grid(state);  // an index half built is no grid
         record.status = ST_GRID_NOT_OPENED;

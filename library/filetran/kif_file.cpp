@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "filetran/datum_change.h"
 #include "filetran/input_progress.h"
 #include "filetran/local_time_text.h"
 #include "filetran/number_scan.h"
@@ -28,7 +29,7 @@ constexpr int kCopiedHeaderLines = 8;
 constexpr std::size_t kStatementWidth = 30;
 
 // The coordinate-system record names the system in characters 4 to 8
-// ("AMG84", "MGA94", "AGD84", "GDA94"), older files by a letter in
+// ("AMG84", "MGA94", "MGA20", "AGD84", "GDA94", "GDA20"), older files by a letter in
 // character 9 ("A" map grid, "G" geographic, both AGD); a map grid file's
 // zone follows from column 10.
 constexpr std::size_t kSystemNameFirst = 4, kSystemNameLast = 8;
@@ -75,17 +76,21 @@ KifRecord record_type(std::string_view text) {
     return KifRecord::Other;
 }
 
-// "MGA94", "GDA94", "AMG84" or "AGD84".
+// "MGA94", "GDA94", "MGA20", "GDA20", "AMG84" or "AGD84": five characters,
+// as the coordinate-system record and the statement of line 9 hold them.
 const char* system_name(std::int32_t datum, bool map_grid) {
     if (datum == MELTRO_GDA94) return map_grid ? "MGA94" : "GDA94";
+    if (datum == MELTRO_GDA2020) return map_grid ? "MGA20" : "GDA20";
     return map_grid ? "AMG84" : "AGD84";
 }
 
-const char* datum_name(std::int32_t datum) { return datum == MELTRO_GDA94 ? "GDA94" : "AGD84"; }
+const char* datum_name(std::int32_t datum) { return system_name(datum, false); }
 
 // The coordinate system the coordinate-system record names, against the
 // caller's input settings: 0, 19 when it names none the engine knows, 18
-// when it is not the caller's.
+// when it is not the caller's.  GDA94 and GDA2020 differ by centimetres,
+// which a label cannot be trusted to tell: either label is the caller's
+// when the caller says GDA94 or GDA2020, and the caller's datum is used.
 int check_coordinate_system(std::string_view text, const FileTranRecord& r) {
     const std::string_view name = columns(text, kSystemNameFirst, kSystemNameLast);
     const std::string_view letter = columns(text, kSystemLetter, kSystemLetter);
@@ -93,16 +98,17 @@ int check_coordinate_system(std::string_view text, const FileTranRecord& r) {
     bool map_grid = false;
     if (letter == "A" || name == "AMG84") {
         map_grid = true;
-    } else if (name == "MGA94") {
+    } else if (name == "MGA94" || name == "MGA20") {
         datum = MELTRO_GDA94;
         map_grid = true;
     } else if (letter == "G" || name == "AGD84") {
-    } else if (name == "GDA94") {
+    } else if (name == "GDA94" || name == "GDA20") {
         datum = MELTRO_GDA94;
     } else {
         return ST_KIF_UNKNOWN;
     }
-    if (r.input_datum != datum || (r.input_coordinate_type != 0) != map_grid) return ST_KIF_MISMATCH;
+    const bool geocentric = r.input_datum == MELTRO_GDA94 || r.input_datum == MELTRO_GDA2020;
+    if (geocentric != (datum == MELTRO_GDA94) || (r.input_coordinate_type != 0) != map_grid) return ST_KIF_MISMATCH;
     return ST_OK;
 }
 
@@ -458,9 +464,15 @@ int transform_kif_file(PointFileRun& run, LineReader& lines, std::int64_t input_
 
     static const PrintfFormat note_format(
         "* Converted by Meltro Ver 2.10 on %s from %s to %s using the\n* following grid:\n* %s\n");
+    static const PrintfFormat similarity_note_format("* Converted by Meltro Ver 2.10 on %s from %s to %s\n");
     end_last_line(output);
     std::string note;
-    note_format.append(note, {date, input_system, output_system, grid_path});
+    // Between GDA94 and GDA2020 without a GDA94 to GDA2020 grid the
+    // similarity did the work, and the note names no grid.
+    if (is_gda2020_step_alone(r) && !is_gda2020_grid(run.grid))
+        similarity_note_format.append(note, {date, input_system, output_system});
+    else
+        note_format.append(note, {date, input_system, output_system, grid_path});
     output.write(note);
     return 1;
 }

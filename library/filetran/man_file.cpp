@@ -126,7 +126,9 @@ void write_man_point(PointFileRun& run, std::string_view line, const ManFields& 
     const std::string_view before = line.substr(0, fields.start(kLatitudeField));
     const std::string_view carried_on =
         fields.has(kCarriedOnField) ? line.substr(fields.start(kCarriedOnField)) : record.end;
-    const char* const datum_name = r.output_datum == MELTRO_GDA94 ? "GDA94" : "AGD84";
+    const char* const datum_name = r.output_datum == MELTRO_GDA2020 ? "GDA2020"
+                                   : r.output_datum == MELTRO_GDA94 ? "GDA94"
+                                                                    : "AGD84";
 
     run.line.clear();
     record_format.append(run.line, {before, latitude, longitude, p.coordinate1, p.coordinate2, p.coordinate3,

@@ -20,10 +20,12 @@ std::string_view trimmed(std::string_view text) {
 }
 
 bool is_gda94(std::int32_t datum) { return datum == MELTRO_GDA94; }
+bool is_gda2020(std::int32_t datum) { return datum == MELTRO_GDA2020; }
 
 // The input's coordinate system, by datum and coordinate type.
 const char* input_description(const FileTranRecord& r) {
     const bool grid = r.input_coordinate_type != 0;
+    if (is_gda2020(r.input_datum)) return grid ? "Map Grid of Australia (MGA 2020)" : "Geographic coordinates (GDA2020)";
     if (is_gda94(r.input_datum)) return grid ? "Map Grid of Australia (MGA 94)" : "Geographic coordinates (GDA94)";
     return grid ? "Australian Map Grid (AMG 84/66)" : "Geographic coordinates (AGD66/84)";
 }
@@ -31,6 +33,7 @@ const char* input_description(const FileTranRecord& r) {
 // The output's coordinate system, by datum and output zone (0 geographic).
 const char* output_description(const FileTranRecord& r) {
     const bool grid = r.output_zone != 0;
+    if (is_gda2020(r.output_datum)) return grid ? "Map Grid of Australia (MGA2020)" : "Geographic coordinates (GDA2020)";
     if (is_gda94(r.output_datum)) return grid ? "Map Grid of Australia (MGA94)" : "Geographic coordinates (GDA94)";
     return grid ? "Australian Map Grid (AMG66/84)" : "Geographic coordinates (AGD66/84)";
 }

@@ -18,7 +18,17 @@ constexpr double kNoAccuracy = -1000.0;
 constexpr int kSecondDecimals = 5;
 constexpr int kDecimalMinuteDecimals = 9;
 
-bool is_gda94(std::int32_t datum) { return datum == MELTRO_GDA94; }
+// The datum label of a record: four characters, " G94" in a formatted text
+// line and "G94 " in a CSV one.
+const char* text_datum_label(std::int32_t datum) {
+    if (datum == MELTRO_GDA94) return " G94";
+    return datum == MELTRO_GDA2020 ? " G20" : " AGD";
+}
+
+const char* csv_datum_label(std::int32_t datum) {
+    if (datum == MELTRO_GDA94) return "G94 ";
+    return datum == MELTRO_GDA2020 ? "G20 " : "AGD ";
+}
 
 // Any output zone but 0 asks for map grid coordinates.
 bool is_grid_output(const FileTranRecord& r) { return r.output_zone != 0; }
@@ -87,7 +97,7 @@ void write_formatted_text_point(PointFileRun& run, std::string_view layout) {
     line.assign(layout.substr(0, kAccuracies - 1));
     line.resize(kAccuracies - 1, ' ');
 
-    put_columns(line, kDatumLabel, kDatumLabelWidth, is_gda94(r.output_datum) ? " G94" : " AGD");
+    put_columns(line, kDatumLabel, kDatumLabelWidth, text_datum_label(r.output_datum));
     prepare_output_coordinates(run);
     static const PrintfFormat zone_format("%3.0f");
     static const PrintfFormat numbers_format("%16.*f%16.*f");
@@ -131,7 +141,7 @@ void write_csv_point(PointFileRun& run, std::string_view identifier, std::string
     static const PrintfFormat geographic_format("%-11s,%16.12f,%16.12f,%9s,%3.0f,%4s,%26s");
     static const PrintfFormat accuracies_format(",%7.2lf,%7.2lf\n");
 
-    const char* const datum_label = is_gda94(r.output_datum) ? "G94 " : "AGD ";
+    const char* const datum_label = csv_datum_label(r.output_datum);
     prepare_output_coordinates(run);
 
     if (is_separated_output(r)) {

@@ -2,11 +2,9 @@
 
 #include <cmath>
 
+#include "filetran/datum_change.h"
 #include "geodesy/angles.h"
-#include "geodesy/cartesian.h"
-#include "geodesy/helmert.h"
 #include "geodesy/map_grid.h"
-#include "grid/interpolation.h"
 
 namespace meltro {
 namespace {
@@ -18,22 +16,6 @@ constexpr double kNoAccuracy = -1000.0;
 // region with room on both sides).  Written so that a NaN fails.
 bool is_plausible(double latitude, double longitude) {
     return latitude >= -90.0 && latitude <= 90.0 && longitude >= -100.0 && longitude <= 170.0;
-}
-
-// Outside the grid: the 7-parameter (Helmert) transformation through
-// Earth-centred Cartesian coordinates, at height 0 (a points file carries
-// no heights; coordinate3 may hold a zone, which is kept for the writer).
-void transform_with_parameters(const FileTranRecord& record, TransformPoint& point) {
-    const double kept = point.coordinate3;
-    point.datum = record.input_datum;
-    point.coordinate3 = 0.0;
-    geographic_to_cartesian(point);
-    helmert_transform(point, record.parameters);
-    point.datum = record.output_datum;
-    cartesian_to_geographic(point);
-    point.latitude_accuracy = kNoAccuracy;
-    point.longitude_accuracy = kNoAccuracy;
-    point.coordinate3 = kept;
 }
 
 }  // namespace
@@ -74,9 +56,7 @@ int transform_record_point(GridState& grid, FileTranRecord& record, TransformPoi
         return record.status;
     }
 
-    record.status = transform_through_grid(grid, point);
-    if (record.status == ST_OUTSIDE_GRID) transform_with_parameters(record, point);
-    return record.status;
+    return record.status = change_datum(grid, record, point, OutsideGrid::Parameters);
 }
 
 int transform_point_with_grid_only(GridState& grid, FileTranRecord& record, TransformPoint& point) {
@@ -86,7 +66,7 @@ int transform_point_with_grid_only(GridState& grid, FileTranRecord& record, Tran
         point.longitude_accuracy = kNoAccuracy;
         return record.status = ST_OK;
     }
-    return record.status = transform_through_grid(grid, point);
+    return record.status = change_datum(grid, record, point, OutsideGrid::Fails);
 }
 
 }  // namespace meltro

@@ -84,7 +84,8 @@ Sexagesimal sexagesimal(double degrees) {
 }
 
 // The station's new position over columns 40 to 70 of its line: on the map
-// grid, the kind "A" (GDA94) or "U" (AGD), the zone, easting and northing;
+// grid, the kind "A" (MGA, of GDA94 or GDA2020: the kinds the format has
+// name no datum beyond that) or "U" (AGD), the zone, easting and northing;
 // geographic, "S" or "N" and the latitude and longitude in the columns the
 // reader reads them from.  The rest of the line is kept; a line that ends
 // before column 70 is made up with spaces and ended after it.
@@ -100,7 +101,7 @@ void write_res_point(PointFileRun& run, std::string_view line) {
         p.datum = r.output_datum;
         geographic_to_grid(p);
         grid_format.append(position,
-                           {r.output_datum == MELTRO_GDA94 ? "A" : "U", p.coordinate3, p.coordinate1, p.coordinate2});
+                           {r.output_datum != MELTRO_AGD ? "A" : "U", p.coordinate3, p.coordinate1, p.coordinate2});
     } else {
         const Sexagesimal latitude = sexagesimal(std::fabs(p.coordinate1));
         const Sexagesimal longitude = sexagesimal(std::fabs(p.coordinate2));

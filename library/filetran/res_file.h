@@ -2,7 +2,7 @@
 // adjusted position a line, in fixed columns:
 //   7-16   station identifier         17-39  long carried field
 //   40     kind: " " or "S" geographic, southern latitude; "N" geographic,
-//          northern latitude; "A" (GDA94) or "U" (AGD) map grid
+//          northern latitude; "A" (MGA: GDA94, GDA2020) or "U" (AGD) map grid
 //   41-70  map grid: zone, easting, northing in free format
 //          geographic: latitude degrees and minutes 41-45, seconds 46-54;
 //          longitude degrees and minutes 56-61, seconds 62-70

@@ -591,9 +591,12 @@ void CBrelkaDlg::setPaneText(int paneIndex, const QString& text) {
 }
 
 void CBrelkaDlg::showPrompt(QAction* hovered) {
-    const QString prompt = hovered->menu() != nullptr || hovered->isSeparator()
-                               ? loadString(id::PromptBlank)
-                               : loadString(hovered->objectName().mid(2).toInt());
+    QString prompt = hovered->menu() != nullptr || hovered->isSeparator()
+                         ? loadString(id::PromptBlank)
+                         : loadString(hovered->objectName().mid(2).toInt());
+    // The item names the geocentric datum of the output, and so does its prompt.
+    if (hovered == action(id::AgdToGda) && settings_.OutputDatum == MELTRO_GDA2020)
+        prompt.replace(QStringLiteral("GDA94"), QStringLiteral("GDA2020"));
     promptShown_ = prompt;
     if (statusBarPresent_) statusBar_->showMessage(prompt);
 }

@@ -230,6 +230,11 @@ TEST_F(MainWindowTest, Gda94ToMga2020NeedsNoGridAndIsNamedEverywhere) {
     window->menuStateUpdate();
     EXPECT_TRUE(window->action(id::AgdToGda)->isEnabled());
     EXPECT_EQ(window->action(id::AgdToGda)->text(), "AGD66/84 to GDA2020");
+    QMenu* tools = window->contextMenu(127);
+    emit tools->aboutToShow();
+    emit tools->hovered(window->action(id::AgdToGda));
+    EXPECT_EQ(window->statusBar()->currentMessage(), " Transfroms the input coordinates to GDA2020 coordinates");
+    emit tools->aboutToHide();
     window->settings().InputDatum = MELTRO_GDA2020;
     window->settings().OutputDatum = MELTRO_AGD;
     window->menuStateUpdate();

@@ -8,6 +8,8 @@
 //   bit 3    grid input               bit 4     reverse (GDA94 to AGD)
 //   bits 5-6 output: geographic separated, geographic packed, own zone,
 //            forced zone 56            bit 7     CSV output (else text)
+// Every file runs twice: with GDA94, and with GDA2020 in its place (the grid
+// and the similarity in turn).
 #pragma once
 
 #include <unistd.h>
@@ -81,8 +83,7 @@ inline void transform_points_file(const char* input_type, const std::uint8_t* da
     r.input_hp = settings & 1;
     r.input_angle_format = std::min((settings >> 1) & 3, 2);
     r.input_coordinate_type = (settings >> 3) & 1;
-    r.input_datum = (settings >> 4) & 1;
-    r.output_datum = 1 - r.input_datum;
+    const bool reverse = ((settings >> 4) & 1) != 0;
     switch ((settings >> 5) & 3) {
         case 0: r.output_hp = 0; r.output_angle_format = r.input_angle_format; r.output_zone = 0; break;
         case 1: r.output_hp = 1; r.output_angle_format = r.input_angle_format; r.output_zone = 0; break;
@@ -90,10 +91,14 @@ inline void transform_points_file(const char* input_type, const std::uint8_t* da
         default: r.output_zone = 56; break;
     }
     r.parameters = DatumParameters{-117.808, -51.536, 137.784, -0.303, -0.446, -0.234, -0.290};
-    MELTRO_SetFileTranHeader(settings % 3);
 
-    if (MELTRO_FileTran(kGrid.c_str(), "gsb", &r) != 1) std::abort();  // only whole-run failures give 0
-    if (r.points_transformed_grid > r.points_transformed || r.points_transformed > r.points_read) std::abort();
+    for (const std::int32_t gda : {MELTRO_GDA94, MELTRO_GDA2020}) {
+        r.input_datum = reverse ? gda : MELTRO_AGD;
+        r.output_datum = reverse ? MELTRO_AGD : gda;
+        MELTRO_SetFileTranHeader(settings % 3);
+        if (MELTRO_FileTran(kGrid.c_str(), "gsb", &r) != 1) std::abort();  // only whole-run failures give 0
+        if (r.points_transformed_grid > r.points_transformed || r.points_transformed > r.points_read) std::abort();
+    }
 }
 
 // KIF, man and RES files, transformed through the grid alone.  The first
@@ -103,7 +108,7 @@ inline void transform_points_file(const char* input_type, const std::uint8_t* da
 //   bits 3-4 output: geographic, own zone, forced zone 56, forced zone 55
 //   bits 5-6 output type, from the family's four    bit 7  header switch on
 // Only a KIF file fails as a whole, and only with a code of its own or of a
-// point.
+// point.  Every file runs twice: with GDA94, and with GDA2020 in its place.
 inline void transform_grid_only_file(const char* input_type, const std::array<const char*, 4>& output_types,
                                      const std::uint8_t* data, std::size_t size) {
     if (size == 0) return;
@@ -117,23 +122,29 @@ inline void transform_grid_only_file(const char* input_type, const std::array<co
     r.input_angle_format = 2;
     r.output_hp = 1;
     r.output_angle_format = 2;
-    r.input_coordinate_type = settings & 1;
-    r.input_datum = (settings >> 1) & 1;
-    r.output_datum = (settings & 4) != 0 ? r.input_datum : 1 - r.input_datum;
+    const bool reverse = ((settings >> 1) & 1) != 0;
+    const bool same_datum = (settings & 4) != 0;
     constexpr std::array<int, 4> zones{0, 1, 56, 55};
     r.output_zone = zones[(settings >> 3) & 3];
-    MELTRO_SetFileTranHeader((settings & 0x80) != 0 ? 1 : 0);
 
-    const int result = MELTRO_FileTran(kGrid.c_str(), "gsb", &r);
-    if (r.points_transformed_grid != r.points_transformed || r.points_transformed > r.points_read) std::abort();
-    if (result == 1) return;
-    constexpr std::array<int, 10> kif_failures{ST_NOT_EXTRACTED,  ST_OUTSIDE_GRID, ST_SUBGRID_AMBIGUOUS,
-                                               ST_ASCII_SHIFTS,   ST_BINARY_SHIFTS, ST_GRID_TYPE,
-                                               ST_KIF_MISMATCH,   ST_KIF_UNKNOWN,   ST_DCDB_EMPTY,
-                                               ST_OUTPUT_NOT_CREATED};
-    if (std::strcmp(input_type, "kif") != 0 ||
-        std::find(kif_failures.begin(), kif_failures.end(), r.status) == kif_failures.end())
-        std::abort();
+    for (const std::int32_t gda : {MELTRO_GDA94, MELTRO_GDA2020}) {
+        // The KIF branch keeps a map grid file's zone in this field.
+        r.input_coordinate_type = settings & 1;
+        r.input_datum = reverse ? gda : MELTRO_AGD;
+        r.output_datum = same_datum ? r.input_datum : reverse ? MELTRO_AGD : gda;
+        MELTRO_SetFileTranHeader((settings & 0x80) != 0 ? 1 : 0);
+
+        const int result = MELTRO_FileTran(kGrid.c_str(), "gsb", &r);
+        if (r.points_transformed_grid != r.points_transformed || r.points_transformed > r.points_read) std::abort();
+        if (result == 1) continue;
+        constexpr std::array<int, 10> kif_failures{ST_NOT_EXTRACTED,  ST_OUTSIDE_GRID, ST_SUBGRID_AMBIGUOUS,
+                                                   ST_ASCII_SHIFTS,   ST_BINARY_SHIFTS, ST_GRID_TYPE,
+                                                   ST_KIF_MISMATCH,   ST_KIF_UNKNOWN,   ST_DCDB_EMPTY,
+                                                   ST_OUTPUT_NOT_CREATED};
+        if (std::strcmp(input_type, "kif") != 0 ||
+            std::find(kif_failures.begin(), kif_failures.end(), r.status) == kif_failures.end())
+            std::abort();
+    }
 }
 
 }  // namespace meltro::fuzz

@@ -29,9 +29,9 @@ constexpr int kCopiedHeaderLines = 8;
 constexpr std::size_t kStatementWidth = 30;
 
 // The coordinate-system record names the system in characters 4 to 8
-// ("AMG84", "MGA94", "MGA20", "AGD84", "GDA94", "GDA20"), older files by a letter in
-// character 9 ("A" map grid, "G" geographic, both AGD); a map grid file's
-// zone follows from column 10.
+// ("AMG84", "MGA94", "MGA20", "AGD84", "GDA94", "GDA20"), older files by a
+// letter in character 9 ("A" map grid, "G" geographic, both AGD); a map
+// grid file's zone follows from column 10.
 constexpr std::size_t kSystemNameFirst = 4, kSystemNameLast = 8;
 constexpr std::size_t kSystemLetter = 9;
 constexpr std::size_t kZoneColumn = 10;
@@ -94,21 +94,21 @@ const char* datum_name(std::int32_t datum) { return system_name(datum, false); }
 int check_coordinate_system(std::string_view text, const FileTranRecord& r) {
     const std::string_view name = columns(text, kSystemNameFirst, kSystemNameLast);
     const std::string_view letter = columns(text, kSystemLetter, kSystemLetter);
-    std::int32_t datum = MELTRO_AGD;
+    bool geocentric = false;  // GDA94 or GDA2020, not AGD
     bool map_grid = false;
     if (letter == "A" || name == "AMG84") {
         map_grid = true;
     } else if (name == "MGA94" || name == "MGA20") {
-        datum = MELTRO_GDA94;
+        geocentric = true;
         map_grid = true;
     } else if (letter == "G" || name == "AGD84") {
     } else if (name == "GDA94" || name == "GDA20") {
-        datum = MELTRO_GDA94;
+        geocentric = true;
     } else {
         return ST_KIF_UNKNOWN;
     }
-    const bool geocentric = r.input_datum == MELTRO_GDA94 || r.input_datum == MELTRO_GDA2020;
-    if (geocentric != (datum == MELTRO_GDA94) || (r.input_coordinate_type != 0) != map_grid) return ST_KIF_MISMATCH;
+    if ((r.input_datum != MELTRO_AGD) != geocentric || (r.input_coordinate_type != 0) != map_grid)
+        return ST_KIF_MISMATCH;
     return ST_OK;
 }
 

@@ -1,9 +1,10 @@
 // The transformation of one point of a points file.  Formatted text and
 // CSV files take the full way: input angles to decimal degrees (or grid
 // coordinates to geographic), the plausibility test, then no change of
-// datum, the distortion grid, or - outside the grid - the 7-parameter set.
-// Cadastral (KIF), man and RES files take the grid alone: a point the grid
-// cannot transform is not transformed at all.
+// datum, or the change of datum (datum_change.h) with its parameters
+// standing in where a grid does not cover the point.  Cadastral (KIF), man
+// and RES files take the grids alone: a point a grid cannot transform is
+// not transformed at all.
 #pragma once
 
 #include "geodesy/grid_state.h"
@@ -18,7 +19,8 @@ namespace meltro {
 // in metres (-1000 when there are none), and `coordinate3` as it was read.
 //
 // Returns the status, also left in the record: 0; 13 when the point lies
-// outside the grid and was transformed with the record's 7-parameter set;
+// outside the grid and was transformed with the record's 7-parameter set
+// (or, beside a GDA94 to GDA2020 grid, the similarity);
 // 10 when the position is implausible; or the grid's failure (14, 15, 16,
 // 2), which leaves the point as it was.  Counts "points read" and nothing
 // else: the reader counts what it writes.
@@ -26,11 +28,13 @@ int transform_record_point(GridState& grid, FileTranRecord& record, TransformPoi
 
 // The grid-only way, for KIF, man and RES records: the point holds its
 // latitude and longitude in decimal degrees and `datum` is the input
-// datum.  Counts "points read"; then, when the datums differ, interpolates
-// in the grid, and otherwise keeps the point and marks it without
-// accuracies.  There is no plausibility test and no 7-parameter fall-back:
-// a point outside the grid (13) or another failure of the grid (14, 15,
-// 16, 2) leaves the point as it was, and its reader writes nothing.
+// datum.  Counts "points read"; then, when the datums differ, changes the
+// datum through the grid (and the GDA94 to GDA2020 similarity where the
+// run needs it and has no grid for it), and otherwise keeps the point and
+// marks it without accuracies.  There is no plausibility test and no
+// fall-back where a grid does not reach: a point outside the grid (13) or
+// another failure of the grid (14, 15, 16, 2) leaves the point as it was,
+// and its reader writes nothing.
 // Returns the status, also left in the record.
 int transform_point_with_grid_only(GridState& grid, FileTranRecord& record, TransformPoint& point);
 

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <clocale>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -180,26 +181,32 @@ int main(int argc, char* argv[]) {
         ok &= save(properties, output, QStringLiteral("grid_properties"));
 
         // The main window part way through an export to ASCII: caught by a
-        // timer, whose events pass the wait as the repaints do.
+        // timer, whose events pass the wait as the repaints do. The bar moves
+        // only every 500 ms and a fast machine exports the grid in less than
+        // that, so the window is pictured at the furthest point the bar
+        // reached.
         silent.exportTo = home.filePath(QStringLiteral("export.asc"));
-        bool caught = false;
+        QPixmap furthest;
+        int furthestValue = std::numeric_limits<int>::min();
         QTimer watch;
         watch.setInterval(10);
         QObject::connect(&watch, &QTimer::timeout, [&] {
             auto* bar = window.statusBar()->findChild<QProgressBar*>();
-            if (caught || bar == nullptr || bar->value() < 20) return;
-            caught = true;
-            const QString path = output.filePath(QStringLiteral("export_progress.png"));
-            const bool saved = window.grab().save(path);
-            std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
-            ok &= saved;
+            if (bar == nullptr || bar->value() <= furthestValue) return;
+            furthestValue = bar->value();
+            furthest = window.grab();
         });
         watch.start();
         window.action(id::ExportToAscii)->trigger();
         watch.stop();
-        if (!caught) {
+        if (furthest.isNull()) {
             std::fprintf(stderr, "the export ended before its progress could be pictured\n");
             ok = false;
+        } else {
+            const QString path = output.filePath(QStringLiteral("export_progress.png"));
+            const bool saved = furthest.save(path);
+            std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
+            ok &= saved;
         }
     }
 

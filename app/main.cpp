@@ -1,4 +1,4 @@
-// Brelka: datum transformations between AGD66/AGD84 and GDA94. The program
+// Brelka: datum transformations between AGD66/AGD84, GDA94 and GDA2020. The program
 // takes no command-line arguments.
 #include <QApplication>
 

@@ -1,5 +1,7 @@
 #include "batch/batch_status_bar.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -18,6 +20,15 @@ QString systemName(int32_t datum, int32_t projection) {
     return QString::fromStdString(coordinateSystemName(datum, projection));
 }
 
+// The width of a pane that names a coordinate system: the widest name, so
+// that none is cut and the panes keep their places whatever the datums.
+int systemPaneWidth(const QFontMetrics& metrics) {
+    int widest = 0;
+    for (const std::string& name : coordinateSystemNames())
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(name)));
+    return widest + 12;
+}
+
 }  // namespace
 
 BatchStatusBar::BatchStatusBar(const QStringList& indicators, QWidget* parent) : QStatusBar(parent) {
@@ -32,7 +43,8 @@ BatchStatusBar::BatchStatusBar(const QStringList& indicators, QWidget* parent) :
         } else {
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             label->setAlignment(Qt::AlignCenter);
-            label->setFixedWidth(metrics.horizontalAdvance(indicators.at(i)) + 12);
+            const int indicatorWidth = metrics.horizontalAdvance(indicators.at(i)) + 12;
+            label->setFixedWidth(std::max(indicatorWidth, systemPaneWidth(metrics)));
             addWidget(label);
         }
         panes_.push_back(label);
@@ -52,7 +64,7 @@ void BatchStatusBar::showIdle(const UserSettings& s, const QString& message) {
     const QFontMetrics metrics(font());
     setMessage(message);
     QLabel* input = pane(1);
-    input->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("AMG")) + 12);
+    input->setFixedWidth(systemPaneWidth(metrics));
     input->setText(systemName(s.InputDatum, s.InputProj));
     pane(2)->setText(systemName(s.OutputDatum, s.OutputProj));
     if (QLabel* spare = pane(3)) spare->hide();

@@ -1,7 +1,7 @@
 // The status bar of the points file and folder dialogs: pane 0 says what the
 // dialog does ("Ready", "Transforming..." or the file being transformed), the
 // last two panes name the input and output coordinate systems ("AGD", "AMG",
-// "GDA", "MGA"). With four panes, a run on one file narrows pane 1 to hold a
+// "GDA", "MGA", "G20", "M20"). With four panes, a run on one file narrows pane 1 to hold a
 // progress bar and moves the system names one pane to the right.
 #pragma once
 

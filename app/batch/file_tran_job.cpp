@@ -48,6 +48,17 @@ std::string pathTooLongText(const std::string& path) {
                   path.c_str());
 }
 
+bool runNeedsDistortionGrid(const UserSettings& s) {
+    const bool gda94ToGda2020 = s.InputDatum == MELTRO_GDA94 && s.OutputDatum == MELTRO_GDA2020;
+    const bool gda2020ToGda94 = s.InputDatum == MELTRO_GDA2020 && s.OutputDatum == MELTRO_GDA94;
+    return !gda94ToGda2020 && !gda2020ToGda94;
+}
+
+std::string runGridPath(const UserSettings& s) {
+    const bool usable = s.grid_status == ST_OK || s.grid_status == ST_OBSOLETE_GRID;
+    return usable || runNeedsDistortionGrid(s) ? s.DistortionGrid : std::string(kNoGridSpecified);
+}
+
 int32_t runFileTran(const FileTranArguments& arguments) {
     return MELTRO_FileTran(arguments.gridFile.c_str(), arguments.gridType.c_str(), arguments.record);
 }

@@ -35,6 +35,16 @@ bool setFilePaths(FileTranRecord& record, const std::string& input, const std::s
 // The message for a path that does not fit the record.
 std::string pathTooLongText(const std::string& path);
 
+// True when a run needs the default distortion grid. A run between GDA94
+// and GDA2020 alone is the published similarity and needs none; every other
+// run does, as before.
+bool runNeedsDistortionGrid(const UserSettings& settings);
+
+// The grid path a run hands the engine: the default grid, or, for a run that
+// needs none while no usable grid is chosen, the no-grid placeholder (a grid
+// that failed to index would otherwise fail the run).
+std::string runGridPath(const UserSettings& settings);
+
 // Runs MELTRO_FileTran on the arguments; what the worker calls.
 int32_t runFileTran(const FileTranArguments& arguments);
 

@@ -191,7 +191,8 @@ void CPointsDirDlg::countPass(const std::string& folder) {
 
 void CPointsDirDlg::accept() {
     if (running_) return;
-    if (settings_.grid_status > 0 || settings_.grid_status == ST_NO_GRID) {
+    const bool gridUnusable = settings_.grid_status > 0 || settings_.grid_status == ST_NO_GRID;
+    if (gridUnusable && runNeedsDistortionGrid(settings_)) {
         MessageService::show(this, statusMessage(settings_.grid_status, settings_.DistortionGrid), kFolderCaption,
                              MessageIcon::Exclamation);
         return;
@@ -326,7 +327,7 @@ void CPointsDirDlg::transformFile(const std::string& folder, const std::string& 
     }
 
     MELTRO_SetByteOffset();
-    const FileTranArguments arguments{settings_.DistortionGrid, settings_.GridType, &record_};
+    const FileTranArguments arguments{runGridPath(settings_), settings_.GridType, &record_};
     runJob([&arguments] { return runFileTran(arguments); }, WaitMode::Dispatch, [&] {
         if (progress_) progress_->bar()->setValue(bar_.during(size, MELTRO_GetByteOffset()));
         if (state.cancel_requested.load() != 0 && QApplication::overrideCursor() == nullptr)

@@ -232,7 +232,7 @@ void CPointsFileDlg::transformOne(FileTranRecord& record, std::size_t index, std
     }
     writeLog(settings_, fileBeginningLogText(record.input_file, record.output_file));
 
-    const FileTranArguments arguments{settings_.DistortionGrid, settings_.GridType, &record};
+    const FileTranArguments arguments{runGridPath(settings_), settings_.GridType, &record};
     int32_t result = 0;
     if (multipleFiles_) {
         const int base = 100 * static_cast<int>(index);

@@ -173,7 +173,11 @@ bool asksForOutputZone(const std::string& outputType, const UserSettings& s, boo
 }
 
 std::string zonePromptText(int32_t outputDatum) {
-    return outputDatum != 0 ? "Specify the MGA94 zone" : "Specify the AMG zone";
+    switch (outputDatum) {
+        case MELTRO_AGD: return "Specify the AMG zone";
+        case MELTRO_GDA2020: return "Specify the MGA2020 zone";
+        default: return "Specify the MGA94 zone";
+    }
 }
 
 std::string fileBeginningLogText(const std::string& input, const std::string& output) {
@@ -226,8 +230,20 @@ Message pointsFileSummary(bool multipleFiles, int filesTransformed, const PointC
 }
 
 std::string coordinateSystemName(int32_t datum, int32_t projection) {
-    if (datum == 1) return projection == 1 ? "MGA" : "GDA";
-    return projection == 1 ? "AMG" : "AGD";
+    const bool mapGrid = projection == 1;
+    switch (datum) {
+        case MELTRO_GDA94: return mapGrid ? "MGA" : "GDA";
+        case MELTRO_GDA2020: return mapGrid ? "M20" : "G20";
+        default: return mapGrid ? "AMG" : "AGD";
+    }
+}
+
+std::vector<std::string> coordinateSystemNames() {
+    std::vector<std::string> names;
+    for (int32_t datum = MELTRO_AGD; datum <= MELTRO_GDA2020; ++datum)
+        for (int32_t projection = 0; projection <= 1; ++projection)
+            names.push_back(coordinateSystemName(datum, projection));
+    return names;
 }
 
 }  // namespace brelka

@@ -78,7 +78,8 @@ std::string multipleFilesOutputPath(const std::string& inputFile, const std::str
 // the user chose one zone for all remaining files.
 bool asksForOutputZone(const std::string& outputType, const UserSettings& settings, bool zoneChosenForAll);
 
-// "Specify the MGA94 zone" or "Specify the AMG zone".
+// "Specify the MGA94 zone", "Specify the MGA2020 zone" or "Specify the AMG
+// zone".
 std::string zonePromptText(int32_t outputDatum);
 
 // The log texts written around each file.
@@ -95,8 +96,11 @@ struct PointCounts {
 // The summary question after a run (Yes/No, question icon, No the default).
 Message pointsFileSummary(bool multipleFiles, int filesTransformed, const PointCounts& counts);
 
-// The three-letter name of a coordinate system in the status bar: "GDA",
-// "MGA", "AGD" or "AMG".
+// The three-letter name of a coordinate system in the status bar: "AGD" or
+// "AMG" on AGD, "GDA" or "MGA" on GDA94, "G20" or "M20" on GDA2020
+// (geographic or map grid).
 std::string coordinateSystemName(int32_t datum, int32_t projection);
+// Every such name, so that a pane can be as wide as the widest.
+std::vector<std::string> coordinateSystemNames();
 
 }  // namespace brelka

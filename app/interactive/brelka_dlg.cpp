@@ -27,6 +27,7 @@
 #include "interactive/coordinate_conversion.h"
 #include "interactive/coordinate_system_dlg.h"
 #include "interactive/coordinate_text.h"
+#include "interactive/datum_path.h"
 #include "interactive/interactive_output.h"
 #include "interactive/menu_state.h"
 #include "interactive/output_form.h"
@@ -124,8 +125,9 @@ void CBrelkaDlg::keepLayoutSteady() {
     const QStringList fieldNames{QStringLiteral("Latitude: "), QStringLiteral("Longitude: "),
                                  QStringLiteral("Easting: "), QStringLiteral("Northing: ")};
     for (QLabel* label : {ui_->id1035, ui_->id1036, ui_->id1069, ui_->id1070}) reserve(label, fieldNames);
-    const QStringList datums{datumName(0), datumName(1)};
-    QStringList types{mapGridName(0), mapGridName(1)};
+    const QStringList datums = datumNames();
+    QStringList types;
+    for (int datum = 0; datum < datums.size(); ++datum) types << mapGridName(datum);
     for (int angleFormat = 0; angleFormat < 3; ++angleFormat) types << typeLabel(0, 0, angleFormat);
     for (QLabel* label : {ui_->id1019, ui_->id1054}) reserve(label, datums);
     for (QLabel* label : {ui_->id1027, ui_->id1059}) reserve(label, types);
@@ -413,47 +415,39 @@ void CBrelkaDlg::compute() {
     point.coordinate3 = 0;
     point.status = ST_OK;
 
-    bool offerSevenParameters = false;
-    if (settings_.InputDatum == settings_.OutputDatum) {
-        // Nothing to transform: only the coordinate type or format changes,
-        // which needs no grid.
-        point.latitude_accuracy = point.longitude_accuracy = kNoAccuracy;
-    } else {
-        interpolateInGrid(point);
-        if (point.status > 0) {
+    // The AGD leg: the grid, or with the user's consent the 7-parameter set.
+    // Equal datums and the GDA94-GDA2020 similarity need no grid.
+    const DatumPath path = datumPath(settings_.InputDatum, settings_.OutputDatum);
+    const auto agdLeg = [&](TransformPoint& leg) {
+        bool offerSevenParameters = false;
+        interpolateInGrid(leg);
+        if (leg.status > 0) {
             const std::string coordinates =
                 settings_.InputProj == 1
                     ? format("%.3f  %.3f %.0f\n", typed_.value1, typed_.value2, typed_.zone)
                     : format("%.9f  %.9f\n", typed_.value1, typed_.value2);
-            composeStatusMessage(message, point.status, coordinates);
+            composeStatusMessage(message, leg.status, coordinates);
             writeTextFile(settings_.LogFile, "a", message.message);
-            composeStatusMessage(message, point.status);
+            composeStatusMessage(message, leg.status);
             offerSevenParameters = true;
         } else if (!usable(settings_.grid_status)) {
             composeStatusMessage(message, settings_.grid_status, settings_.DistortionGrid);
             offerSevenParameters = true;
         }
-    }
-
-    if (offerSevenParameters) {
+        if (!offerSevenParameters) return;
         const std::string question =
             format("%sDo you wish to continue with a 7 Parameter Transformation only  \nusing the %s parameters?",
                    message.message.c_str(), settings_.Current.c_str());
         if (MessageService::show(this, question, "Compute", MessageIcon::Question, MessageButtons::OkCancel) ==
             MessageAnswer::Ok) {
             const DatumParameters parameters = lookUpParameterSet(this, settings_.Current);
-            point.datum = settings_.InputDatum;
-            MELTRO_GeotoCart(&point);
-            MELTRO_DatumTran(&point, &parameters);
-            point.datum = settings_.OutputDatum;
-            MELTRO_CarttoGeo(&point);
-            point.status = ST_OK;
-            point.latitude_accuracy = point.longitude_accuracy = kNoAccuracy;
+            sevenParameterLeg(leg, parameters, *path.agdLegFrom, path.agdLegTo());
             writeTextFile(settings_.LogFile, "a", ">> 7-Parameter Transformation performed.\n\n");
         } else {
             for (QLineEdit* field : {ui_->id1041, ui_->id1047, ui_->id1083, ui_->id1085}) field->clear();
         }
-    }
+    };
+    followDatumPath(point, path, agdLeg);
 
     if (point.status == ST_OK) {
         lastResult_ = {point.coordinate1, point.coordinate2, point.latitude_accuracy, point.longitude_accuracy};
@@ -502,8 +496,7 @@ TransformPoint CBrelkaDlg::outputDisplay(const TransformPoint& degrees) {
     std::optional<int> zone;
     if (settings_.OutputProj == 1 && settings_.PromptOutputZone != 0) {
         CPointsFileZoneDlg prompt(this);
-        prompt.setPrompt(settings_.OutputDatum == 1 ? QStringLiteral("Specify the MGA94 output zone")
-                                                    : QStringLiteral("Specify the AMG output zone"));
+        prompt.setPrompt(outputZonePrompt(settings_.OutputDatum));
         if (MessageService::runDialog(prompt) == QDialog::Accepted) zone = prompt.zone();
     }
     const OutputForm form = toOutputForm(degrees, settings_, zone);
@@ -579,6 +572,8 @@ void CBrelkaDlg::updateMenuState(QMenu* menu) {
     if (menu == nullptr) {
         apply(action(id::AgdToGda), state.agdToGda);
         apply(action(id::GdaToAgd), state.gdaToAgd);
+        action(id::AgdToGda)->setText(QString::fromStdString(state.agdToGdaText));
+        action(id::GdaToAgd)->setText(QString::fromStdString(state.gdaToAgdText));
     }
     apply(action(id::GridProperties), state.gridProperties);
     apply(action(id::ExportToAscii), state.exportToAscii);
@@ -596,9 +591,12 @@ void CBrelkaDlg::setPaneText(int paneIndex, const QString& text) {
 }
 
 void CBrelkaDlg::showPrompt(QAction* hovered) {
-    const QString prompt = hovered->menu() != nullptr || hovered->isSeparator()
-                               ? loadString(id::PromptBlank)
-                               : loadString(hovered->objectName().mid(2).toInt());
+    QString prompt = hovered->menu() != nullptr || hovered->isSeparator()
+                         ? loadString(id::PromptBlank)
+                         : loadString(hovered->objectName().mid(2).toInt());
+    // The item names the geocentric datum of the output, and so does its prompt.
+    if (hovered == action(id::AgdToGda) && settings_.OutputDatum == MELTRO_GDA2020)
+        prompt.replace(QStringLiteral("GDA94"), QStringLiteral("GDA2020"));
     promptShown_ = prompt;
     if (statusBarPresent_) statusBar_->showMessage(prompt);
 }

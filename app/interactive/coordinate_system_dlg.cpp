@@ -8,16 +8,6 @@
 
 namespace brelka {
 
-QString datumName(int datum) {
-    return datum == 1 ? QStringLiteral("Geocentric Datum of Australia (GDA)")
-                      : QStringLiteral("Australian Geodetic Datum (AGD)");
-}
-
-QString mapGridName(int datum) {
-    return datum == 1 ? QStringLiteral("Map Grid of Australia (MGA 94)")
-                      : QStringLiteral("Australian Map Grid (AMG 84/66)");
-}
-
 CCoordinateSystemDlg::CCoordinateSystemDlg(const UserSettings& settings, QWidget* parent)
     : HelpfulDialog(parent, QStringLiteral("brelka.chm::/html/TC_choose_coord_sys.htm")),
       ui_(new Ui::CoordinateSystemDlgLayout),
@@ -33,7 +23,7 @@ CCoordinateSystemDlg::CCoordinateSystemDlg(const UserSettings& settings, QWidget
     ui_->id1061->setToolTip(loadString(id::OutputDatumList));
     ui_->id1067->setToolTip(loadString(id::OutputTypeList));
 
-    for (QComboBox* datums : {ui_->id1030, ui_->id1061}) datums->addItems({datumName(0), datumName(1)});
+    for (QComboBox* datums : {ui_->id1030, ui_->id1061}) datums->addItems(datumNames());
     auto* inputFormats = new QButtonGroup(this);
     inputFormats->addButton(ui_->id1024, 0);
     inputFormats->addButton(ui_->id1022, 1);
@@ -94,23 +84,25 @@ void CCoordinateSystemDlg::outputTypeChanged() {
     ui_->id1142->setEnabled(!geographic);
 }
 
+CoordinateSystemChoice CCoordinateSystemDlg::readChoice() const {
+    CoordinateSystemChoice c;
+    c.inputDatum = ui_->id1030->currentIndex();
+    c.inputProj = ui_->id1033->currentRow();
+    c.inputDMS = ui_->id1024->isChecked() ? 0 : ui_->id1022->isChecked() ? 1 : 2;
+    c.outputDatum = ui_->id1061->currentIndex();
+    c.outputProj = ui_->id1067->currentRow();
+    c.outputDMS = ui_->id1057->isChecked() ? 0 : ui_->id1056->isChecked() ? 1 : 2;
+    c.promptOutputZone = ui_->id1142->isChecked();
+    return c;
+}
+
 void CCoordinateSystemDlg::accept() {
-    const int selections[] = {ui_->id1030->currentIndex(), ui_->id1033->currentRow(),
-                              ui_->id1061->currentIndex(), ui_->id1067->currentRow()};
-    for (int selection : selections) {
-        if (selection != 0 && selection != 1) {
-            MessageService::show(this, "Please make a unique selection from the list", "Error",
-                                 MessageIcon::Exclamation);
-            return;
-        }
+    const CoordinateSystemChoice choice = readChoice();
+    if (const auto problem = choiceProblem(choice)) {
+        MessageService::show(this, *problem, "Error", MessageIcon::Exclamation);
+        return;
     }
-    settings_.InputDatum = selections[0];
-    settings_.InputProj = selections[1];
-    settings_.OutputDatum = selections[2];
-    settings_.OutputProj = selections[3];
-    settings_.InputDMS = ui_->id1024->isChecked() ? 0 : ui_->id1022->isChecked() ? 1 : 2;
-    settings_.OutputDMS = ui_->id1057->isChecked() ? 0 : ui_->id1056->isChecked() ? 1 : 2;
-    settings_.PromptOutputZone = ui_->id1142->isChecked() ? 1 : 0;
+    storeChoice(choice, settings_);
     HelpfulDialog::accept();
 }
 

@@ -3,6 +3,7 @@
 // edits a copy of the settings.
 #pragma once
 
+#include "interactive/coordinate_system_form.h"
 #include "shell/helpful_dialog.h"
 #include "shell/user_settings.h"
 
@@ -23,13 +24,10 @@ private:
     void refillTypeList(bool input);
     void inputTypeChanged();
     void outputTypeChanged();
+    CoordinateSystemChoice readChoice() const;
 
     Ui::CoordinateSystemDlgLayout* ui_;
     UserSettings settings_;
 };
-
-// The names the lists show.
-QString datumName(int datum);
-QString mapGridName(int datum);
 
 }  // namespace brelka

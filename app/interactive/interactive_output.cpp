@@ -8,7 +8,13 @@ namespace brelka {
 
 namespace {
 
-const char* datumName(int datum) { return datum == 1 ? "GDA94" : "AGD"; }
+const char* datumName(int datum) {
+    switch (datum) {
+        case MELTRO_GDA94: return "GDA94";
+        case MELTRO_GDA2020: return "GDA2020";  // seven characters: the column's width
+        default: return "AGD";
+    }
+}
 
 std::string packedAngle(double value, int format) {
     char buffer[50] = {};

@@ -1,5 +1,6 @@
 #include "interactive/menu_state.h"
 
+#include "meltro.h"
 #include "shell/path_helpers.h"
 
 namespace brelka {
@@ -11,6 +12,8 @@ MenuState menuStateFor(const UserSettings& s) {
     state.gridProperties = s.grid_status <= 0;
     state.exportToAscii = equalsIgnoringCase(s.GridType, "gsb") && s.grid_status == 0;
     state.exportToBinary = equalsIgnoringCase(s.GridType, "asc") && s.grid_status == 0;
+    if (s.OutputDatum == MELTRO_GDA2020) state.agdToGdaText = "AGD66/84 to GDA2020";
+    if (s.InputDatum == MELTRO_GDA2020) state.gdaToAgdText = "GDA2020 to AGD66/84";
     return state;
 }
 

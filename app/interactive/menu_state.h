@@ -1,7 +1,10 @@
 // Which menu commands the settings allow: the Transform item that matches
 // the datums, grid properties while the grid did not fail, and the export
-// that matches the usable grid's layout.
+// that matches the usable grid's layout. The Transform items name the
+// geocentric datum in use, GDA94 or GDA2020.
 #pragma once
+
+#include <string>
 
 #include "shell/user_settings.h"
 
@@ -13,6 +16,8 @@ struct MenuState {
     bool gridProperties = false;
     bool exportToAscii = false;
     bool exportToBinary = false;
+    std::string agdToGdaText = "AGD66/84 to GDA94";
+    std::string gdaToAgdText = "GDA94 to AGD66/84";
 };
 
 MenuState menuStateFor(const UserSettings& settings);

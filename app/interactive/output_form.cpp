@@ -5,6 +5,14 @@
 
 namespace brelka {
 
+QString outputZonePrompt(int32_t outputDatum) {
+    switch (outputDatum) {
+        case MELTRO_GDA94: return QStringLiteral("Specify the MGA94 output zone");
+        case MELTRO_GDA2020: return QStringLiteral("Specify the MGA2020 output zone");
+        default: return QStringLiteral("Specify the AMG output zone");
+    }
+}
+
 QString accuracyText(double metres) {
     if (metres == kNoAccuracy) return QStringLiteral("  ----");
     return QString::fromStdString(format("%.2f", metres));

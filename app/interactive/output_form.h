@@ -29,6 +29,10 @@ struct OutputForm {
 OutputForm toOutputForm(const TransformPoint& degrees, const UserSettings& settings,
                         std::optional<int> chosenZone);
 
+// The output zone prompt of the main window: "Specify the MGA94 output
+// zone", "Specify the MGA2020 output zone" or "Specify the AMG output zone".
+QString outputZonePrompt(int32_t outputDatum);
+
 // An accuracy as shown: "%.2f" metres, or "  ----" when there is none.
 QString accuracyText(double metres);
 

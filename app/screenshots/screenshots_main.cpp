@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <clocale>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -156,37 +157,66 @@ int main(int argc, char* argv[]) {
     control<QPushButton>(&window, id::Compute)->setFocus();
     QApplication::processEvents();
     ok &= save(window, output, QStringLiteral("main_window_map_grid"));
+    // AGD66 map grid to MGA2020: the longest datum and map grid names in
+    // the labels, through the grid and the GDA94 to GDA2020 similarity.
+    const UserSettings onGda94 = window.settings();
+    UserSettings gda2020 = onGda94;
+    gda2020.OutputDatum = 2;
+    window.setSettings(gda2020);
+    window.labelsRefresh();
+    window.menuStateUpdate();
+    QApplication::setActiveWindow(&window);
+    window.compute();
+    control<QPushButton>(&window, id::Compute)->setFocus();
+    QApplication::processEvents();
+    ok &= save(window, output, QStringLiteral("main_window_gda2020"));
+    // The other pictures show the window's GDA94 settings again.
+    window.setSettings(onGda94);
+    window.labelsRefresh();
+    window.menuStateUpdate();
+    window.compute();
 
     if (window.settings().grid_status == ST_OK) {
         CGridPropertiesDlg properties(window.settings().DistortionGrid);
         ok &= save(properties, output, QStringLiteral("grid_properties"));
 
         // The main window part way through an export to ASCII: caught by a
-        // timer, whose events pass the wait as the repaints do.
+        // timer, whose events pass the wait as the repaints do. The bar moves
+        // only every 500 ms and a fast machine exports the grid in less than
+        // that, so the window is pictured at the furthest point the bar
+        // reached.
         silent.exportTo = home.filePath(QStringLiteral("export.asc"));
-        bool caught = false;
+        QPixmap furthest;
+        int furthestValue = std::numeric_limits<int>::min();
         QTimer watch;
         watch.setInterval(10);
         QObject::connect(&watch, &QTimer::timeout, [&] {
             auto* bar = window.statusBar()->findChild<QProgressBar*>();
-            if (caught || bar == nullptr || bar->value() < 20) return;
-            caught = true;
-            const QString path = output.filePath(QStringLiteral("export_progress.png"));
-            const bool saved = window.grab().save(path);
-            std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
-            ok &= saved;
+            if (bar == nullptr || bar->value() <= furthestValue) return;
+            furthestValue = bar->value();
+            furthest = window.grab();
         });
         watch.start();
         window.action(id::ExportToAscii)->trigger();
         watch.stop();
-        if (!caught) {
+        if (furthest.isNull()) {
             std::fprintf(stderr, "the export ended before its progress could be pictured\n");
             ok = false;
+        } else {
+            const QString path = output.filePath(QStringLiteral("export_progress.png"));
+            const bool saved = furthest.save(path);
+            std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
+            ok &= saved;
         }
     }
 
     CCoordinateSystemDlg coordinates(settings);
     ok &= save(coordinates, output, QStringLiteral("coordinate_system"));
+    UserSettings toGda2020 = settings;
+    toGda2020.OutputDatum = 2;
+    toGda2020.OutputProj = 1;
+    CCoordinateSystemDlg coordinatesGda2020(toGda2020);
+    ok &= save(coordinatesGda2020, output, QStringLiteral("coordinate_system_gda2020"));
     CGridParametersDlg grid(window.settings().grid_status, window.settings().DistortionGrid, settings.Current);
     ok &= save(grid, output, QStringLiteral("select_distortion_grid"));
     CGridDefaultSelectDlg reminder;
@@ -218,6 +248,19 @@ int main(int argc, char* argv[]) {
     pointsFile.statusBar()->progressBar()->setValue(40);
     ok &= grabShown(pointsFile, output, QStringLiteral("points_file_running"));
     pointsFile.hide();
+    // GDA2020 geographic in, MGA2020 out: the status bar's other names.
+    UserSettings gda2020Run = window.settings();
+    gda2020Run.InputDatum = 2;
+    gda2020Run.InputProj = 0;
+    gda2020Run.OutputDatum = 2;
+    gda2020Run.OutputProj = 1;
+    CPointsFileDlg pointsFileGda2020;
+    pointsFileGda2020.setSettings(gda2020Run);
+    pointsFileGda2020.show();
+    control<QLineEdit>(&pointsFileGda2020, id::InputFileEdit)->setText(jobs + QStringLiteral("/control_gda2020.dat"));
+    control<QLineEdit>(&pointsFileGda2020, id::OutputFileEdit)->setText(jobs + QStringLiteral("/control_mga2020.dat"));
+    ok &= grabShown(pointsFileGda2020, output, QStringLiteral("points_file_gda2020"));
+    pointsFileGda2020.hide();
     CPointsDirDlg folder;
     folder.setSettings(window.settings());
     ok &= save(folder, output, QStringLiteral("folder_transformation"));

@@ -1,5 +1,6 @@
 #include "shell/user_settings.h"
 
+#include "meltro.h"
 #include "shell/application_folder.h"
 
 namespace brelka {
@@ -48,11 +49,11 @@ void keep(int32_t& value, int32_t lowest, int32_t highest, int32_t fallback) {
 
 void keepIntegersInRange(UserSettings& s) {
     const UserSettings d = UserSettings::defaults({});
-    keep(s.InputDatum, 0, 1, d.InputDatum);
+    keep(s.InputDatum, MELTRO_AGD, MELTRO_GDA2020, d.InputDatum);
     keep(s.InputProj, 0, 1, d.InputProj);
     keep(s.InputDMS, 0, 2, d.InputDMS);
     keep(s.InputHP, 0, 1, d.InputHP);
-    keep(s.OutputDatum, 0, 1, d.OutputDatum);
+    keep(s.OutputDatum, MELTRO_AGD, MELTRO_GDA2020, d.OutputDatum);
     keep(s.OutputProj, 0, 1, d.OutputProj);
     keep(s.OutputDMS, 0, 2, d.OutputDMS);
     keep(s.OutputHP, 0, 1, d.OutputHP);

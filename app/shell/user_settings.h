@@ -22,9 +22,9 @@ inline constexpr std::size_t Current = 32;
 }  // namespace field_width
 
 struct UserSettings {
-    // Coordinate systems: datum 0 AGD66/84, 1 GDA94; projection 0 geographic,
-    // 1 map grid; angle format 0 d.mmssss, 1 d.mmmm, 2 d.dddd; HP 0 separate
-    // fields, 1 packed notation (points files).
+    // Coordinate systems: datum 0 AGD66/84, 1 GDA94, 2 GDA2020; projection 0
+    // geographic, 1 map grid; angle format 0 d.mmssss, 1 d.mmmm, 2 d.dddd;
+    // HP 0 separate fields, 1 packed notation (points files).
     int32_t InputDatum = 0;
     int32_t InputProj = 0;
     int32_t InputDMS = 0;

@@ -170,6 +170,35 @@ TEST(PointsFileForm, TheZoneIsAskedForKifGridOutputAlways) {
     EXPECT_FALSE(asksForOutputZone("kif", s, false));
     EXPECT_EQ(zonePromptText(1), "Specify the MGA94 zone");
     EXPECT_EQ(zonePromptText(0), "Specify the AMG zone");
+    EXPECT_EQ(zonePromptText(2), "Specify the MGA2020 zone");
+}
+
+TEST(PointsFileForm, TheStatusBarNamesEachCoordinateSystemInThreeLetters) {
+    EXPECT_EQ(coordinateSystemNames(), (std::vector<std::string>{"AGD", "AMG", "GDA", "MGA", "G20", "M20"}));
+    EXPECT_EQ(coordinateSystemName(MELTRO_GDA2020, 0), "G20");
+    EXPECT_EQ(coordinateSystemName(MELTRO_GDA2020, 1), "M20");
+    EXPECT_EQ(coordinateSystemName(MELTRO_GDA94, 1), "MGA");
+}
+
+TEST(PointsFileForm, OnlyARunBetweenGda94AndGda2020GoesWithoutTheGrid) {
+    UserSettings s = UserSettings::defaults("");
+    s.DistortionGrid = "/grids/failed.gsb";
+    s.grid_status = 3;  // indexing failed
+    struct Case {
+        int32_t input, output;
+        bool needsGrid;
+    };
+    const Case cases[] = {{0, 1, true}, {1, 0, true}, {0, 2, true}, {2, 0, true},
+                          {1, 2, false}, {2, 1, false}, {1, 1, true}, {2, 2, true}};
+    for (const Case& c : cases) {
+        s.InputDatum = c.input;
+        s.OutputDatum = c.output;
+        EXPECT_EQ(runNeedsDistortionGrid(s), c.needsGrid) << c.input << " -> " << c.output;
+        EXPECT_EQ(runGridPath(s), c.needsGrid ? "/grids/failed.gsb" : kNoGridSpecified);
+    }
+    // A usable grid is handed on: it may be a GDA94 to GDA2020 grid.
+    s.grid_status = ST_OK;
+    EXPECT_EQ(runGridPath(s), "/grids/failed.gsb");
 }
 
 TEST(PointsFileForm, TheSummaryFollowsTheCounts) {

@@ -8,9 +8,10 @@ execute_process(COMMAND "${TOOL}" "${OUTPUT}" "${GRID}" RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "brelka_screenshots failed: ${result}")
 endif()
-foreach(name main_window main_window_map_grid coordinate_system select_distortion_grid choose_a_distortion_grid
+foreach(name main_window main_window_map_grid main_window_gda2020 coordinate_system coordinate_system_gda2020
+             select_distortion_grid choose_a_distortion_grid
              output_zone station_name options_view options_interactive_output options_log_file about help
-             grid_properties export_progress points_file_transformation points_file_running
+             grid_properties export_progress points_file_transformation points_file_running points_file_gda2020
              folder_transformation create_folder transforming_folder extractor)
   set(picture "${OUTPUT}/${name}.png")
   if(NOT EXISTS "${picture}")

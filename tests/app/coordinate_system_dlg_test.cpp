@@ -54,6 +54,37 @@ TEST(CoordinateSystemDlg, ShowsAndTakesTheSettings) {
     EXPECT_EQ(dialog.settings().OutputDMS, 2);
 }
 
+TEST(CoordinateSystemDlg, OffersGda2020OnBothSidesAndStoresItAsDatumTwo) {
+    test::ensureApplication();
+    UserSettings s = UserSettings::defaults("");
+    s.OutputDatum = MELTRO_GDA2020;
+    s.OutputProj = 1;
+    CCoordinateSystemDlg dialog(s);
+    for (int list : {id::InputDatumList, id::OutputDatumList}) {
+        auto* datums = in<QComboBox>(dialog, list);
+        ASSERT_EQ(datums->count(), 3);
+        EXPECT_EQ(datums->itemText(2), "Geocentric Datum of Australia 2020 (GDA2020)");
+    }
+    // A stored GDA2020 is shown as it was chosen.
+    EXPECT_EQ(in<QComboBox>(dialog, id::OutputDatumList)->currentIndex(), 2);
+    EXPECT_EQ(in<QListWidget>(dialog, id::OutputTypeList)->item(1)->text(), "Map Grid of Australia (MGA 2020)");
+    EXPECT_EQ(in<QListWidget>(dialog, id::OutputTypeList)->currentRow(), 1);
+
+    // GDA2020 map grid in, GDA94 geographic out.
+    in<QComboBox>(dialog, id::InputDatumList)->setCurrentIndex(2);
+    in<QListWidget>(dialog, id::InputTypeList)->setCurrentRow(1);
+    EXPECT_EQ(in<QListWidget>(dialog, id::InputTypeList)->item(1)->text(), "Map Grid of Australia (MGA 2020)");
+    in<QComboBox>(dialog, id::OutputDatumList)->setCurrentIndex(1);
+    EXPECT_EQ(in<QListWidget>(dialog, id::OutputTypeList)->item(1)->text(), "Map Grid of Australia (MGA 94)");
+    in<QListWidget>(dialog, id::OutputTypeList)->setCurrentRow(0);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.settings().InputDatum, MELTRO_GDA2020);
+    EXPECT_EQ(dialog.settings().InputProj, 1);
+    EXPECT_EQ(dialog.settings().OutputDatum, MELTRO_GDA94);
+    EXPECT_EQ(dialog.settings().OutputProj, 0);
+}
+
 TEST(CoordinateSystemDlg, ANonSelectionIsRefused) {
     test::ensureApplication();
     CCoordinateSystemDlg dialog(UserSettings::defaults(""));

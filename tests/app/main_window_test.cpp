@@ -189,6 +189,62 @@ TEST_F(MainWindowTest, EqualDatumsConvertWithoutAGrid) {
     EXPECT_NE(records()[0].find("  AGD    56   "), std::string::npos) << records()[0];
 }
 
+// GDA94 and GDA2020 are the published similarity apart: no grid is needed
+// and none is asked for, and every text names GDA2020 and MGA2020.
+TEST_F(MainWindowTest, Gda94ToMga2020NeedsNoGridAndIsNamedEverywhere) {
+    settings.InputDatum = MELTRO_GDA94;
+    settings.OutputDatum = MELTRO_GDA2020;
+    settings.OutputProj = 1;
+    settings.PromptOutputZone = 1;
+    ScriptedUser user;
+    open();
+    EXPECT_EQ(window->settings().grid_status, ST_NO_GRID);
+    EXPECT_EQ(control<QLabel>(window.get(), id::InputDatumLabel)->text(), "Geocentric Datum of Australia (GDA)");
+    EXPECT_EQ(control<QLabel>(window.get(), id::OutputDatumLabel)->text(),
+              "Geocentric Datum of Australia 2020 (GDA2020)");
+    EXPECT_EQ(control<QLabel>(window.get(), id::OutputTypeLabel)->text(), "Map Grid of Australia (MGA 2020)");
+    // Neither datum is AGD: neither Transform item applies.
+    EXPECT_FALSE(window->action(id::AgdToGda)->isEnabled());
+    EXPECT_FALSE(window->action(id::GdaToAgd)->isEnabled());
+
+    type(id::Input1, "27.3");
+    type(id::Input2, "153");
+    user.dialog([](QDialog& zone) {
+        EXPECT_EQ(control<QLabel>(&zone, id::ZonePrompt)->text(), "Specify the MGA2020 output zone");
+        control<QLineEdit>(&zone, id::ZoneEdit)->setText("56");
+        test::clickButton(zone, id::OK);
+    });
+    clickCompute();
+    EXPECT_EQ(user.messages().size(), 0u);  // no grid, and no 7-parameter prompt
+    EXPECT_EQ(text(id::Accuracy1), "  ----");
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_NE(records()[0].find("  GDA94      "), std::string::npos) << records()[0];
+    EXPECT_NE(records()[0].find("  GDA2020"
+                                "56   "),
+              std::string::npos)
+        << records()[0];
+    EXPECT_EQ(records()[0].substr(records()[0].size() - 12), "---- " "  ----\n");
+
+    // AGD to GDA2020 and back: the Transform items name GDA2020.
+    window->settings().InputDatum = MELTRO_AGD;
+    window->menuStateUpdate();
+    EXPECT_TRUE(window->action(id::AgdToGda)->isEnabled());
+    EXPECT_EQ(window->action(id::AgdToGda)->text(), "AGD66/84 to GDA2020");
+    QMenu* tools = window->contextMenu(127);
+    emit tools->aboutToShow();
+    emit tools->hovered(window->action(id::AgdToGda));
+    EXPECT_EQ(window->statusBar()->currentMessage(), " Transfroms the input coordinates to GDA2020 coordinates");
+    emit tools->aboutToHide();
+    window->settings().InputDatum = MELTRO_GDA2020;
+    window->settings().OutputDatum = MELTRO_AGD;
+    window->menuStateUpdate();
+    EXPECT_TRUE(window->action(id::GdaToAgd)->isEnabled());
+    EXPECT_EQ(window->action(id::GdaToAgd)->text(), "GDA2020 to AGD66/84");
+    window->settings().InputDatum = MELTRO_GDA94;
+    window->menuStateUpdate();
+    EXPECT_EQ(window->action(id::GdaToAgd)->text(), "GDA94 to AGD66/84");
+}
+
 TEST_F(MainWindowTest, EnterComputesWhatTheFieldHoldsNow) {
     settings.OutputDatum = 0;
     settings.OutputDMS = 2;

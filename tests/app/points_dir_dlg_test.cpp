@@ -275,6 +275,44 @@ TEST_F(FolderTest, CancelDuringARunStopsBeforeTheNextFile) {
     EXPECT_EQ(summary.text.substr(0, 7), "2 files");
 }
 
+// GDA94 and GDA2020 are the published similarity apart: a folder goes
+// between them without a distortion grid, as the library goes directly, and
+// the zone prompt names MGA2020.
+TEST_F(FolderTest, Gda94ToMga2020NeedsNoGrid) {
+    settings.DistortionGrid = kNoGridSpecified;
+    settings.InputDatum = MELTRO_GDA94;
+    settings.OutputDatum = MELTRO_GDA2020;
+    settings.OutputProj = 1;
+    makeTree();
+    ScriptedUser user;
+    open();
+    ASSERT_EQ(window->settings().grid_status, ST_NO_GRID);
+    const Message summary = runCommand(user, transform(path("in"), path("out"), false), path("in"), path("out"),
+                                       [](ScriptedUser& u) {
+                                           u.dialog([](QDialog& zone) {
+                                               EXPECT_EQ(control<QLabel>(&zone, id::ZonePrompt)->text(),
+                                                         "Specify the MGA2020 zone");
+                                               clickButton(zone, id::Cancel);  // each point in its own zone
+                                           });
+                                       });
+    EXPECT_EQ(summary.text.substr(0, 22), "1 file was transformed");
+
+    FileTranRecord r{};
+    std::snprintf(r.input_file, sizeof r.input_file, "%s", path("in/a.dat").c_str());
+    std::snprintf(r.input_type, sizeof r.input_type, "dat");
+    std::snprintf(r.output_file, sizeof r.output_file, "%s", path("direct.dat").c_str());
+    std::snprintf(r.output_type, sizeof r.output_type, "dat");
+    std::snprintf(r.log_file, sizeof r.log_file, "%s", path("direct.log").c_str());
+    std::snprintf(r.log_mode, sizeof r.log_mode, "a");
+    r.input_datum = MELTRO_GDA94;
+    r.output_datum = MELTRO_GDA2020;
+    r.output_zone = 1;  // the zone prompt was cancelled
+    MELTRO_SetFileTranHeader(0);
+    ASSERT_EQ(MELTRO_FileTran(kNoGridSpecified, "gsb", &r), 1);
+    EXPECT_EQ(r.points_transformed, 3);
+    EXPECT_EQ(read_file(path("out/a.dat")), read_file(path("direct.dat")));
+}
+
 TEST_F(FolderTest, NoUsableGridIsRefused) {
     settings.DistortionGrid = kNoGridSpecified;
     ScriptedUser user;

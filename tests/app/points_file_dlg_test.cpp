@@ -21,6 +21,7 @@
 #include "batch/points_dir_progress_dlg.h"
 #include "batch/points_file_dlg.h"
 #include "batch/points_file_zone_dlg.h"
+#include "grid/parameter_sets.h"
 #include "support/batch_fixture.h"
 
 namespace brelka {
@@ -101,6 +102,95 @@ TEST_F(PointsFileTest, BothDialogsShowTheirSystemsToolTipsHelpAndLog) {
     EXPECT_EQ(control<QWidget>(&folder, id::InputTypeCombo)->toolTip(), "Search specified folder for files of type...");
     EXPECT_EQ(pointsFile.helpTopic(), "brelka.chm::/html/TF_point_file.htm");
     EXPECT_EQ(folder.helpTopic(), "brelka.chm::/html/TF_directories.htm");
+}
+
+TEST_F(PointsFileTest, BothDialogsNameGda2020InTheirStatusBars) {
+    settings.InputDatum = MELTRO_GDA2020;
+    settings.OutputDatum = MELTRO_GDA2020;
+    settings.OutputProj = 1;
+    ScriptedUser user;
+    open();
+    CPointsFileDlg pointsFile(window.get());
+    pointsFile.setSettings(window->settings());
+    CPointsDirDlg folder(window.get());
+    folder.setSettings(window->settings());
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&pointsFile, &folder}) {
+        dialog->show();
+        auto* bar = dialog->findChild<BatchStatusBar*>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->pane(1)->text(), "G20");
+        EXPECT_EQ(bar->pane(2)->text(), "M20");
+        // The panes have room for every name.
+        for (int pane : {1, 2})
+            EXPECT_GE(bar->pane(pane)->contentsRect().width(),
+                      bar->pane(pane)->fontMetrics().horizontalAdvance(QStringLiteral("AMG")));
+        dialog->hide();
+    }
+    // A run on one file moves the names one pane to the right.
+    pointsFile.show();
+    pointsFile.statusBar()->showRunningOneFile(pointsFile.settings());
+    EXPECT_EQ(pointsFile.statusBar()->pane(2)->text(), "G20");
+    EXPECT_EQ(pointsFile.statusBar()->pane(3)->text(), "M20");
+    pointsFile.hide();
+}
+
+// A FileTranRecord filled by hand, as a caller of the library would.
+FileTranRecord directRecord(const std::string& input, const std::string& output, const std::string& log,
+                            int32_t inputDatum, int32_t outputDatum, int32_t outputZone,
+                            const DatumParameters& parameters) {
+    FileTranRecord r{};
+    std::snprintf(r.program_title, sizeof r.program_title, "%s", "Brelka Datum Transformations");
+    std::snprintf(r.input_file, sizeof r.input_file, "%s", input.c_str());
+    std::snprintf(r.input_type, sizeof r.input_type, "%s", "dat");
+    std::snprintf(r.output_file, sizeof r.output_file, "%s", output.c_str());
+    std::snprintf(r.output_type, sizeof r.output_type, "%s", "dat");
+    std::snprintf(r.log_file, sizeof r.log_file, "%s", log.c_str());
+    std::snprintf(r.log_mode, sizeof r.log_mode, "%s", "a");
+    r.input_datum = inputDatum;
+    r.output_datum = outputDatum;
+    r.output_zone = outputZone;
+    r.parameters = parameters;
+    return r;
+}
+
+// A points file to and from GDA2020 through the dialog gives the bytes the
+// library gives when called directly with the same datums.
+TEST_F(PointsFileTest, RunsToAndFromGda2020WriteWhatTheLibraryWrites) {
+    const std::string in = write("stations.dat", kStations);
+    struct Case {
+        int32_t input, output, outputProj;
+        const char* name;
+    };
+    const Case cases[] = {
+        {MELTRO_AGD, MELTRO_GDA2020, 0, "to_gda2020"},
+        {MELTRO_AGD, MELTRO_GDA2020, 1, "to_mga2020"},
+        {MELTRO_GDA2020, MELTRO_AGD, 0, "from_gda2020"},
+    };
+    ScriptedUser user;
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->settings().InputDatum = c.input;
+        window->settings().OutputDatum = c.output;
+        window->settings().OutputProj = c.outputProj;
+        const std::string out = path(std::string(c.name) + ".dat");
+        const Message summary = runCommand(user, transform(in, out));
+        EXPECT_EQ(summary.text, "3 points were transformed.\n\nDo you wish to transform another points file?");
+
+        const std::string direct = path(std::string(c.name) + "_direct.dat");
+        FileTranRecord r = directRecord(in, direct, path("direct.log"), c.input, c.output, c.outputProj,
+                                        builtInParameters(window->settings().Current));
+        MELTRO_SetFileTranHeader(0);
+        ASSERT_EQ(MELTRO_FileTran(grid.c_str(), "gsb", &r), 1);
+        EXPECT_EQ(r.points_transformed_grid, 3);
+        ASSERT_EQ(lineCount(read_file(direct)), 3);
+        EXPECT_EQ(read_file(out), read_file(direct));
+    }
+    // GDA2020 is not GDA94: the step was taken.
+    FileTranRecord r = directRecord(in, path("to_gda94.dat"), path("direct.log"), MELTRO_AGD, MELTRO_GDA94, 0,
+                                    builtInParameters(window->settings().Current));
+    ASSERT_EQ(MELTRO_FileTran(grid.c_str(), "gsb", &r), 1);
+    EXPECT_NE(read_file(path("to_gda94.dat")), read_file(path("to_gda2020.dat")));
 }
 
 TEST_F(PointsFileTest, RefusalsLeaveTheDialogOpenWithTheirMessage) {

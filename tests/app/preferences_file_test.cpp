@@ -120,7 +120,7 @@ TEST(PreferencesDamage, OutOfRangeIntegersGiveTheirDefaults) {
     stored.InputDMS = 7;       // no such angle format
     stored.GeoPrecision = -1;  // no negative precision
     stored.MetPrecision = 9;
-    stored.OutputDatum = 2;
+    stored.OutputDatum = 3;    // AGD, GDA94 and GDA2020 are 0 to 2
     stored.PosSouth = 0;       // in range: kept
     stored.StartNumber = -40;  // any number may start the numbering
     const auto bytes = encodePreferences(stored);

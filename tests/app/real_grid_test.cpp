@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "grid/parameter_sets.h"
 #include "meltro.h"
+#include "meltro_gda2020.h"
+#include "shell/text_format.h"
 #include "shell/registry.h"
 #include "shell/settings_installer.h"
 #include "support/main_window_fixture.h"
@@ -143,6 +146,120 @@ TEST_F(RealGrid, WithoutAKeyAPointOutsideTheGridTakesTheBuiltInSet) {
     clickCompute();
     ASSERT_EQ(records().size(), 3u);
     EXPECT_NE(records()[2], records()[0]);
+}
+
+// The point 27° 30' S, 153° E typed in decimal degrees on `input`, taken
+// to `output` by the library's own functions chained by hand: the step back
+// from GDA2020, the grid (or, outside it, `set`), the step on to GDA2020,
+// and the projection for map-grid output.
+TransformPoint chainedByHand(double latitude, double longitude, int32_t input, int32_t output, int32_t outputProj,
+                             const DatumParameters* set = nullptr) {
+    TransformPoint p{};
+    p.coordinate1 = latitude;
+    p.coordinate2 = longitude;
+    p.datum = input;
+    if (input == MELTRO_GDA2020 && output != MELTRO_GDA2020) meltro_gda2020_to_gda94(&p);
+    p.latitude_accuracy = p.longitude_accuracy = -1000;
+    if (input == MELTRO_AGD || output == MELTRO_AGD) {
+        const int32_t from = input == MELTRO_AGD ? MELTRO_AGD : MELTRO_GDA94;
+        p.coordinate3 = 0;
+        p.datum = from;
+        if (set == nullptr) {
+            MELTRO_BiLinearTransformation(&p);
+            EXPECT_EQ(p.status, ST_OK);
+        } else {
+            MELTRO_GeotoCart(&p);
+            MELTRO_DatumTran(&p, set);
+            p.datum = from == MELTRO_AGD ? MELTRO_GDA94 : MELTRO_AGD;
+            MELTRO_CarttoGeo(&p);
+            p.latitude_accuracy = p.longitude_accuracy = -1000;
+        }
+    }
+    if (output == MELTRO_GDA2020 && input != MELTRO_GDA2020) {
+        p.coordinate3 = 0;
+        meltro_gda94_to_gda2020(&p);
+    }
+    if (outputProj == 1) {
+        p.datum = output;
+        p.coordinate3 = 0;
+        MELTRO_GeotoGrid(&p);
+    }
+    return p;
+}
+
+// The record's output columns and what follows them, for a point as the
+// library gives it.
+std::string recordTail(const TransformPoint& p, int32_t output, int32_t outputProj) {
+    const char* datum = output == MELTRO_AGD ? "AGD" : output == MELTRO_GDA94 ? "GDA94" : "GDA2020";
+    std::string tail = outputProj == 1 ? format("%17.3f%17.3f  %-7s%2.0f   ", p.coordinate1, p.coordinate2, datum,
+                                                p.coordinate3)
+                                       : format("%17.9f%17.9f  %-7s     ", p.coordinate1, p.coordinate2, datum);
+    tail += format("%-25s   ", "First Order, Class A GPS");
+    tail += p.latitude_accuracy != -1000 ? format("%.2f   ", p.latitude_accuracy) : std::string("---- ");
+    tail += p.longitude_accuracy != -1000 ? format("%.2f \n", p.longitude_accuracy) : std::string("  ----\n");
+    return tail;
+}
+
+TEST_F(RealGrid, TypedPointsGoToAndFromGda2020AsTheLibraryChainsThem) {
+    settings.InputDMS = 2;
+    settings.OutputDMS = 2;
+    struct Case {
+        int32_t input, output, outputProj;
+    };
+    const Case cases[] = {
+        {MELTRO_AGD, MELTRO_GDA2020, 0},   {MELTRO_GDA2020, MELTRO_AGD, 0}, {MELTRO_GDA94, MELTRO_GDA2020, 0},
+        {MELTRO_GDA2020, MELTRO_GDA94, 0}, {MELTRO_AGD, MELTRO_GDA2020, 1}, {MELTRO_GDA94, MELTRO_GDA2020, 1},
+    };
+    ScriptedUser user;
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.input << " -> " << c.output << " map grid " << c.outputProj);
+        window->settings().InputDatum = c.input;
+        window->settings().OutputDatum = c.output;
+        window->settings().OutputProj = c.outputProj;
+        window->labelsRefresh();
+        type(id::Input1, "27.5");  // south: positive south
+        type(id::Input2, "153");
+        const std::size_t before = records().size();
+        clickCompute();
+        EXPECT_TRUE(user.messages().empty());
+        const auto lines = records();
+        ASSERT_EQ(lines.size(), before + 1);
+        const TransformPoint expected = chainedByHand(-27.5, 153.0, c.input, c.output, c.outputProj);
+        EXPECT_EQ(lines.back().substr(56), recordTail(expected, c.output, c.outputProj));
+        // Through the grid, its accuracies; the similarity alone has none.
+        const bool agdLeg = c.input == MELTRO_AGD || c.output == MELTRO_AGD;
+        EXPECT_EQ(text(id::Accuracy1), agdLeg ? "0.05" : "  ----");
+    }
+    // GDA2020 and GDA94 differ here by about 1.6 m: the step was taken.
+    const TransformPoint gda94 = chainedByHand(-27.5, 153.0, MELTRO_AGD, MELTRO_GDA94, 1);
+    const TransformPoint gda2020 = chainedByHand(-27.5, 153.0, MELTRO_AGD, MELTRO_GDA2020, 1);
+    const double moved = std::hypot(gda2020.coordinate1 - gda94.coordinate1, gda2020.coordinate2 - gda94.coordinate2);
+    EXPECT_GT(moved, 1.2);
+    EXPECT_LT(moved, 2.0);
+}
+
+// Outside the grid the 7-parameter set takes the AGD leg, in the right
+// direction on either side of the similarity.
+TEST_F(RealGrid, OutsideTheGridGda2020TakesTheSevenParameterSetAndTheSimilarity) {
+    settings.InputDMS = 2;
+    settings.OutputDMS = 2;
+    settings.Current = "AGD66 - GDA94 (N.T.)";
+    const DatumParameters set = builtInParameters(settings.Current);
+    ScriptedUser user;
+    open();
+    for (const auto& [input, output] : {std::pair{MELTRO_AGD, MELTRO_GDA2020}, std::pair{MELTRO_GDA2020, MELTRO_AGD}}) {
+        window->settings().InputDatum = input;
+        window->settings().OutputDatum = output;
+        window->labelsRefresh();
+        type(id::Input1, "10");  // 10° S, 100° E: the Indian Ocean
+        type(id::Input2, "100");
+        user.answer(MessageAnswer::Ok);
+        clickCompute();
+        const TransformPoint expected = chainedByHand(-10.0, 100.0, input, output, 0, &set);
+        EXPECT_EQ(records().back().substr(56), recordTail(expected, output, 0)) << input << " -> " << output;
+    }
+    EXPECT_EQ(user.messages().size(), 2u);  // the two 7-parameter prompts
 }
 
 TEST_F(RealGrid, NoOpenGridAfterAFailedBrowseComputesNothing) {

@@ -149,6 +149,55 @@ TEST_F(StartUp, OutOfRangeRegistryValuesGiveTheirDefaults) {
     EXPECT_EQ(loaded.settings.StartNumber, 500);
 }
 
+// GDA2020 is datum 2 in both stores. A store written before there was a
+// GDA2020 (datums 0 and 1 only) loads as it always did, and a datum beyond 2
+// falls back to its default.
+TEST_F(StartUp, BothStoresKeepGda2020AndOlderStoresLoadAsBefore) {
+    xdg.makeProgramFolder();
+    const std::string data = xdg.dataHome();
+    test::ScriptedUser user;
+
+    // The file store: an old file, then GDA2020 at the two datum offsets.
+    meltro::test::write_file(preferencesFilePath(data), defaultPreferencesBytes(data));
+    EXPECT_EQ(CBrelkaApp::loadSettings().settings, UserSettings::defaults(data));
+    UserSettings gda2020 = UserSettings::defaults(data);
+    gda2020.InputDatum = 2;
+    gda2020.OutputDatum = 2;
+    gda2020.OutputProj = 1;
+    CBrelkaApp::saveSettings(SettingsStore::File, gda2020);
+    std::string expected = defaultPreferencesBytes(data);
+    expected[0] = 2;   // InputDatum
+    expected[16] = 2;  // OutputDatum
+    expected[20] = 1;  // OutputProj
+    EXPECT_EQ(read_file(preferencesFilePath(data)), expected);
+    EXPECT_EQ(CBrelkaApp::loadSettings().settings, gda2020);
+    expected[16] = 3;  // no such datum
+    meltro::test::write_file(preferencesFilePath(data), expected);
+    const LoadedSettings damaged = CBrelkaApp::loadSettings();
+    EXPECT_EQ(damaged.settings.InputDatum, 2);
+    EXPECT_EQ(damaged.settings.OutputDatum, 1);
+
+    // The registry store, from an installed key (datums 0 and 1).
+    ASSERT_TRUE(installSettingsKey(registryKeyFile(Hive::CurrentUser), data).ok);
+    EXPECT_EQ(CBrelkaApp::loadSettings().settings, UserSettings::defaults(data));
+    CBrelkaApp::saveSettings(SettingsStore::Registry, gda2020);
+    {
+        auto key = RegistryKey::open(Hive::CurrentUser, KeyAccess::Read);
+        ASSERT_TRUE(key);
+        EXPECT_EQ(key->readInteger(sub_key::CoordinateSystem, "InputDatum"), 2);
+        EXPECT_EQ(key->readInteger(sub_key::CoordinateSystem, "OutputDatum"), 2);
+    }
+    EXPECT_EQ(CBrelkaApp::loadSettings().settings, gda2020);
+    {
+        QSettings ini(QString::fromStdString(registryKeyFile(Hive::CurrentUser)), QSettings::IniFormat);
+        ini.setValue("Application/CoordinateSystem/InputDatum", "3");
+    }
+    const LoadedSettings fallen = CBrelkaApp::loadSettings();
+    ASSERT_TRUE(fallen.ok);
+    EXPECT_EQ(fallen.settings.InputDatum, 0);
+    EXPECT_EQ(fallen.settings.OutputDatum, 2);
+}
+
 TEST_F(StartUp, AnUnreadableKeyEndsTheRunBeforeTheWindowOpens) {
     ASSERT_TRUE(installSettingsKey(registryKeyFile(Hive::CurrentUser), xdg.dataHome()).ok);
     {

@@ -389,11 +389,13 @@ int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err,
             print_count(summary, "  with the 7-parameter set:", by_parameters,
                         "  (" + std::string(setup.options.parameters->name) + ")");
     } else if (involves_gda2020(options)) {
-        // GDA94 <-> GDA2020 alone: the grid is the one named with --grid2,
-        // and the similarity moved every point no grid did.
+        // GDA94 <-> GDA2020 alone: the grid is the one named with --grid2.
+        // Without it the similarity moved every point (the engine counts
+        // the points no grid failed on).
         if (options.grid2) print_count(summary, "  with the grid (--grid2):", r.points_transformed_grid);
-        if (by_parameters > 0 || !options.grid2)
-            print_count(summary, "  with the similarity:", by_parameters, "  (EPSG 8048)");
+        const int32_t by_similarity = options.grid2 ? by_parameters : r.points_transformed;
+        if (by_similarity > 0 || !options.grid2)
+            print_count(summary, "  with the similarity:", by_similarity, "  (EPSG 8048)");
     }
     print_count(summary, "Records not transformed:", r.records_failed);
     if (far_points > 0)

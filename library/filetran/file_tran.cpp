@@ -180,11 +180,6 @@ int transform_points_file(GridState& state, const char* grid_path, const char* g
             break;
     }
 
-    // Between GDA94 and GDA2020 with no grid for the step, every point went
-    // by the similarity: none of them was transformed with a grid, however
-    // the readers counted their successes.
-    if (is_gda2020_step_alone(record) && !is_gda2020_grid(state)) record.points_transformed_grid = 0;
-
     // A run that could not read its whole input, or write its whole output,
     // has not transformed the file; its output is not kept.
     if (lines.failed()) return log.report(ST_INPUT_NOT_OPENED), 0;

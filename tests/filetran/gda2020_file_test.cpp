@@ -239,6 +239,8 @@ TEST(Gda2020Files, Gda94AndGda2020AreTheSimilarityBothWays) {
             EXPECT_EQ(records[i][5], forward ? "G20 " : "G94 ");
             EXPECT_EQ(records[i][7], "    -- ");
         }
+        // Every point ends with status 0 and counts as transformed with the
+        // grid, as the points of a run without a change of datum do.
         EXPECT_EQ(run.record.points_transformed_grid, 12);
         EXPECT_EQ(run.record.status, ST_OK);
         EXPECT_EQ(run.log(), "");

@@ -6,9 +6,9 @@
 
 #include "filetran/number_scan.h"
 #include "filetran/point_writers.h"
-#include "filetran/printf_format.h"
 #include "filetran/record_pipeline.h"
 #include "geodesy/angles.h"
+#include "text/printf_format.h"
 
 namespace meltro {
 namespace {

@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "filetran/point_files.h"
-#include "filetran/printf_format.h"
 #include "filetran/record_columns.h"
 #include "geodesy/angles.h"
 #include "geodesy/map_grid.h"
+#include "text/printf_format.h"
 
 namespace meltro {
 namespace {

@@ -6,8 +6,8 @@
 #include <system_error>
 #include <cstdio>
 
-#include "filetran/printf_format.h"
 #include "geodesy/c_number_locale.h"
+#include "text/printf_format.h"
 #include "meltro.h"
 
 namespace meltro {

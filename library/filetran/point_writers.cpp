@@ -94,7 +94,8 @@ void write_formatted_text_point(PointFileRun& run, std::string_view layout) {
     static const PrintfFormat angles_format("%16s%16s");
     static const PrintfFormat accuracies_format("%7.2lf%7.2lf\n");
 
-    std::string field;
+    std::string& field = run.field;
+    field.clear();
     zone_format.append(field, {p.coordinate3});
     put_columns(line, kZone, kZoneWidth, field);
 

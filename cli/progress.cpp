@@ -71,6 +71,10 @@ void ProgressDisplay::finish() {
 int run_with_progress(const std::function<int()>& work, const std::function<int()>& percent,
                       const std::function<std::string()>& label, ProgressDisplay& display,
                       const std::function<void()>& meanwhile) {
+    // Nothing to draw and nothing else to do: a thread would only wait.  A
+    // folder of many small files would start one for each.
+    if (!display.enabled() && !meanwhile) return work();
+
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;

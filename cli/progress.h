@@ -43,8 +43,9 @@ inline constexpr std::chrono::milliseconds kProgressInterval{150};
 // Runs `work` on a worker thread and returns its result.  The calling thread
 // first does `meanwhile` (when given), then, when the display is enabled,
 // reads `percent` and draws it with `label` every interval until the work is
-// done; without a display it just waits.  The bar stays on the screen until
-// the display's finish().
+// done; without a display it just waits.  Without a display and without
+// `meanwhile`, the work runs on the calling thread itself.  The bar stays on
+// the screen until the display's finish().
 int run_with_progress(const std::function<int()>& work, const std::function<int()>& percent,
                       const std::function<std::string()>& label, ProgressDisplay& display,
                       const std::function<void()>& meanwhile = {});

@@ -140,9 +140,12 @@ Measure run_process(const std::vector<std::string>& arguments) {
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
+        // As a script runs it: no terminal on any stream, so the tool draws
+        // no progress bar whether or not the bench itself runs in one.
         const int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, STDIN_FILENO);
         ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }

@@ -6,9 +6,9 @@
 
 #include "filetran/number_scan.h"
 #include "filetran/point_writers.h"
-#include "filetran/printf_format.h"
 #include "filetran/record_pipeline.h"
 #include "geodesy/angles.h"
+#include "text/printf_format.h"
 
 namespace meltro {
 namespace {
@@ -93,8 +93,12 @@ int read_separated_dmin(std::string_view line, CsvRecord& f, TransformPoint& p) 
 
 int read_two_numbers(std::string_view line, bool grid_input, CsvRecord& f, TransformPoint& p) {
     double first = kMissing, second = kMissing;
+    // The zone field is read as a number only for map grid input; geographic
+    // input passes over its text.
+    std::string_view zone_text;
+    const CsvTarget zone = grid_input ? CsvTarget(&f.zone) : CsvTarget(&zone_text);
     const std::array<CsvTarget, 7> targets{&f.identifier, &first,         &second,      &f.short_field,
-                                           &f.zone,       &f.datum_label, &f.long_field};
+                                           zone,          &f.datum_label, &f.long_field};
     std::uint32_t not_numbers = 0;
     const std::size_t fields = split_csv_fields(line, targets, &not_numbers);
     if (fields < kTwoNumberFields) return ST_CSV_FIELDS;

@@ -11,10 +11,10 @@
 #include "filetran/local_time_text.h"
 #include "filetran/number_scan.h"
 #include "filetran/point_files.h"
-#include "filetran/printf_format.h"
 #include "filetran/record_columns.h"
 #include "filetran/record_pipeline.h"
 #include "geodesy/map_grid.h"
+#include "text/printf_format.h"
 
 namespace meltro {
 namespace {

@@ -7,11 +7,11 @@
 #include "filetran/number_scan.h"
 #include "filetran/point_files.h"
 #include "filetran/point_writers.h"
-#include "filetran/printf_format.h"
 #include "filetran/record_columns.h"
 #include "filetran/record_pipeline.h"
 #include "geodesy/angles.h"
 #include "geodesy/map_grid.h"
+#include "text/printf_format.h"
 
 namespace meltro {
 namespace {

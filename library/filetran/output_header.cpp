@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "filetran/number_scan.h"
-#include "filetran/printf_format.h"
 #include "filetran/record_text.h"
+#include "text/printf_format.h"
 
 namespace meltro {
 namespace {

@@ -24,8 +24,9 @@ struct PointFileRun {
     // The engine's point, reused for every record: a reader fills every
     // field the pipeline and its writer read.
     TransformPoint point{};
-    // Working text of the writers, kept to spare an allocation per record.
+    // Working texts of the writers, kept to spare allocations per record.
     std::string line;
+    std::string field;
 };
 
 }  // namespace meltro

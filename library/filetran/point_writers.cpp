@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "filetran/point_files.h"
-#include "filetran/printf_format.h"
 #include "filetran/record_columns.h"
 #include "geodesy/angles.h"
 #include "geodesy/map_grid.h"
+#include "text/printf_format.h"
 
 namespace meltro {
 namespace {
@@ -104,7 +104,8 @@ void write_formatted_text_point(PointFileRun& run, std::string_view layout) {
     static const PrintfFormat angles_format("%16s%16s");
     static const PrintfFormat accuracies_format("%7.2lf%7.2lf\n");
 
-    std::string field;
+    std::string& field = run.field;
+    field.clear();
     zone_format.append(field, {p.coordinate3});
     put_columns(line, kZone, kZoneWidth, field);
 

@@ -5,9 +5,10 @@
 #include <cmath>
 #include <system_error>
 #include <cstdio>
+#include <string_view>
 
-#include "filetran/printf_format.h"
 #include "geodesy/c_number_locale.h"
+#include "text/printf_format.h"
 #include "meltro.h"
 
 namespace meltro {
@@ -136,8 +137,10 @@ std::string next_degree(std::string degrees) {
     return degrees;
 }
 
-std::string two_digits(int value) {
-    return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+char* put_two_digits(char* out, int value) {
+    *out++ = static_cast<char>('0' + value / 10);
+    *out++ = static_cast<char>('0' + value % 10);
+    return out;
 }
 
 }  // namespace
@@ -145,32 +148,46 @@ std::string two_digits(int value) {
 std::string spaced_angle_text(double packed, bool minutes_only) {
     // "%.9f" of the packed value, by the exact formatter of the points
     // files (the C library's printf is several times slower here, on every
-    // point of a file).
+    // point of a file).  The angle is then put together in its own string
+    // once: this runs twice for every point of a formatted text file.
     std::string text;
     append_fixed(text, packed, 0, 9);
     const std::size_t p = text.find('.');
     if (p == std::string::npos) return text;  // inf or nan: nothing to cut
 
-    std::string degrees = text.substr(0, p);
-    const std::string decimals = text.substr(p + 1);  // always nine digits
+    const char* const decimals = text.data() + p + 1;  // always nine digits
     int minutes = (decimals[0] - '0') * 10 + (decimals[1] - '0');
-    if (minutes_only) {
-        if (minutes >= 60) {
-            minutes -= 60;
-            degrees = next_degree(degrees);
-        }
-        return degrees + ' ' + two_digits(minutes) + '.' + decimals.substr(2);
-    }
     int seconds = (decimals[2] - '0') * 10 + (decimals[3] - '0');
-    if (seconds >= 60) {
+    bool next = false;
+    if (!minutes_only && seconds >= 60) {
         seconds -= 60;
         ++minutes;
     }
     if (minutes >= 60) {
         minutes -= 60;
-        degrees = next_degree(degrees);
+        next = true;
     }
-    return degrees + ' ' + two_digits(minutes) + ' ' + two_digits(seconds) + '.' + decimals.substr(4);
+    const std::string degrees = next ? next_degree(text.substr(0, p)) : std::string();
+    const std::string_view whole = next ? std::string_view(degrees) : std::string_view(text.data(), p);
+
+    // Degrees, a space and the minutes, then the point and the decimals of
+    // the minutes (seven), or a space, the seconds, the point and their
+    // decimals (five).
+    std::string angle(whole.size() + (minutes_only ? 11 : 12), ' ');
+    char* out = angle.data();
+    out = std::copy(whole.begin(), whole.end(), out);
+    *out++ = ' ';
+    out = put_two_digits(out, minutes);
+    if (minutes_only) {
+        *out++ = '.';
+        std::copy(decimals + 2, decimals + 9, out);
+    } else {
+        *out++ = ' ';
+        out = put_two_digits(out, seconds);
+        *out++ = '.';
+        std::copy(decimals + 4, decimals + 9, out);
+    }
+    return angle;
 }
 
 }  // namespace meltro

@@ -23,6 +23,16 @@ struct SubGridNesting {
     // than two arc-seconds inside its limits: the search can choose only it
     // for a point there.  Tiles that share a limit have such cores.
     std::vector<bool> core_alone;
+    // The top-level sub-grids by squares of latitude and longitude
+    // (arc-seconds, as the limits), row by row from the south-east corner:
+    // for each square those that the search can find for a point in it, in
+    // top-level order.  Empty where the top level is not indexed.
+    struct Squares {
+        double south = 0.0, east = 0.0, north = 0.0, west = 0.0;  // what the squares cover
+        double per_arc_second = 0.0;  // squares per arc-second
+        std::int64_t rows = 0, columns = 0;
+        std::vector<std::vector<int>> members;
+    } top_level_squares;
 };
 
 // The ways a point reaches its nodes.  Quick: the sub-grid search begins

@@ -1,8 +1,11 @@
 #include "grid/grid_file.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,21 +23,42 @@ std::unique_ptr<GridFile> GridFile::open(const std::string& path, bool hold_ordi
     return std::unique_ptr<GridFile>(new GridFile(descriptor, static_cast<std::int64_t>(status.st_size), hold_ordinary));
 }
 
+namespace {
+
+// Points of a file fall anywhere in the grid, so nearly every node read
+// misses the processor's address cache when the grid sits in small pages
+// (costly above all in a virtual machine, where each miss walks two page
+// tables).  The held grid is therefore placed on huge-page boundaries and
+// offered to the kernel as huge pages; where it declines, small pages
+// serve as before.
+constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+
+}  // namespace
+
+void GridFile::FreeBlock::operator()(unsigned char* block) const { std::free(block); }
+
+std::unique_ptr<unsigned char[], GridFile::FreeBlock> GridFile::held_block(std::size_t size) {
+    const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+    void* block = std::aligned_alloc(kHugePage, rounded);
+    if (block == nullptr) throw std::bad_alloc();
+    (void)::madvise(block, rounded, MADV_HUGEPAGE);
+    return std::unique_ptr<unsigned char[], FreeBlock>(static_cast<unsigned char*>(block));
+}
+
 GridFile::GridFile(int descriptor, std::int64_t length, bool hold_ordinary)
     : descriptor_(descriptor), length_(length) {
     if (hold_ordinary && length > 0 && length <= kMaxHeldLength) {
-        whole_.resize(static_cast<std::size_t>(length));
+        whole_ = held_block(static_cast<std::size_t>(length));
+        const auto size = static_cast<std::size_t>(length);
         std::size_t filled = 0;
-        while (filled < whole_.size()) {
-            const ssize_t got = ::pread(descriptor, whole_.data() + filled, whole_.size() - filled,
-                                        static_cast<off_t>(filled));
+        while (filled < size) {
+            const ssize_t got = ::pread(descriptor, whole_.get() + filled, size - filled, static_cast<off_t>(filled));
             if (got <= 0) break;
             filled += static_cast<std::size_t>(got);
         }
         // A file that shrank while it was read is what was read of it.
-        whole_.resize(filled);
         length_ = static_cast<std::int64_t>(filled);
-        mapped_ = whole_.data();
+        mapped_ = whole_.get();
         return;
     }
     pages_.resize(static_cast<std::size_t>(length / kPageSize + 1));

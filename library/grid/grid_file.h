@@ -85,7 +85,11 @@ private:
     int descriptor_;
     std::int64_t length_;
     // The whole file, when it is held; null otherwise.
-    std::vector<unsigned char> whole_;
+    struct FreeBlock {
+        void operator()(unsigned char* block) const;
+    };
+    static std::unique_ptr<unsigned char[], FreeBlock> held_block(std::size_t size);
+    std::unique_ptr<unsigned char[], FreeBlock> whole_;
     const unsigned char* mapped_ = nullptr;
     std::vector<std::unique_ptr<Page>> pages_;
     std::deque<std::int64_t> resident_;  // page numbers in the order they were read

@@ -83,7 +83,22 @@ double round_up_accuracy(double metres) {
     return value;
 }
 
-int interpolate_shifts(GridState& state) {
+namespace {
+
+// The four nodes of the cell last interpolated in, with what names the
+// cell: the passes of the reverse mostly land in the cell of the pass
+// before, whose nodes then need no second read.
+struct CellNodes {
+    int sub_grid = -1;  // none read yet
+    std::int64_t row = 0, col = 0;
+    int position_case = 0;
+    Node a{}, b{}, n{}, d{};
+};
+
+// interpolate_shifts, with the nodes of `kept` used again when the point
+// lies in the same cell, and left there for the next pass (null: every
+// node read afresh).
+int interpolate_in_cell(GridState& state, CellNodes* kept) {
     GridFileRecord& g = *state.grid;
     if (!state.grid_file) return ST_GRID_TYPE;
     const SubGridRecord& s = state.sub_grids[static_cast<std::size_t>(g.sub_grid_index)];
@@ -98,25 +113,39 @@ int interpolate_shifts(GridState& state) {
         return failure;
     const std::int64_t columns = last_col + 1;
 
-    // Node numbers from 1: a south-east corner of the cell, b west of it,
-    // n north of it, d north-west.
-    std::int64_t a = row * columns + col + 1;
-    std::int64_t b = a + 1;
-    std::int64_t n = a + columns;
-    std::int64_t d = n + 1;
-    switch (g.position_case) {
-        case kNorthLimit: n = a; d = b; break;
-        case kWestLimit: b = a; d = n; break;
-        case kNorthWestCorner: b = n = d = a; break;
-        default: break;
-    }
+    CellNodes fresh;
+    CellNodes& cell = kept != nullptr ? *kept : fresh;
+    if (cell.sub_grid != g.sub_grid_index || cell.row != row || cell.col != col ||
+        cell.position_case != g.position_case) {
+        // Node numbers from 1: a south-east corner of the cell, b west of
+        // it, n north of it, d north-west.
+        std::int64_t a = row * columns + col + 1;
+        std::int64_t b = a + 1;
+        std::int64_t n = a + columns;
+        std::int64_t d = n + 1;
+        switch (g.position_case) {
+            case kNorthLimit: n = a; d = b; break;
+            case kWestLimit: b = a; d = n; break;
+            case kNorthWestCorner: b = n = d = a; break;
+            default: break;
+        }
 
-    const bool radians = std::strcmp(g.GS_TYPE, ntv2::kRadians) == 0;
-    Node na{}, nb{}, nn{}, nd{};
-    for (auto [number, node] : {std::pair{a, &na}, std::pair{b, &nb}, std::pair{n, &nn}, std::pair{d, &nd}}) {
-        if (const int result = read_node(*state.grid_file, s, number, radians, *node); result != ST_OK)
-            return result;
+        cell.sub_grid = -1;  // until all four are read
+        const bool radians = std::strcmp(g.GS_TYPE, ntv2::kRadians) == 0;
+        for (auto [number, node] :
+             {std::pair{a, &cell.a}, std::pair{b, &cell.b}, std::pair{n, &cell.n}, std::pair{d, &cell.d}}) {
+            if (const int result = read_node(*state.grid_file, s, number, radians, *node); result != ST_OK)
+                return result;
+        }
+        cell.sub_grid = g.sub_grid_index;
+        cell.row = row;
+        cell.col = col;
+        cell.position_case = g.position_case;
     }
+    const Node& na = cell.a;
+    const Node& nb = cell.b;
+    const Node& nn = cell.n;
+    const Node& nd = cell.d;
 
     const double x = (lambda - (static_cast<double>(col) * s.LONG_INC + s.E_LONG)) / s.LONG_INC;
     const double y = (phi - (static_cast<double>(row) * s.LAT_INC + s.S_LAT)) / s.LAT_INC;
@@ -134,6 +163,10 @@ int interpolate_shifts(GridState& state) {
     return ST_OK;
 }
 
+}  // namespace
+
+int interpolate_shifts(GridState& state) { return interpolate_in_cell(state, nullptr); }
+
 int transform_through_grid(GridState& state, TransformPoint& point) {
     GridFileRecord& g = *state.grid;
     const std::span<const SubGridRecord> sub_grids(state.sub_grids);
@@ -149,14 +182,16 @@ int transform_through_grid(GridState& state, TransformPoint& point) {
     // "given point minus the shifts at the current estimate", with no
     // convergence test.
     const int passes = point.datum == 0 ? 1 : 5;
+    const bool quick = state.paths == GridPaths::Quick;
+    CellNodes cell;
     double latitude = 0.0, longitude = 0.0;
     for (int pass = 0; pass < passes; ++pass) {
-        const int index = state.paths == GridPaths::Quick
-                              ? find_sub_grid_from(g, sub_grids, state.nesting, state.last_sub_grid_path)
-                              : find_sub_grid(g, sub_grids, state.nesting);
+        const int index = quick ? find_sub_grid_from(g, sub_grids, state.nesting, state.last_sub_grid_path)
+                                : find_sub_grid(g, sub_grids, state.nesting);
         if (index == -1) return point.status = ST_OUTSIDE_GRID;
         if (index == -2) return point.status = ST_SUBGRID_AMBIGUOUS;
-        if (const int result = interpolate_shifts(state); result != ST_OK) return point.status = result;
+        if (const int result = interpolate_in_cell(state, quick ? &cell : nullptr); result != ST_OK)
+            return point.status = result;
         if (point.datum == 0) {
             latitude = phi0 + g.work_latitude;
             longitude = lambda0 + g.work_longitude;

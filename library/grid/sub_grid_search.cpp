@@ -1,5 +1,6 @@
 #include "grid/sub_grid_search.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -19,11 +20,13 @@ double distance_to_limit(double value, double limit) {
     return d < kLimitTolerance ? 0.0 : d;
 }
 
+// Most sub-grids are far from the point: an arc-second beyond a limit is
+// outside whatever the tolerance.
+constexpr double kNear = 1.0;
+
 // The case of the point in sub-grid s, or 0 when s does not contain it.
 int position_in(const SubGridRecord& s, double phi, double lambda) {
-    // Most sub-grids are far from the point: an arc-second beyond a limit is
-    // outside whatever the tolerance.
-    if (phi > s.N_LAT + 1.0 || phi < s.S_LAT - 1.0 || lambda > s.W_LONG + 1.0 || lambda < s.E_LONG - 1.0)
+    if (phi > s.N_LAT + kNear || phi < s.S_LAT - kNear || lambda > s.W_LONG + kNear || lambda < s.E_LONG - kNear)
         return 0;
     const double dn = distance_to_limit(phi, s.N_LAT);
     const double ds = distance_to_limit(phi, s.S_LAT);
@@ -116,6 +119,69 @@ int search_down(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids, 
     }
 }
 
+// Squares of a degree; a top level spread so wide that it would need more
+// than kMostSquareRows rows or columns of them gets larger squares.
+constexpr double kSquareSize = 3600.0;
+constexpr double kMostSquareRows = 256.0;
+
+// The row (or column) of the squares that holds `value`, which lies within
+// what the squares cover.  Monotonic in `value`, so a range of values maps
+// onto a range of rows.
+std::int64_t square_row(double value, double start, double per_arc_second) {
+    return static_cast<std::int64_t>(std::floor((value - start) * per_arc_second));
+}
+
+// Every top-level sub-grid put into the squares its limits, widened by
+// kNear, reach: position_in finds nothing in any other square.  A limit
+// that is not a number leaves the top level without squares.
+SubGridNesting::Squares squares_of(std::span<const SubGridRecord> sub_grids, const std::vector<int>& top_level) {
+    SubGridNesting::Squares squares;
+    if (top_level.empty()) return squares;
+    double south = HUGE_VAL, north = -HUGE_VAL, east = HUGE_VAL, west = -HUGE_VAL;
+    for (const int i : top_level) {
+        const SubGridRecord& s = sub_grids[static_cast<std::size_t>(i)];
+        if (!has_number_limits(s)) return squares;
+        south = std::min(south, s.S_LAT - kNear);
+        north = std::max(north, s.N_LAT + kNear);
+        east = std::min(east, s.E_LONG - kNear);
+        west = std::max(west, s.W_LONG + kNear);
+    }
+    if (!(north >= south && west >= east)) return squares;
+    const double size = std::max({kSquareSize, (north - south) / kMostSquareRows, (west - east) / kMostSquareRows});
+    if (!std::isfinite(size)) return squares;
+    squares.south = south;
+    squares.north = north;
+    squares.east = east;
+    squares.west = west;
+    squares.per_arc_second = 1.0 / size;
+    const double per = squares.per_arc_second;
+    squares.rows = square_row(north, south, per) + 1;
+    squares.columns = square_row(west, east, per) + 1;
+    squares.members.resize(static_cast<std::size_t>(squares.rows * squares.columns));
+    for (const int i : top_level) {
+        const SubGridRecord& s = sub_grids[static_cast<std::size_t>(i)];
+        const std::int64_t first_row = square_row(s.S_LAT - kNear, south, per);
+        const std::int64_t last_row = square_row(s.N_LAT + kNear, south, per);
+        const std::int64_t first_column = square_row(s.E_LONG - kNear, east, per);
+        const std::int64_t last_column = square_row(s.W_LONG + kNear, east, per);
+        for (std::int64_t row = first_row; row <= last_row; ++row)
+            for (std::int64_t column = first_column; column <= last_column; ++column)
+                squares.members[static_cast<std::size_t>(row * squares.columns + column)].push_back(i);
+    }
+    return squares;
+}
+
+// The top-level sub-grids the search need look at for the point: those of
+// its square, or all of them.
+const std::vector<int>& top_level_near(const SubGridNesting& nesting, double phi, double lambda) {
+    const SubGridNesting::Squares& q = nesting.top_level_squares;
+    if (q.members.empty() || !(phi >= q.south && phi <= q.north && lambda >= q.east && lambda <= q.west))
+        return nesting.top_level;
+    const std::int64_t row = std::min(square_row(phi, q.south, q.per_arc_second), q.rows - 1);
+    const std::int64_t column = std::min(square_row(lambda, q.east, q.per_arc_second), q.columns - 1);
+    return q.members[static_cast<std::size_t>(row * q.columns + column)];
+}
+
 }  // namespace
 
 SubGridNesting nesting_of(std::span<const SubGridRecord> sub_grids) {
@@ -151,6 +217,7 @@ SubGridNesting nesting_of(std::span<const SubGridRecord> sub_grids) {
                     nesting.core_alone[static_cast<std::size_t>(a)] = false;
         }
     }
+    nesting.top_level_squares = squares_of(sub_grids, nesting.top_level);
     return nesting;
 }
 
@@ -170,7 +237,7 @@ int find_sub_grid_from(GridFileRecord& grid, std::span<const SubGridRecord> sub_
     // again: on each, a sub-grid of that level with the point in its core,
     // which no sibling reaches, is the only one the search can find there.
     // (A path left from another grid fails the level test.)
-    const std::vector<int>* level_members = &nesting.top_level;
+    const std::vector<int>* level_members = &top_level_near(nesting, phi, lambda);
     std::size_t kept = 0;
     const bool usable = nesting.core_alone.size() == sub_grids.size();
     for (; usable && kept < path.size(); ++kept) {

@@ -33,7 +33,9 @@ int find_sub_grid(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids
 // top level down, and is replaced by this point's.  A level is taken over
 // only where the full search could choose nothing else: the point lies in
 // the core of its sub-grid, which no sibling reaches (see
-// SubGridNesting::core_alone).  The answer is always that of find_sub_grid.
+// SubGridNesting::core_alone).  From the top level it compares the point
+// only with the sub-grids of its square (SubGridNesting::top_level_squares).
+// The answer is always that of find_sub_grid.
 int find_sub_grid_from(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids,
                        const SubGridNesting& nesting, std::vector<int>& path);
 

@@ -90,6 +90,17 @@ TEST(Progress, AnEnabledDisplayDrawsUntilTheWorkIsDoneAndFinishClearsTheLine) {
     EXPECT_EQ(text.substr(text.size() - 4), "\r\033[K");
 }
 
+TEST(Progress, WithNothingToDrawOrDoMeanwhileTheWorkRunsOnTheCallingThread) {
+    Captured captured;
+    ProgressDisplay display(captured.stream, false, 80);
+    std::thread::id worker;
+    EXPECT_EQ(run_with_progress([&] { worker = std::this_thread::get_id(); return 5; }, [] { return 0; },
+                                [] { return std::string(); }, display),
+              5);
+    EXPECT_EQ(worker, std::this_thread::get_id());
+    EXPECT_EQ(captured.text(), "");
+}
+
 TEST(Progress, AFailureOfTheWorkReachesTheCaller) {
     Captured captured;
     ProgressDisplay display(captured.stream, false, 80);

@@ -108,6 +108,60 @@ TEST(SubGridSearch, BegunFromTheLastPointGivesTheFullSearchsAnswer) {
     }
 }
 
+TEST(SubGridSearch, ATopLevelOverManyDegreesGivesTheFullSearchsAnswerAtEverySquaresEdge) {
+    // Tiles of two by one and a half degrees sharing limits, one pair
+    // overlapping and one tile apart by less than an arc-second, with a
+    // child each here and there: the top level is looked up by squares of
+    // a degree, which begin an arc-second south and east of the southern-
+    // and eastern-most limits.
+    std::vector<SubGridRecord> tiles;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 4; ++column) {
+            const double s = -150000.0 + row * 5400.0, e = 400000.0 + column * 7200.0;
+            const char name[] = {'T', static_cast<char>('0' + row), static_cast<char>('0' + column), '\0'};
+            tiles.push_back(sub_grid(name, "NONE", s, s + 5400.0, e, e + 7200.0));
+        }
+    tiles.push_back(sub_grid("O", "NONE", -148000.0, -146000.0, 406000.0, 409000.0));  // overlaps two tiles
+    tiles.push_back(sub_grid("F", "NONE", -133799.5, -130000.0, 400000.0, 403000.0));  // half a second north
+    tiles.push_back(sub_grid("E", "NONE", -142801.0, -142000.0, 410799.0, 411500.0));  // south and east on edges
+    tiles.push_back(sub_grid("T00A", "T00", -149000.0, -148000.0, 401000.0, 403600.0));
+    const meltro::SubGridNesting nesting = nesting_of(tiles);
+    ASSERT_GT(nesting.top_level_squares.rows * nesting.top_level_squares.columns, 1);
+
+    // Every limit and every square's edge, and just either side of them.
+    std::vector<double> latitudes, longitudes;
+    for (const SubGridRecord& t : tiles) {
+        latitudes.insert(latitudes.end(), {t.S_LAT, t.N_LAT, (t.S_LAT + t.N_LAT) / 2});
+        longitudes.insert(longitudes.end(), {t.E_LONG, t.W_LONG, (t.E_LONG + t.W_LONG) / 2});
+    }
+    for (int k = -1; k <= 9; ++k) {
+        latitudes.push_back(-150001.0 + k * 3600.0);
+        longitudes.push_back(399999.0 + k * 3600.0);
+    }
+    const double offsets[] = {0.0, 4e-6, -4e-6, 2e-5, -2e-5, 1.0, -1.0, 1.0000001, -1.0000001};
+    std::vector<std::pair<double, double>> order;
+    for (double phi : latitudes)
+        for (double lambda : longitudes)
+            for (double dp : offsets)
+                for (double dl : {0.0, 4e-6, -1.0000001, 1.0000001}) order.push_back({phi + dp, lambda + dl});
+    std::shuffle(order.begin(), order.end(), std::mt19937(11));
+
+    std::vector<int> path;
+    int found = 0;
+    for (const auto& [phi, lambda] : order) {
+        GridFileRecord full{}, begun{};
+        full.work_latitude = begun.work_latitude = phi;
+        full.work_longitude = begun.work_longitude = lambda;
+        find_sub_grid(full, tiles, nesting);
+        find_sub_grid_from(begun, tiles, nesting, path);
+        const Answer expected{full.sub_grid_index, full.sub_grid_index >= 0 ? full.position_case : 0};
+        const Answer got{begun.sub_grid_index, begun.sub_grid_index >= 0 ? begun.position_case : 0};
+        ASSERT_EQ(got, expected) << "at " << phi << ", " << lambda;
+        if (full.sub_grid_index >= 0) ++found;
+    }
+    EXPECT_GT(found, 0);
+}
+
 TEST(SubGridSearch, SomePointsOfTheLayoutsFallInEveryKindOfAnswer) {
     // The layouts above reach nesting, ties and the failures alike; without
     // them the comparison would prove little.

@@ -1,4 +1,4 @@
-#include "filetran/printf_format.h"
+#include "text/printf_format.h"
 
 #include <algorithm>
 #include <bit>

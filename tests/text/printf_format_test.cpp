@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "filetran/printf_format.h"
+#include "text/printf_format.h"
 
 namespace {
 

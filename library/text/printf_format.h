@@ -1,4 +1,5 @@
-// Output records are defined by printf formats ("%16.12f", "%-11s", ...).
+// Output records and angle texts are defined by printf formats ("%16.12f",
+// "%-11s", ...).
 // These functions produce exactly the text those formats produce: %f is
 // computed exactly from the binary value (the fmt library takes the values
 // too large for that), which is several times faster than the C library

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 #include <string>
 #include <system_error>
@@ -31,6 +32,32 @@ double c_library_decimal(std::string_view text, std::size_t& used) {
     return value;
 }
 
+// Eight characters at `text`, read as one little-endian word.
+std::uint64_t eight_characters(const char* text) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text, sizeof word);
+    return word;
+}
+
+// True when all eight characters of the word are digits: each byte's high
+// half is 3, and stays 3 when 6 is added (which carries "9" over to ":").
+bool are_eight_digits(std::uint64_t word) {
+    return ((word & 0xF0F0F0F0F0F0F0F0ull) | (((word + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) ==
+           0x3333333333333333ull;
+}
+
+// The value of eight digits in one word, first digit in the lowest byte:
+// neighbouring digits joined into pairs, pairs into fours, fours into the
+// whole, each step one multiplication for all lanes at once.
+std::uint32_t eight_digits_value(std::uint64_t word) {
+    word -= 0x3030303030303030ull;
+    word = (word * 10) + (word >> 8);
+    word = (((word & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+            (((word >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+           32;
+    return static_cast<std::uint32_t>(word);
+}
+
 // The usual number of a points file, digits with a decimal point and no
 // exponent ("-33.861234567"), read without the general method: as a whole
 // number of at most 15 digits divided by a power of ten up to 10^22, both
@@ -38,20 +65,33 @@ double c_library_decimal(std::string_view text, std::size_t& used) {
 // correctly rounded value, as from_chars does.  False, with nothing taken,
 // for any other form.
 bool read_plain_decimal(std::string_view text, std::size_t start, double& value, std::size_t& used) {
-    constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr std::uint64_t kMostExact = std::uint64_t{1} << 53;
+    constexpr int kMostDigits = 18;  // and more are left to the general method
     std::size_t i = start;
     std::uint64_t whole = 0;
     int digits = 0;
+    // A run of digits, eight at a time while the whole number has room for
+    // them, then one at a time.  Returns the run's length.
+    auto take_digits = [&]() {
+        const int first = digits;
+        while (digits + 8 < kMostDigits && text.size() - i >= 8) {
+            const std::uint64_t word = eight_characters(text.data() + i);
+            if (!are_eight_digits(word)) break;
+            whole = whole * 100000000u + eight_digits_value(word);
+            i += 8;
+            digits += 8;
+        }
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
+            if (digits < kMostDigits) whole = whole * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        return digits - first;
+    };
+    if (take_digits() == 0) return false;
     int decimals = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
-        if (digits < 18) whole = whole * 10 + static_cast<std::uint64_t>(text[i] - '0');
-    if (digits == 0) return false;
     if (i < text.size() && text[i] == '.') {
         ++i;
-        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits, ++decimals)
-            if (digits < 18) whole = whole * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        decimals = take_digits();
         if (decimals == 0) return false;
     }
     // An exponent, a hexadecimal or any other form goes the general way.
@@ -59,7 +99,7 @@ bool read_plain_decimal(std::string_view text, std::size_t start, double& value,
         const char c = text[i];
         if (c == 'e' || c == 'E' || c == 'x' || c == 'X' || c == 'p' || c == 'P' || c == '.') return false;
     }
-    if (digits >= 18 || whole >= kMostExact || decimals > 22) return false;
+    if (digits >= kMostDigits || whole >= kMostExact || decimals > 22) return false;
     value = static_cast<double>(whole) / kPowers[decimals];
     used = i;
     return true;

@@ -68,6 +68,31 @@ TEST(ReadDecimal, PlainDecimalsOfEveryLengthAreReadAsStrtodReadsThem) {
     }
 }
 
+// Digits are taken eight at a time where eight are there: a character
+// just outside the digits in the character table (":" after "9", "/"
+// before "0"), a byte above 127, a blank or the end of the view at every
+// place of such a run ends the number exactly where strtod ends it.
+TEST(ReadDecimal, ARunOfDigitsEndsAtItsFirstOtherCharacterWhereverItFalls) {
+    const std::string digits = "-12345678.9012345678";
+    for (const char stop : {':', '/', '\xb0', ' ', '\0', 'e', '.', '\x7f'}) {
+        for (std::size_t at = 1; at < digits.size(); ++at) {
+            std::string text = digits;
+            text[at] = stop;
+            char* end = nullptr;
+            const double expected = std::strtod(text.c_str(), &end);
+            std::size_t used = 0;
+            const double value = meltro::read_decimal(text, used);
+            ASSERT_EQ(used, static_cast<std::size_t>(end - text.c_str())) << '"' << text << '"';
+            ASSERT_TRUE(SameDouble(value, expected)) << '"' << text << '"';
+            // The view cut at the same place, with digits beyond it.
+            std::string_view cut = digits;
+            cut = cut.substr(0, at);
+            const std::string cut_text(cut);
+            ASSERT_TRUE(SameDouble(meltro::decimal_value(cut), std::strtod(cut_text.c_str(), nullptr))) << cut_text;
+        }
+    }
+}
+
 // A field's value and whether it is one number, in one pass, agree with
 // atof and is_one_decimal on every kind of text.
 TEST(DecimalField, GivesTheValueAndTheAnswerOfTheTwoSeparateReads) {

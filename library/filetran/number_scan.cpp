@@ -1,5 +1,6 @@
 #include "filetran/number_scan.h"
 
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -33,6 +34,7 @@ double c_library_decimal(std::string_view text, std::size_t& used) {
 }
 
 // Eight characters at `text`, read as one little-endian word.
+static_assert(std::endian::native == std::endian::little, "the first character is the lowest byte");
 std::uint64_t eight_characters(const char* text) {
     std::uint64_t word = 0;
     std::memcpy(&word, text, sizeof word);

@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
@@ -154,6 +155,21 @@ bool scaled_whole_number(double value, int precision, std::uint64_t& scaled) {
     return true;
 }
 
+// The eight digits of a number below 10^8 as eight characters, the first
+// digit in the lowest byte: the number split into two fours, each four into
+// two pairs, each pair into two digits, every step one multiplication for
+// all lanes of the word at once (x * 10486 >> 20 is x / 100 below 10^4,
+// x * 103 >> 10 is x / 10 below 100).
+static_assert(std::endian::native == std::endian::little, "digits are stored lowest byte first");
+std::uint64_t eight_digit_characters(std::uint32_t n) {
+    std::uint64_t v = (n / 10000) | (std::uint64_t{n % 10000} << 32);
+    const std::uint64_t hundreds = ((v * 10486) >> 20) & 0x0000007F0000007Full;
+    v = hundreds | ((v - hundreds * 100) << 16);
+    const std::uint64_t tens = ((v * 103) >> 10) & 0x000F000F000F000Full;
+    v = tens | ((v - tens * 10) << 8);
+    return v + 0x3030303030303030ull;
+}
+
 }  // namespace
 
 namespace {
@@ -178,13 +194,10 @@ void put_fixed(RecordText& text, double value, int width, int precision, bool le
         return;
     }
 
-    // The digits of the scaled number written from the right, the decimal
-    // point `precision` places from the end and at least one digit before
-    // it (zeros where the number has fewer digits).
     // The digits of the scaled number, at least one before the decimal
     // point `precision` places from the right (zeros where the number has
-    // fewer digits), written from the right straight into the record, two
-    // at a time where there are two.
+    // fewer digits), written from the right straight into the record: the
+    // decimals eight at a time where there are eight, then two at a time.
     static constexpr char kPairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -202,6 +215,12 @@ void put_fixed(RecordText& text, double value, int width, int precision, bool le
     char* const start = text.reserve(length);
     char* first = start + length;
     int place = 0;
+    for (; place + 8 <= precision; place += 8) {
+        const std::uint64_t characters = eight_digit_characters(static_cast<std::uint32_t>(scaled % 100000000));
+        scaled /= 100000000;
+        first -= 8;
+        std::memcpy(first, &characters, sizeof characters);
+    }
     for (; place + 2 <= precision; place += 2) {
         const auto pair = static_cast<std::size_t>(scaled % 100) * 2;
         scaled /= 100;

@@ -42,13 +42,19 @@ public:
 
     void spaces(std::size_t count) {
         // A field's padding, from a row of spaces of a fixed length (copied
-        // whole, counted as far as it is needed).
+        // whole, counted as far as it is needed); a longer one, or one at
+        // the end of the block, apart, so that this stays a few
+        // instructions where it is used.
         static constexpr char kRow[kRowLength + 1] = "                                ";
         if (count <= kRowLength && kSize - used_ >= kRowLength) {
             std::memcpy(block_ + used_, kRow, kRowLength);
             used_ += count;
             return;
         }
+        many_spaces(count);
+    }
+
+    [[gnu::noinline]] void many_spaces(std::size_t count) {
         while (count > 0) {
             if (used_ == kSize) flush();
             const std::size_t take = std::min(count, kSize - used_);

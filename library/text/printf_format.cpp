@@ -40,6 +40,15 @@ public:
     }
     void put(std::string_view text) { put(text.data(), text.size()); }
 
+    // A text of `size` characters, at most eight, held at the start of an
+    // eight-character word: the word is copied whole, counted as far as
+    // the text goes.
+    void put_short(const char (&word)[8], std::size_t size) {
+        if (kSize - used_ < sizeof word) flush();
+        std::memcpy(block_ + used_, word, sizeof word);
+        used_ += size;
+    }
+
     void spaces(std::size_t count) {
         // A field's padding, from a row of spaces of a fixed length (copied
         // whole, counted as far as it is needed); a longer one, or one at
@@ -282,6 +291,7 @@ PrintfFormat::PrintfFormat(std::string_view format) {
             if (escaped == std::string_view::npos) break;
             from = escaped + 2;
         }
+        c.literal.copy(c.short_literal, std::min(c.literal.size(), sizeof c.short_literal));
         if (percent == std::string_view::npos) {
             conversions_.push_back(c);
             return;
@@ -329,7 +339,8 @@ void PrintfFormat::append(std::string& out, std::initializer_list<PrintfArgument
 
     RecordText text(out);
     for (const Conversion& c : conversions_) {
-        text.put(c.literal);
+        if (c.literal.size() <= sizeof c.short_literal) text.put_short(c.short_literal, c.literal.size());
+        else text.put(c.literal);
         if (c.kind == 0) break;
 
         bool left_align = c.left_align;

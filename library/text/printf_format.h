@@ -54,6 +54,7 @@ public:
 private:
     struct Conversion {
         std::string literal;  // the text before it, "%%" read as "%"
+        char short_literal[8] = {};  // the same, when it is that short, for a copy of fixed length
         char kind = 0;             // 'f', 'd' or 's'; 0 for the closing text alone
         bool left_align = false;
         bool width_argument = false;

@@ -159,6 +159,23 @@ TEST(PrintfFormats, PercentSignsAndStarWidthsFollowPrintf) {
               expected);
 }
 
+// A record longer than the block it is gathered in: as the first field
+// widens, the end of the block falls at every place of the texts between
+// the fields (short ones, copied in one piece of fixed length, and long
+// ones), of the padding and of the digits.
+TEST(PrintfFormats, RecordsLongerThanTheirBlockAreWrittenWhole) {
+    const meltro::PrintfFormat format("%*s,ab;%%%-*s|%16.12f%%12345678%*.*f:long literal text:%-9d.");
+    char expected[1024];
+    for (int width = 0; width < 300; ++width) {
+        std::snprintf(expected, sizeof expected, "%*s,ab;%%%-*s|%16.12f%%12345678%*.*f:long literal text:%-9d.",
+                      width, "PT1", 40 - width % 40, "x", -153.123456789012, 30, width % 20, 27.5 + width, -width);
+        std::string text;
+        format.append(text, {width, "PT1", 40 - width % 40, "x", -153.123456789012, 30, width % 20, 27.5 + width,
+                             -width});
+        ASSERT_EQ(text, expected) << "width " << width;
+    }
+}
+
 // A format the writers do not use, or an argument of the wrong kind, is a
 // fault of the code and must not print something plausible.
 TEST(PrintfFormats, UnsupportedConversionsAndMismatchedArgumentsAreRefused) {

@@ -1,5 +1,5 @@
 /*
- * Meltro - datum transformation between AGD66/AGD84 and GDA94.
+ * Meltro - datum transformation between AGD66/AGD84, GDA94 and GDA2020.
  *
  * The exported C interface of the library: the records that cross its
  * boundary, the status codes and the 24 functions.  Usable from C (C99 and

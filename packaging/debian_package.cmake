@@ -41,11 +41,12 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "datum transformation between AGD66/AGD84 and GDA94")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "datum transformation between AGD66/AGD84, GDA94 and GDA2020")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "Moves survey coordinates between the Australian Geodetic Datums AGD66 and
 AGD84 and GDA94, in either direction, through NTv2 distortion grids, with a
-7-parameter transformation where a point lies outside the grid. Points are
+7-parameter transformation where a point lies outside the grid, and on to
+GDA2020 by the published GDA94 to GDA2020 similarity. Points are
 geographic or AMG/MGA map-grid coordinates; whole files of formatted text,
 CSV, KIF, man and RES points are transformed in one run.
 .

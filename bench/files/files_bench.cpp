@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "meltro.h"
+#include "support/national_grid.h"
 
 namespace {
 
@@ -43,22 +44,12 @@ namespace fs = std::filesystem;
 constexpr int kPoints = 1'000'000;
 constexpr int kFolderFiles = 10'000;
 constexpr int kPointsPerFolderFile = 20;
-const std::string kGrid = std::string(MELTRO_SHARED_GRIDS_DIR) + "/A66_National_13_09_01.gsb";
+const std::string& kGrid = bench::kNationalGrid;
 
 // ---------------------------------------------------------------------------
 // The input files, written once per bench run.
 
-bool inside_grid_both_ways(double latitude, double longitude) {
-    for (int datum : {0, 1}) {
-        TransformPoint p{};
-        p.coordinate1 = latitude;
-        p.coordinate2 = longitude;
-        p.datum = datum;
-        MELTRO_PointTran(kGrid.c_str(), "gsb", &p);
-        if (p.status != ST_OK) return false;
-    }
-    return true;
-}
+using bench::inside_grid_both_ways;
 
 std::string dms_text(double value) {
     // In whole thousandths of a second first, so that no second reads 60.

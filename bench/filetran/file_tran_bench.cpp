@@ -20,25 +20,14 @@
 #include <string>
 
 #include "meltro.h"
+#include "support/national_grid.h"
 
 namespace {
 
 constexpr int kPoints = 1000000;
-const std::string kGrid = std::string(MELTRO_SHARED_GRIDS_DIR) + "/A66_National_13_09_01.gsb";
+const std::string& kGrid = bench::kNationalGrid;
 
-// Inside the grid in both directions: the grid transforms it from AGD66
-// and from GDA94.
-bool inside_grid_both_ways(double latitude, double longitude) {
-    for (int datum : {0, 1}) {
-        TransformPoint p{};
-        p.coordinate1 = latitude;
-        p.coordinate2 = longitude;
-        p.datum = datum;
-        MELTRO_PointTran(kGrid.c_str(), "gsb", &p);
-        if (p.status != ST_OK) return false;
-    }
-    return true;
-}
+using bench::inside_grid_both_ways;
 
 class PointFile {
 public:

@@ -30,6 +30,13 @@ bool names(std::string_view name, std::string_view datum) {
     return name.size() == datum.size() && strncasecmp(name.data(), datum.data(), datum.size()) == 0;
 }
 
+// True when the grid names GDA94 as its from-datum and GDA2020 as its
+// to-datum; false when there is none.
+bool is_gda2020_header(const GridFileRecord* grid) {
+    return grid != nullptr && names(header_name(grid->SYSTEM_F), "GDA94") &&
+           names(header_name(grid->SYSTEM_T), "GDA2020");
+}
+
 void clear_accuracies(TransformPoint& point) {
     point.latitude_accuracy = kNoAccuracy;
     point.longitude_accuracy = kNoAccuracy;
@@ -64,7 +71,7 @@ void apply_similarity(TransformPoint& point, Direction direction) {
 
 // AGD and GDA94: the distortion grid, forward from AGD and in reverse from
 // GDA94; outside it the run's 7-parameter set when the file allows it.
-int agd_step(GridState& grid, const FileTranRecord& record, TransformPoint& point, std::int32_t from,
+int agd_step(const GridCursor& grid, const FileTranRecord& record, TransformPoint& point, std::int32_t from,
              std::int32_t to, OutsideGrid outside) {
     point.datum = from;
     const int status = transform_through_grid(grid, point);
@@ -78,8 +85,8 @@ int agd_step(GridState& grid, const FileTranRecord& record, TransformPoint& poin
 // similarity.  The similarity is the step itself when there is no such
 // grid; beside one, it stands in for the grid as the 7-parameter set does
 // for the AGD grid.
-int gda2020_step(GridState& grid, TransformPoint& point, Direction direction, OutsideGrid outside) {
-    if (!is_gda2020_grid(grid)) {
+int gda2020_step(const GridCursor& grid, TransformPoint& point, Direction direction, OutsideGrid outside) {
+    if (!is_gda2020_header(grid.record)) {
         apply_similarity(point, direction);
         clear_accuracies(point);
         return ST_OK;
@@ -111,12 +118,9 @@ bool is_gda2020_step_alone(const FileTranRecord& record) {
            (record.input_datum == MELTRO_GDA2020 && record.output_datum == MELTRO_GDA94);
 }
 
-bool is_gda2020_grid(const GridState& grid) {
-    return grid.grid != nullptr && names(header_name(grid.grid->SYSTEM_F), "GDA94") &&
-           names(header_name(grid.grid->SYSTEM_T), "GDA2020");
-}
+bool is_gda2020_grid(const GridState& grid) { return is_gda2020_header(grid.grid.get()); }
 
-int change_datum(GridState& grid, const FileTranRecord& record, TransformPoint& point, OutsideGrid outside) {
+int change_datum(const GridCursor& grid, const FileTranRecord& record, TransformPoint& point, OutsideGrid outside) {
     const std::int32_t from = record.input_datum;
     const std::int32_t to = record.output_datum;
     const TransformPoint given = point;

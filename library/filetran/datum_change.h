@@ -39,6 +39,6 @@ bool is_gda2020_grid(const GridState& grid);
 // transformed it (OutsideGrid::Parameters) or nothing did (Fails); or the
 // grid's failure (14, 15, 16, 2).  On every failure the point is left as
 // it was given.
-int change_datum(GridState& grid, const FileTranRecord& record, TransformPoint& point, OutsideGrid outside);
+int change_datum(const GridCursor& grid, const FileTranRecord& record, TransformPoint& point, OutsideGrid outside);
 
 }  // namespace meltro

@@ -6,20 +6,17 @@
 #include <string>
 #include <string_view>
 
-#include "filetran/csv_file.h"
 #include "filetran/datum_change.h"
 #include "filetran/file_types.h"
-#include "filetran/formatted_text_file.h"
 #include "filetran/input_progress.h"
 #include "filetran/kif_file.h"
 #include "filetran/line_reader.h"
 #include "filetran/local_time_text.h"
-#include "filetran/man_file.h"
 #include "filetran/output_header.h"
 #include "filetran/point_file_run.h"
+#include "filetran/point_records.h"
 #include "filetran/point_files.h"
 #include "filetran/record_text.h"
-#include "filetran/res_file.h"
 #include "filetran/run_log.h"
 #include "geodesy/grid_state.h"
 #include "grid/grid_open.h"
@@ -27,64 +24,6 @@
 
 namespace meltro {
 namespace {
-
-// How the driver reads the records of one family of points files.
-struct RecordFamily {
-    int (*read)(PointFileRun&, std::string_view);
-    // Longest line, line end included, that a record keeps of its line: the
-    // rest of a longer line is read past, never taken for another record.
-    // CSV lines are instead cut down field by field (read_csv_line).
-    std::size_t line_limit;
-    bool csv_fields;
-    // Formatted text and CSV records are read as text up to a NUL byte (as
-    // the log shows them); a blank line fails without a log entry; a point
-    // outside the grid, transformed with the 7-parameter set, gets the NOTE
-    // line after its report.  The other families report every failure and
-    // keep every byte of their lines, which their writers copy.
-    bool transforms_outside_grid;
-};
-
-constexpr RecordFamily kFormattedText{read_formatted_text_record, 149, false, true};
-constexpr RecordFamily kCsv{read_csv_record, kCsvLineLimit, true, true};
-constexpr RecordFamily kMan{read_man_record, 999, false, false};
-constexpr RecordFamily kRes{read_res_record, 149, false, false};
-
-constexpr const char* kParameterNote = "NOTE: A 7-Parameter transformation has been performed.\n\n";
-
-// The log quotes at most this many characters of a record, and its line end.
-constexpr std::size_t kQuotedLength = 149;
-
-std::string quoted_record(std::string_view line) {
-    if (line.size() <= kQuotedLength + 1) return std::string(line);
-    std::string quote(line.substr(0, kQuotedLength));
-    if (line.back() == '\n') quote += '\n';
-    return quote;
-}
-
-// The line loop of every family but KIF: each record is given the input
-// datum and handed to its reader, and each failure is reported.
-void read_point_records(PointFileRun& run, LineReader& lines, std::int64_t length, const RecordFamily& family,
-                        RunLog& log) {
-    std::string record;
-    std::string long_line_quote;
-    auto next = [&] {
-        if (family.csv_fields) return read_csv_line(lines, record, long_line_quote);
-        return lines.read_record(record, family.line_limit);
-    };
-    while (next()) {
-        publish_progress(run.grid, lines.consumed(), length);
-        run.point.datum = run.record.input_datum;
-        const std::string_view line = family.transforms_outside_grid ? std::string_view(record.c_str()) : record;
-        if (family.read(run, line) != 0) continue;
-        const std::string quote = quoted_record(long_line_quote.empty() ? record : long_line_quote);
-        if (!family.transforms_outside_grid) {
-            log.report_record(quote.c_str());
-            continue;
-        }
-        if (line != "\n") log.report_record(quote.c_str());
-        if (run.record.status == ST_OUTSIDE_GRID) log.write(kParameterNote);
-    }
-}
 
 // An empty grid path, or the text the programs pass when no grid is chosen.
 bool names_no_grid(std::string_view grid_path) { return grid_path.empty() || grid_path == kNoGridSpecified; }
@@ -158,20 +97,20 @@ int transform_points_file(GridState& state, const char* grid_path, const char* g
     bool completed = true;
     switch (input_type) {
         case FileType::FormattedText:
-            read_point_records(run, lines, input->length(), kFormattedText, log);
+            read_point_records(run, lines, input->length(), kFormattedTextRecords, log);
             break;
         case FileType::Csv:
-            read_point_records(run, lines, input->length(), kCsv, log);
+            read_point_records(run, lines, input->length(), kCsvRecords, log);
             break;
         case FileType::Kif:
             // All or nothing: the branch reports its own failure.
             completed = transform_kif_file(run, lines, input->length(), log, grid_path) == 1;
             break;
         case FileType::Man:
-            read_point_records(run, lines, input->length(), kMan, log);
+            read_point_records(run, lines, input->length(), kManRecords, log);
             break;
         case FileType::Res:
-            read_point_records(run, lines, input->length(), kRes, log);
+            read_point_records(run, lines, input->length(), kResRecords, log);
             break;
         case FileType::AsciiGrid:
         case FileType::BinaryGrid:

@@ -133,7 +133,7 @@ void write_man_point(PointFileRun& run, std::string_view line, const ManFields& 
     run.line.clear();
     record_format.append(run.line, {before, latitude, longitude, p.coordinate1, p.coordinate2, p.coordinate3,
                                     datum_name, carried_on});
-    run.output.write(run.line);
+    run.sink.write(run.line);
 }
 
 }  // namespace
@@ -149,7 +149,7 @@ int read_man_record(PointFileRun& run, std::string_view line) {
     if (!fields.has(kFieldsToPosition)) return r.status = ST_NOT_EXTRACTED, 0;
     if (const int read = read_position(text, fields, p); read != ST_OK) return r.status = read, 0;
 
-    if (transform_point_with_grid_only(run.grid, r, p) != ST_OK) return 0;
+    if (transform_point_with_grid_only(run.cursor, r, p) != ST_OK) return 0;
 
     const std::string_view identifier = text.substr(0, kIdentifierLength);
     const std::string_view long_field = carried(text, fields, kLongCarriedField, kLongFieldLength);

@@ -6,20 +6,34 @@
 #include <string>
 
 #include "filetran/file_types.h"
+#include "filetran/point_files.h"
+#include "filetran/text_sink.h"
 #include "geodesy/grid_state.h"
 #include "meltro.h"
 
 namespace meltro {
 
-class OutputFile;
-
 struct PointFileRun {
     PointFileRun(GridState& grid_state, FileTranRecord& file_record, OutputFile& output_file, FileType type)
-        : grid(grid_state), record(file_record), output(output_file), output_type(type) {}
+        : grid(grid_state), cursor(own_cursor(grid_state)), record(file_record), output(output_file),
+          sink(output_file), output_type(type) {}
+
+    // A run of part of the records on a helper thread: its own grid
+    // cursor, record and sink.
+    PointFileRun(GridState& grid_state, GridCursor grid_cursor, FileTranRecord& file_record,
+                 OutputFile& output_file, TextSink& line_sink, FileType type)
+        : grid(grid_state), cursor(grid_cursor), record(file_record), output(output_file), sink(line_sink),
+          output_type(type) {}
 
     GridState& grid;
+    // Where this run's points meet the grid.
+    GridCursor cursor;
     FileTranRecord& record;
+    // The output file, for what is written outside the records (the
+    // header, the rewritten lines of a cadastral file).
     OutputFile& output;
+    // Where the point writers put each record's line.
+    TextSink& sink;
     FileType output_type;
     // The engine's point, reused for every record: a reader fills every
     // field the pipeline and its writer read.

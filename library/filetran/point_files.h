@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "filetran/text_sink.h"
+
 namespace meltro {
 
 // The points file being read.
@@ -45,7 +47,7 @@ private:
 // that fails, is killed or fills the disk leaves neither a half-written
 // file under that name nor a previous output destroyed.  An output that is
 // not a regular file (a pipe, a terminal, a device) is written directly.
-class OutputFile {
+class OutputFile final : public TextSink {
 public:
     // Null when the file cannot be created.
     static std::unique_ptr<OutputFile> create(const std::string& path);
@@ -54,7 +56,7 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    void write(std::string_view text);
+    void write(std::string_view text) override;
     // Bytes written so far: the position at which the next write begins.
     std::int64_t position() const { return written_; }
     // True when nothing has been written yet or the last text ended a line.

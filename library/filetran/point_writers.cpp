@@ -126,7 +126,7 @@ void write_formatted_text_point(PointFileRun& run, std::string_view layout) {
         const auto [first, second] = accuracies_in_output_order(r, p);
         accuracies_format.append(line, {first, second});
     }
-    run.output.write(line);
+    run.sink.write(line);
 }
 
 void write_csv_point(PointFileRun& run, std::string_view identifier, std::string_view short_field,
@@ -191,7 +191,7 @@ void write_csv_point(PointFileRun& run, std::string_view identifier, std::string
         const auto [first, second] = accuracies_in_output_order(r, p);
         accuracies_format.append(line, {first, second});
     }
-    run.output.write(line);
+    run.sink.write(line);
 }
 
 }  // namespace meltro

@@ -31,7 +31,7 @@ double record_dms_to_degrees(double packed) {
     return packed < 0.0 ? -degrees : degrees;
 }
 
-int transform_record_point(GridState& grid, FileTranRecord& record, TransformPoint& point) {
+int transform_record_point(const GridCursor& grid, FileTranRecord& record, TransformPoint& point) {
     if (record.input_coordinate_type == 1) {
         grid_to_geographic(point);
     } else if (record.input_angle_format == 0) {
@@ -59,7 +59,7 @@ int transform_record_point(GridState& grid, FileTranRecord& record, TransformPoi
     return record.status = change_datum(grid, record, point, OutsideGrid::Parameters);
 }
 
-int transform_point_with_grid_only(GridState& grid, FileTranRecord& record, TransformPoint& point) {
+int transform_point_with_grid_only(const GridCursor& grid, FileTranRecord& record, TransformPoint& point) {
     ++record.points_read;
     if (record.input_datum == record.output_datum) {
         point.latitude_accuracy = kNoAccuracy;

@@ -24,7 +24,7 @@ namespace meltro {
 // 10 when the position is implausible; or the grid's failure (14, 15, 16,
 // 2), which leaves the point as it was.  Counts "points read" and nothing
 // else: the reader counts what it writes.
-int transform_record_point(GridState& grid, FileTranRecord& record, TransformPoint& point);
+int transform_record_point(const GridCursor& grid, FileTranRecord& record, TransformPoint& point);
 
 // The grid-only way, for KIF, man and RES records: the point holds its
 // latitude and longitude in decimal degrees and `datum` is the input
@@ -36,7 +36,7 @@ int transform_record_point(GridState& grid, FileTranRecord& record, TransformPoi
 // another failure of the grid (14, 15, 16, 2) leaves the point as it was,
 // and its reader writes nothing.
 // Returns the status, also left in the record.
-int transform_point_with_grid_only(GridState& grid, FileTranRecord& record, TransformPoint& point);
+int transform_point_with_grid_only(const GridCursor& grid, FileTranRecord& record, TransformPoint& point);
 
 // A packed d.mmss angle as a point record carries it, in decimal degrees.
 double record_dms_to_degrees(double packed);

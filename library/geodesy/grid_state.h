@@ -75,6 +75,24 @@ struct GridState {
     std::atomic<std::int32_t> file_header_mode{0};
 };
 
+// Where one thread's points meet the open grid.  The search and the
+// interpolation write their working values (work_latitude, sub_grid_index,
+// position_case, ...) into a grid record and remember the sub-grids chosen
+// for the thread's last point; the sub-grids, their index and the held
+// file are only read.  The engine's own thread works in the module's
+// record; a helper thread of the file engine in a copy of it, so that two
+// threads can transform points through one grid at once.
+struct GridCursor {
+    GridState* state = nullptr;
+    GridFileRecord* record = nullptr;  // null when no grid is open
+    std::vector<int>* last_sub_grid_path = nullptr;
+};
+
+// The cursor of the engine's own thread.
+inline GridCursor own_cursor(GridState& state) {
+    return {&state, state.grid.get(), &state.last_sub_grid_path};
+}
+
 // The one instance, created at first use and destroyed when the library
 // unloads (which closes the grid file and frees the index).
 GridState& grid_state();

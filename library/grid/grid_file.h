@@ -61,6 +61,9 @@ public:
     // the characters read (none at or beyond the end of the file).
     std::string read_line(std::int64_t offset, std::size_t limit);
 
+    // True when the whole file is held in memory: reads then change nothing.
+    bool is_held() const { return mapped_ != nullptr; }
+
     // True when both files are the same file on disk.
     bool same_file_as(const std::string& path) const;
 

@@ -35,6 +35,11 @@ int open_grid(GridState& state, const char* path, const char* type, PathComparis
     return state.index_result;
 }
 
+bool can_threads_share_grid(const GridState& state) {
+    if (!state.grid) return true;
+    return state.grid_file != nullptr && state.grid_file->is_held();
+}
+
 bool is_open_grid_file(const GridState& state, const std::string& path) {
     return state.grid_file != nullptr && state.grid_file->same_file_as(path);
 }

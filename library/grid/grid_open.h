@@ -23,6 +23,12 @@ int open_grid(GridState& state, const char* path, const char* type, PathComparis
 // must not be overwritten while the grid is read from it.
 bool is_open_grid_file(const GridState& state, const std::string& path);
 
+// True when threads may transform points through the open grid at once,
+// each with a cursor of its own (GridCursor): nothing they read changes,
+// because no grid is open or its file is held in memory whole (a grid
+// read through the page cache fills the cache as it goes).
+bool can_threads_share_grid(const GridState& state);
+
 // Closes the grid file and frees the record and the sub-grid index.
 void close_grid(GridState& state);
 

@@ -98,8 +98,7 @@ struct CellNodes {
 // interpolate_shifts, with the nodes of `kept` used again when the point
 // lies in the same cell, and left there for the next pass (null: every
 // node read afresh).
-int interpolate_in_cell(GridState& state, CellNodes* kept) {
-    GridFileRecord& g = *state.grid;
+int interpolate_in_cell(const GridState& state, GridFileRecord& g, CellNodes* kept) {
     if (!state.grid_file) return ST_GRID_TYPE;
     const SubGridRecord& s = state.sub_grids[static_cast<std::size_t>(g.sub_grid_index)];
     const double phi = g.work_latitude;
@@ -165,10 +164,15 @@ int interpolate_in_cell(GridState& state, CellNodes* kept) {
 
 }  // namespace
 
-int interpolate_shifts(GridState& state) { return interpolate_in_cell(state, nullptr); }
+int interpolate_shifts(GridState& state) { return interpolate_in_cell(state, *state.grid, nullptr); }
 
 int transform_through_grid(GridState& state, TransformPoint& point) {
-    GridFileRecord& g = *state.grid;
+    return transform_through_grid(own_cursor(state), point);
+}
+
+int transform_through_grid(const GridCursor& cursor, TransformPoint& point) {
+    const GridState& state = *cursor.state;
+    GridFileRecord& g = *cursor.record;
     const std::span<const SubGridRecord> sub_grids(state.sub_grids);
 
     // Arc-seconds, longitude positive west as in the grid.
@@ -186,11 +190,11 @@ int transform_through_grid(GridState& state, TransformPoint& point) {
     CellNodes cell;
     double latitude = 0.0, longitude = 0.0;
     for (int pass = 0; pass < passes; ++pass) {
-        const int index = quick ? find_sub_grid_from(g, sub_grids, state.nesting, state.last_sub_grid_path)
+        const int index = quick ? find_sub_grid_from(g, sub_grids, state.nesting, *cursor.last_sub_grid_path)
                                 : find_sub_grid(g, sub_grids, state.nesting);
         if (index == -1) return point.status = ST_OUTSIDE_GRID;
         if (index == -2) return point.status = ST_SUBGRID_AMBIGUOUS;
-        if (const int result = interpolate_in_cell(state, quick ? &cell : nullptr); result != ST_OK)
+        if (const int result = interpolate_in_cell(state, g, quick ? &cell : nullptr); result != ST_OK)
             return point.status = result;
         if (point.datum == 0) {
             latitude = phi0 + g.work_latitude;

@@ -21,6 +21,10 @@ int interpolate_shifts(GridState& state);
 // also stores in point.status.
 int transform_through_grid(GridState& state, TransformPoint& point);
 
+// The same, with the working values in `cursor` (see GridCursor): on a
+// helper thread, a cursor of its own.
+int transform_through_grid(const GridCursor& cursor, TransformPoint& point);
+
 // An accuracy in metres rounded up on the sequence 0.05, 0.10, 0.15, ...
 double round_up_accuracy(double metres);
 

@@ -61,7 +61,7 @@ TEST_P(PlausibilityTest, ImplausiblePositionsFailWithTenAndCountNothing) {
     const Plausibility& c = GetParam();
     record.output_datum = record.input_datum;  // no grid needed to judge it
     TransformPoint p = geographic(c.latitude, c.longitude);
-    EXPECT_EQ(transform_record_point(state, record, p), c.status);
+    EXPECT_EQ(transform_record_point(own_cursor(state), record, p), c.status);
     EXPECT_EQ(record.status, c.status);
     EXPECT_EQ(record.points_read, c.status == ST_OK ? 1 : 0);
 }
@@ -79,7 +79,7 @@ TEST_F(RecordPipeline, SameDatumKeepsThePointWithoutAccuracies) {
     record.output_datum = 0;
     TransformPoint p = geographic(-27.5, 153.0, 56.0);
     p.latitude_accuracy = p.longitude_accuracy = 0.05;  // left over from an earlier record
-    EXPECT_EQ(transform_record_point(state, record, p), ST_OK);
+    EXPECT_EQ(transform_record_point(own_cursor(state), record, p), ST_OK);
     EXPECT_EQ(p.coordinate1, -27.5);
     EXPECT_EQ(p.coordinate2, 153.0);
     EXPECT_EQ(p.coordinate3, 56.0);
@@ -95,7 +95,7 @@ TEST_F(RecordPipeline, InsideTheGridGivesWhatThePointTransformationGives) {
         TransformPoint expected = p;
         MELTRO_PointTran(grid.c_str(), "gsb", &expected);
         ASSERT_EQ(expected.status, ST_OK);
-        EXPECT_EQ(transform_record_point(state, record, p), ST_OK);
+        EXPECT_EQ(transform_record_point(own_cursor(state), record, p), ST_OK);
         EXPECT_EQ(p.coordinate1, expected.coordinate1);
         EXPECT_EQ(p.coordinate2, expected.coordinate2);
         EXPECT_EQ(p.latitude_accuracy, expected.latitude_accuracy);
@@ -112,7 +112,7 @@ TEST_F(RecordPipeline, OutsideTheGridFallsBackToTheSevenParameterSet) {
         record.output_datum = 1 - datum;
         record.points_read = 0;
         TransformPoint p = geographic(-10.0, 100.0, 47.0);
-        EXPECT_EQ(transform_record_point(state, record, p), ST_OUTSIDE_GRID);
+        EXPECT_EQ(transform_record_point(own_cursor(state), record, p), ST_OUTSIDE_GRID);
         EXPECT_EQ(record.status, ST_OUTSIDE_GRID);
         EXPECT_EQ(record.points_read, 1);
 
@@ -135,13 +135,13 @@ TEST_F(RecordPipeline, AngleFormatsAndGridInputBecomeDecimalDegrees) {
     record.output_datum = 0;  // the conversion alone
     record.input_angle_format = 0;
     TransformPoint p = geographic(-27.3, 153.01);
-    EXPECT_EQ(transform_record_point(state, record, p), ST_OK);
+    EXPECT_EQ(transform_record_point(own_cursor(state), record, p), ST_OK);
     EXPECT_NEAR(p.coordinate1, -27.5, 1e-12);
     EXPECT_NEAR(p.coordinate2, 153.0 + 1.0 / 60.0, 1e-12);
 
     record.input_angle_format = 1;
     p = geographic(-27.3, 153.0125);
-    EXPECT_EQ(transform_record_point(state, record, p), ST_OK);
+    EXPECT_EQ(transform_record_point(own_cursor(state), record, p), ST_OK);
     EXPECT_EQ(p.coordinate1, MELTRO_DmintoDeg(-27.3));
     EXPECT_EQ(p.coordinate2, MELTRO_DmintoDeg(153.0125));
 
@@ -149,7 +149,7 @@ TEST_F(RecordPipeline, AngleFormatsAndGridInputBecomeDecimalDegrees) {
     p = geographic(500000.0, 6958000.0, 56.0);
     TransformPoint expected = p;
     MELTRO_GridtoGeo(&expected);
-    EXPECT_EQ(transform_record_point(state, record, p), ST_OK);
+    EXPECT_EQ(transform_record_point(own_cursor(state), record, p), ST_OK);
     EXPECT_EQ(p.coordinate1, expected.coordinate1);
     EXPECT_EQ(p.coordinate2, expected.coordinate2);
     EXPECT_EQ(p.coordinate3, 56.0);

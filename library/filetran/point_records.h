@@ -1,0 +1,52 @@
+// The record loop of the points files read line by line (formatted text,
+// CSV, man and RES): each line is handed to its family's reader, and each
+// failure is reported in the log.
+//
+// Lines are read in batches.  When the machine has a second processor and
+// the grid can be read by two threads at once, a helper thread transforms
+// the first part of each long batch while the engine's thread transforms
+// the rest; the engine's thread then writes both parts' lines and log
+// entries in the order of the input.  A record's result depends on nothing
+// but the record (the search from the last point's sub-grid always gives
+// the full search's answer), so the output, the log, the counts and the
+// record's last status are byte for byte those of one thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "filetran/line_reader.h"
+#include "filetran/point_file_run.h"
+#include "filetran/run_log.h"
+
+namespace meltro {
+
+// How the loop reads the records of one family of points files.
+struct RecordFamily {
+    int (*read)(PointFileRun&, std::string_view);
+    // Longest line, line end included, that a record keeps of its line: the
+    // rest of a longer line is read past, never taken for another record.
+    // CSV lines are instead cut down field by field (read_csv_line).
+    std::size_t line_limit;
+    bool csv_fields;
+    // Formatted text and CSV records are read as text up to a NUL byte (as
+    // the log shows them); a blank line fails without a log entry; a point
+    // outside the grid, transformed with the 7-parameter set, gets the NOTE
+    // line after its report.  The other families report every failure and
+    // keep every byte of their lines, which their writers copy.
+    bool transforms_outside_grid;
+};
+
+extern const RecordFamily kFormattedTextRecords;
+extern const RecordFamily kCsvRecords;
+extern const RecordFamily kManRecords;
+extern const RecordFamily kResRecords;
+
+// Reads every record of `lines` (an input of `length` bytes, for the
+// progress), transforms and writes it through `run` and reports each
+// failure in `log`.  The caller checks lines.failed() afterwards.
+void read_point_records(PointFileRun& run, LineReader& lines, std::int64_t length, const RecordFamily& family,
+                        RunLog& log);
+
+}  // namespace meltro

@@ -1,0 +1,194 @@
+// A long points file is transformed in batches, the first part of each on a
+// helper thread: what it writes must be what the same records give when
+// transformed one after another.  The reference is the file cut into pieces
+// shorter than a batch that is ever shared, each piece a run of its own on
+// the engine's thread alone: the outputs and the logs of the pieces, joined
+// in order, and their counts, added, are those of the whole file.  The
+// records are of every kind a run meets: points inside and outside the
+// grid, records that fail in each way, blank lines, lines far longer than a
+// record, a NUL byte, and a last line that fails or not.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "file_tran_run.h"
+#include "meltro.h"
+
+namespace {
+
+using meltro::test::FileTranRun;
+
+// Several batches of the engine (4,096 records) and a part of one.
+constexpr int kRecords = 3 * 4096 + 777;
+// Pieces of the reference: below the smallest batch the engine shares.
+constexpr int kPieceRecords = 400;
+
+// Lines of a CSV points file in decimal degrees, the kinds mixed.
+std::vector<std::string> mixed_lines() {
+    std::mt19937 random(20261215);
+    std::uniform_real_distribution<double> latitude(-39.0, -12.0);
+    std::uniform_real_distribution<double> longitude(116.0, 152.0);
+    std::vector<std::string> lines;
+    char line[200];
+    for (int i = 0; i < kRecords - 1; ++i) {
+        const double phi = latitude(random);
+        const double lambda = longitude(random);
+        switch (i % 41) {
+            case 3:  // at sea north of the grid: the 7-parameter set and its note
+                std::snprintf(line, sizeof line, "SEA%05d,%.9f,%.9f,BM,0,AGD,outside\n", i, -3.0 - phi / 100, lambda);
+                break;
+            case 7:
+                std::snprintf(line, sizeof line, "BAD%05d,l%.6f,%.6f,BM,0,AGD,letter\n", i, phi, lambda);
+                break;
+            case 11:
+                std::snprintf(line, sizeof line, "FEW%05d,%.6f\n", i, phi);
+                break;
+            case 13:
+                std::snprintf(line, sizeof line, "\n");
+                break;
+            case 17:
+                std::snprintf(line, sizeof line, "ZERO%05d,0,0,BM,0,AGD,nothing\n", i);
+                break;
+            case 19:
+                std::snprintf(line, sizeof line, "FAR%05d,95.0,%.6f,BM,0,AGD,implausible\n", i, lambda);
+                break;
+            case 23: {
+                // Longer than a record: cut down field by field.
+                std::snprintf(line, sizeof line, "LONG%05d,%.9f,%.9f,BM,0,AGD,", i, phi, lambda);
+                lines.push_back(std::string(line) + std::string(300 + i % 7, 'x') + "\n");
+                continue;
+            }
+            case 29:
+                std::snprintf(line, sizeof line, "LONGBAD%05d,%.9f,%s\n", i, phi, std::string(170, '9').c_str());
+                break;
+            case 31: {
+                std::snprintf(line, sizeof line, "NUL%05d,%.9f,%.9f,BM,0,AGD,", i, phi, lambda);
+                lines.push_back(std::string(line) + '\0' + "after the NUL\n");
+                continue;
+            }
+            default:
+                std::snprintf(line, sizeof line, "PT%06d,%.9f,%.9f,BM,%d,AGD,traverse %d\n", i, phi, lambda, i % 60,
+                              i);
+                break;
+        }
+        lines.push_back(line);
+    }
+    lines.push_back("LAST,not,a number");  // no line end, and it fails
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines, std::size_t from, std::size_t to) {
+    std::string text;
+    for (std::size_t i = from; i < to; ++i) text += lines[i];
+    return text;
+}
+
+struct Outcome {
+    int result = 0;
+    std::string output, log;
+    FileTranRecord record{};
+};
+
+using Settings = void (*)(FileTranRun&);
+
+Outcome whole_file(const std::string& output_type, Settings settings, const std::vector<std::string>& lines) {
+    FileTranRun run("csv", output_type);
+    settings(run);
+    Outcome whole;
+    whole.result = run.run(joined(lines, 0, lines.size()));
+    whole.output = run.output();
+    whole.log = run.log();
+    whole.record = run.record;
+    return whole;
+}
+
+Outcome in_pieces(const std::string& output_type, Settings settings, const std::vector<std::string>& lines) {
+    FileTranRun run("csv", output_type);
+    settings(run);
+    Outcome pieces;
+    pieces.result = 1;
+    for (std::size_t from = 0; from < lines.size(); from += kPieceRecords) {
+        const std::size_t to = std::min(lines.size(), from + kPieceRecords);
+        if (run.run(joined(lines, from, to)) != 1) pieces.result = 0;
+        pieces.output += run.output();
+        pieces.record.points_read += run.record.points_read;
+        pieces.record.points_transformed += run.record.points_transformed;
+        pieces.record.points_transformed_grid += run.record.points_transformed_grid;
+        pieces.record.status = run.record.status;
+    }
+    pieces.log = run.log();  // appended to by every piece
+    return pieces;
+}
+
+void agd66_to_gda94(FileTranRun&) {}
+
+void gda94_to_agd66(FileTranRun& run) {
+    run.record.input_datum = MELTRO_GDA94;
+    run.record.output_datum = MELTRO_AGD;
+}
+
+// No grid at all: the similarity alone.
+void gda94_to_gda2020(FileTranRun& run) {
+    run.record.input_datum = MELTRO_GDA94;
+    run.record.output_datum = MELTRO_GDA2020;
+    run.grid.clear();
+}
+
+void to_map_grid(FileTranRun& run) { run.record.output_zone = -1; }
+
+TEST(RecordThreads, ALongFileWritesWhatItsRecordsWriteOneAfterAnother) {
+    std::vector<std::string> lines = mixed_lines();
+    struct Case {
+        const char* name;
+        const char* output_type;
+        Settings settings;
+        bool grid;
+    };
+    for (const Case& c : {Case{"AGD66 to GDA94, CSV", "csv", agd66_to_gda94, true},
+                          Case{"GDA94 to AGD66, formatted text", "dat", gda94_to_agd66, true},
+                          Case{"AGD66 to GDA94 on the map grid, CSV", "csv", to_map_grid, true},
+                          Case{"GDA94 to GDA2020 without a grid, CSV", "csv", gda94_to_gda2020, false}}) {
+        SCOPED_TRACE(c.name);
+        auto settings = c.settings;
+        const Outcome whole = whole_file(c.output_type, settings, lines);
+        const Outcome pieces = in_pieces(c.output_type, settings, lines);
+
+        EXPECT_EQ(whole.result, 1);
+        EXPECT_EQ(pieces.result, 1);
+        EXPECT_EQ(whole.record.points_read, pieces.record.points_read);
+        EXPECT_EQ(whole.record.points_transformed, pieces.record.points_transformed);
+        EXPECT_EQ(whole.record.points_transformed_grid, pieces.record.points_transformed_grid);
+        // The last record's status, as after a run on one thread.
+        EXPECT_EQ(whole.record.status, ST_NOT_NUMERIC);
+        EXPECT_EQ(whole.record.status, pieces.record.status);
+        EXPECT_TRUE(whole.output == pieces.output) << "outputs of " << whole.output.size() << " and "
+                                                   << pieces.output.size() << " bytes differ";
+        EXPECT_TRUE(whole.log == pieces.log) << "logs of " << whole.log.size() << " and " << pieces.log.size()
+                                             << " bytes differ";
+
+        // The file held what it should: points through the grid and, with
+        // a grid, with the 7-parameter set outside it; failures logged.
+        EXPECT_GT(whole.record.points_transformed_grid, kRecords / 2);
+        if (c.grid) {
+            EXPECT_LT(whole.record.points_transformed_grid, whole.record.points_transformed);
+            EXPECT_NE(whole.log.find("NOTE: A 7-Parameter transformation has been performed."), std::string::npos);
+        }
+        EXPECT_NE(whole.log.find("LONGBAD"), std::string::npos);
+        EXPECT_NE(whole.log.find("LAST,not,a number"), std::string::npos);
+    }
+
+    // Ending with a point transformed, after failures in the same batch:
+    // the run ends with its status.
+    lines.back() = "END,-33.5,151.25,BM,0,AGD,good\n";
+    const Outcome whole = whole_file("csv", agd66_to_gda94, lines);
+    EXPECT_EQ(whole.result, 1);
+    EXPECT_EQ(whole.record.status, ST_OK);
+    const Outcome pieces = in_pieces("csv", agd66_to_gda94, lines);
+    EXPECT_TRUE(whole.output == pieces.output);
+    EXPECT_TRUE(whole.log == pieces.log);
+}
+
+}  // namespace

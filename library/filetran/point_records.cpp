@@ -3,10 +3,9 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 #include <condition_variable>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -38,11 +37,9 @@ constexpr const char* kParameterNote = "NOTE: A 7-Parameter transformation has b
 constexpr std::size_t kQuotedLength = 149;
 
 // Records read at a time: a few hundred kilobytes of lines, few enough
-// hand-overs that they cost nothing beside the records.
+// turns that they cost nothing beside the records.  A file of no more
+// records is done on the engine's thread alone.
 constexpr std::size_t kBatchRecords = 4096;
-// A batch shorter than this (a short file, the end of a long one) is not
-// worth handing over.
-constexpr std::size_t kSmallestSharedBatch = 512;
 
 std::string quoted_record(std::string_view line) {
     if (line.size() <= kQuotedLength + 1) return std::string(line);
@@ -72,27 +69,6 @@ struct RecordBatch {
     }
 };
 
-// Reads up to kBatchRecords records into `batch`, publishing the progress
-// of the reading (of an input of `length` bytes) as it goes; false when the
-// input had none left.
-bool read_batch(LineReader& lines, const RecordFamily& family, RecordBatch& batch, std::string& record,
-                std::string& quote, GridState& state, std::int64_t length) {
-    batch.text.clear();
-    batch.ends.clear();
-    batch.long_lines.clear();
-    while (batch.size() < kBatchRecords) {
-        quote.clear();
-        const bool read = family.csv_fields ? read_csv_line(lines, record, quote)
-                                            : lines.read_record(record, family.line_limit);
-        if (!read) break;
-        if (!quote.empty()) batch.long_lines.emplace_back(batch.size(), quote);
-        batch.text += record;
-        batch.ends.push_back(batch.text.size());
-        publish_progress(state, lines.consumed(), length);
-    }
-    return batch.size() > 0;
-}
-
 // What a record's reader is given: text records end at their first NUL.
 std::string_view reader_line(std::string_view record, const RecordFamily& family) {
     return family.transforms_outside_grid ? record.substr(0, record.find('\0')) : record;
@@ -103,27 +79,24 @@ struct Failure {
     std::int32_t status;
 };
 
-// What one thread made of its part of a batch: the lines it wrote and the
-// records that failed.
-struct LaneOutput {
-    std::string text;
-    std::vector<Failure> failures;
-};
+// What a thread writes as it goes starts on a cache line of its own, so
+// that the other thread, working beside it, does not take the line from
+// under it at every record.
+constexpr std::size_t kCacheLine = 64;
 
-// The writers' sink of a lane: the text of the batch in hand.
+// The writers' sink of a lane: the text of its batch.
 class LaneText final : public TextSink {
 public:
-    void write(std::string_view text) override { target_->append(text); }
-    void aim_at(std::string& target) { target_ = &target; }
+    void write(std::string_view text) override { text_.append(text); }
+    const std::string& text() const { return text_; }
+    void clear() { text_.clear(); }
 
 private:
-    std::string* target_ = nullptr;
+    std::string text_;
 };
 
 // What a thread's points write in the grid as they go: a copy of the grid
-// record (its working values) and the sub-grids of its last point.  Each
-// thread has its own, in memory of its own, so that neither writes where
-// the other reads.
+// record (its working values) and the sub-grids of its last point.
 struct CursorValues {
     explicit CursorValues(const GridCursor& from)
         : has_grid(from.record != nullptr),
@@ -137,105 +110,32 @@ struct CursorValues {
     std::vector<int> last_sub_grid_path;
 };
 
-// One thread's way through its parts of the batches: a run on `record`
-// with cursor values of its own.
-struct Lane {
-    Lane(const PointFileRun& own, FileTranRecord& record)
-        : values(own.cursor), run(own.grid, values.cursor(own.grid), record, own.output, sink, own.output_type) {}
+// One thread's way through the file: the batch it read, and a run of its
+// own on a copy of the caller's record (whose counts and status the thread
+// hands on when it writes the batch) with cursor values of its own.
+struct alignas(kCacheLine) Lane {
+    explicit Lane(const PointFileRun& own)
+        : record(own.record),
+          values(own.cursor),
+          run(own.grid, values.cursor(own.grid), record, own.output, text, own.output_type) {}
 
-    void transform(const RecordBatch& batch, std::size_t from, std::size_t to, const RecordFamily& family,
-                   LaneOutput& out) {
-        out.text.clear();
-        out.failures.clear();
-        sink.aim_at(out.text);
-        for (std::size_t i = from; i < to; ++i) {
-            run.point.datum = run.record.input_datum;
-            if (family.read(run, reader_line(batch.record(i), family)) != 0) continue;
-            out.failures.push_back({i, run.record.status});
-        }
-    }
-
-    CursorValues values;
-    LaneText sink;
-    PointFileRun run;
-};
-
-// The helper thread's lane, on a copy of the record whose counts join the
-// run's at the end.
-struct HelperLane {
-    explicit HelperLane(const PointFileRun& own) : record(own.record), lane(own, record) {
+    void transform(const RecordFamily& family) {
+        text.clear();
+        failures.clear();
         record.points_read = record.points_transformed = record.points_transformed_grid = 0;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            run.point.datum = record.input_datum;
+            if (family.read(run, reader_line(batch.record(i), family)) != 0) continue;
+            failures.push_back({i, record.status});
+        }
     }
 
-    void add_counts_to(FileTranRecord& total) const {
-        total.points_read += record.points_read;
-        total.points_transformed += record.points_transformed;
-        total.points_transformed_grid += record.points_transformed_grid;
-    }
-
+    RecordBatch batch;
     FileTranRecord record;
-    Lane lane;
-};
-
-// A second thread that runs one job at a time for the engine's thread.
-class Helper {
-public:
-    Helper() : thread_([this] { serve(); }) {}
-    ~Helper() {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();  // after the job in hand, if any
-    }
-    Helper(const Helper&) = delete;
-    Helper& operator=(const Helper&) = delete;
-
-    void start(std::function<void()> job) {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            job_ = std::move(job);
-            busy_ = true;
-        }
-        changed_.notify_all();
-    }
-
-    // Waits for the job to end; what it threw is thrown here.
-    void wait() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return !busy_; });
-        if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-    }
-
-private:
-    void serve() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
-            changed_.wait(lock, [this] { return busy_ || stopping_; });
-            if (!busy_) return;
-            std::function<void()> job = std::move(job_);
-            lock.unlock();
-            std::exception_ptr failure;
-            try {
-                job();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            lock.lock();
-            failure_ = failure;
-            busy_ = false;
-            changed_.notify_all();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::function<void()> job_;
-    std::exception_ptr failure_;
-    bool busy_ = false;
-    bool stopping_ = false;
-    std::thread thread_;  // last: it starts once the rest exists
+    CursorValues values;
+    LaneText text;
+    std::vector<Failure> failures;
+    PointFileRun run;
 };
 
 // True when the process may run on more than one processor.
@@ -246,115 +146,169 @@ bool has_second_processor() {
     return CPU_COUNT(&allowed) > 1;
 }
 
-// The log entries of the failed records of one part of a batch, in order.
-void report_failures(RunLog& log, FileTranRecord& record, const RecordBatch& batch, const LaneOutput& out,
-                     const RecordFamily& family) {
-    for (const Failure& failure : out.failures) {
-        record.status = failure.status;
-        const std::string quote = quoted_record(batch.quote_source(failure.record));
-        if (!family.transforms_outside_grid) {
-            log.report_record(quote.c_str());
-            continue;
+// The records of one file, read, transformed and written by one or two
+// threads.  Each thread reads a batch in its turn, transforms it, and
+// writes its lines and log entries in its turn, in the order the batches
+// were read; reading and writing are one thread's at a time.
+class RecordRun {
+public:
+    RecordRun(PointFileRun& run, LineReader& lines, std::int64_t length, const RecordFamily& family, RunLog& log)
+        : run_(run), lines_(lines), length_(length), family_(family), log_(log) {}
+
+    // Reads the lane's next batch; false, with the input over, when there
+    // is none.  Its number is its place in the output.
+    bool read(Lane& lane, std::uint64_t& number) {
+        const std::lock_guard<std::mutex> lock(reading_);
+        if (input_over_ || stopped()) return false;
+        RecordBatch& batch = lane.batch;
+        batch.text.clear();
+        batch.ends.clear();
+        batch.long_lines.clear();
+        while (batch.size() < kBatchRecords) {
+            quote_.clear();
+            const bool read = family_.csv_fields ? read_csv_line(lines_, record_, quote_)
+                                                 : lines_.read_record(record_, family_.line_limit);
+            if (!read) {
+                input_over_ = true;
+                break;
+            }
+            if (!quote_.empty()) batch.long_lines.emplace_back(batch.size(), quote_);
+            batch.text += record_;
+            batch.ends.push_back(batch.text.size());
+            publish_progress(run_.grid, lines_.consumed(), length_);
         }
-        if (reader_line(batch.record(failure.record), family) != "\n") log.report_record(quote.c_str());
-        if (failure.status == ST_OUTSIDE_GRID) log.write(kParameterNote);
+        number = batches_read_++;
+        return batch.size() > 0;
     }
-}
 
-using Clock = std::chrono::steady_clock;
+    // True when the input ended within the batches read so far.
+    bool input_over() {
+        const std::lock_guard<std::mutex> lock(reading_);
+        return input_over_;
+    }
 
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+    // Waits for the turn of batch `number`, then writes the lane's lines
+    // and log entries and adds its counts; the record keeps the status of
+    // the last record written.
+    void write(Lane& lane, std::uint64_t number) {
+        std::unique_lock<std::mutex> lock(writing_);
+        turn_.wait(lock, [&] { return batches_written_ == number || stopped(); });
+        if (stopped()) return;
+        run_.output.write(lane.text.text());
+        FileTranRecord& total = run_.record;
+        for (const Failure& failure : lane.failures) report(lane.batch, failure);
+        total.points_read += lane.record.points_read;
+        total.points_transformed += lane.record.points_transformed;
+        total.points_transformed_grid += lane.record.points_transformed_grid;
+        total.status = lane.record.status;
+        last_writer_ = &lane;
+        ++batches_written_;
+        lock.unlock();
+        turn_.notify_all();
+    }
 
-// How many records of a batch of `size` the helper takes, so that both
-// threads end together: the helper's records at its pace against the
-// engine thread's records at its pace plus its reading and writing.
-std::size_t helper_part(std::size_t size, double helper_per_record, double own_per_record, double own_other) {
-    const double n = static_cast<double>(size);
-    double part = n / 2;
-    if (helper_per_record > 0.0 && own_per_record > 0.0)
-        part = (n * own_per_record + own_other) / (helper_per_record + own_per_record);
-    return static_cast<std::size_t>(std::clamp(part, n / 4, n * 7 / 8));
-}
+    // Every batch the lane can read, until the input ends.
+    void work(Lane& lane) {
+        std::uint64_t number = 0;
+        while (read(lane, number)) {
+            lane.transform(family_);
+            write(lane, number);
+        }
+    }
+
+    // Stops both threads at their next turn, after a failure in one.
+    void stop() {
+        stopped_.store(true);
+        {
+            const std::lock_guard<std::mutex> lock(writing_);  // no waiter misses the news
+        }
+        turn_.notify_all();
+    }
+
+    // The lane that wrote the last batch; null before any was written.
+    const Lane* last_writer() const { return last_writer_; }
+
+private:
+    bool stopped() const { return stopped_.load(); }
+
+    // The log entry of a failed record, as the loop on one thread writes it.
+    void report(const RecordBatch& batch, const Failure& failure) {
+        run_.record.status = failure.status;
+        const std::string quote = quoted_record(batch.quote_source(failure.record));
+        if (!family_.transforms_outside_grid) {
+            log_.report_record(quote.c_str());
+            return;
+        }
+        if (reader_line(batch.record(failure.record), family_) != "\n") log_.report_record(quote.c_str());
+        if (failure.status == ST_OUTSIDE_GRID) log_.write(kParameterNote);
+    }
+
+    PointFileRun& run_;
+    LineReader& lines_;
+    const std::int64_t length_;
+    const RecordFamily& family_;
+    RunLog& log_;
+
+    std::mutex reading_;
+    std::string record_, quote_;
+    bool input_over_ = false;
+    std::uint64_t batches_read_ = 0;
+
+    std::mutex writing_;
+    std::condition_variable turn_;
+    std::uint64_t batches_written_ = 0;
+    const Lane* last_writer_ = nullptr;
+    std::atomic<bool> stopped_{false};
+};
 
 }  // namespace
 
 void read_point_records(PointFileRun& run, LineReader& lines, std::int64_t length, const RecordFamily& family,
                         RunLog& log) {
-    Lane own(run, run.record);
-    LaneOutput own_out;
-    // Two batches: the helper works on one while the next is read.
-    RecordBatch batches[2];
-    LaneOutput helper_out[2];
-    std::size_t splits[2] = {0, 0};
-    std::string record, quote;
-    bool may_share = has_second_processor() && can_threads_share_grid(run.grid);
-    std::unique_ptr<HelperLane> helper_lane;
-    std::unique_ptr<Helper> helper;  // after what its jobs use: it ends first
-    // Seconds per record of each thread, and the engine thread's reading
-    // and writing per batch, from the batch before.
-    double helper_per_record = 0.0, own_per_record = 0.0, own_other = 0.0;
-    double helper_seconds = 0.0;
+    RecordRun records(run, lines, length, family, log);
+    const auto own = std::make_unique<Lane>(run);
+    std::uint64_t first = 0;
+    if (!records.read(*own, first)) return;
 
-    // Hands the first part of batch b to the helper, when it is worth it.
-    auto share = [&](int b) {
-        RecordBatch& batch = batches[b];
-        splits[b] = 0;
-        if (!may_share || batch.size() < kSmallestSharedBatch) return;
-        if (!helper) {
-            try {
-                helper_lane = std::make_unique<HelperLane>(run);
-                helper = std::make_unique<Helper>();
-            } catch (const std::system_error&) {
-                may_share = false;  // no thread to be had: the engine's thread does it all
-                return;
-            }
+    // A file longer than a batch goes on with a helper thread, where the
+    // machine has a processor for it and the grid can be read by two.
+    std::unique_ptr<Lane> helper_lane;
+    std::exception_ptr helper_failure;
+    std::thread helper;
+    if (!records.input_over() && has_second_processor() && can_threads_share_grid(run.grid)) {
+        try {
+            helper_lane = std::make_unique<Lane>(run);
+            helper = std::thread([&records, &helper_lane, &helper_failure] {
+                try {
+                    records.work(*helper_lane);
+                } catch (...) {
+                    helper_failure = std::current_exception();
+                    records.stop();
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the engine's thread does it all.
         }
-        const std::size_t split = helper_part(batch.size(), helper_per_record, own_per_record, own_other);
-        splits[b] = split;
-        helper->start([&, b, split] {
-            const Clock::time_point started = Clock::now();
-            helper_lane->lane.transform(batches[b], 0, split, family, helper_out[b]);
-            helper_seconds = seconds_since(started);
-        });
-    };
-
-    int b = 0;
-    bool more = read_batch(lines, family, batches[b], record, quote, run.grid, length);
-    if (more) share(b);
-    while (more) {
-        RecordBatch& batch = batches[b];
-        const std::size_t split = splits[b];
-        Clock::time_point started = Clock::now();
-        own.transform(batch, split, batch.size(), family, own_out);
-        const double own_seconds = seconds_since(started);
-
-        started = Clock::now();
-        more = read_batch(lines, family, batches[b ^ 1], record, quote, run.grid, length);
-        double other_seconds = seconds_since(started);
-        if (split > 0) helper->wait();
-        if (split > 0 && batch.size() > split) {
-            helper_per_record = helper_seconds / static_cast<double>(split);
-            own_per_record = own_seconds / static_cast<double>(batch.size() - split);
-        }
-        if (more) share(b ^ 1);
-
-        // The lines, then the log entries, in the order of the records; the
-        // record keeps the status of the last one.
-        started = Clock::now();
-        const std::int32_t last_status = run.record.status;
-        if (split > 0) run.output.write(helper_out[b].text);
-        run.output.write(own_out.text);
-        if (split > 0) report_failures(log, run.record, batch, helper_out[b], family);
-        report_failures(log, run.record, batch, own_out, family);
-        run.record.status = last_status;
-        other_seconds += seconds_since(started);
-        own_other = other_seconds;
-        b ^= 1;
     }
-    if (helper_lane) helper_lane->add_counts_to(run.record);
-    // The grid is left as the engine thread's last point left it.
-    if (run.cursor.record != nullptr) *run.cursor.record = own.values.work;
-    *run.cursor.last_sub_grid_path = own.values.last_sub_grid_path;
+
+    try {
+        own->transform(family);
+        records.write(*own, first);
+        records.work(*own);
+    } catch (...) {
+        records.stop();
+        if (helper.joinable()) helper.join();
+        throw;
+    }
+    if (helper.joinable()) helper.join();
+    if (helper_failure) std::rethrow_exception(helper_failure);
+
+    // The grid is left as the last point written left it, as after a run
+    // on one thread.
+    if (const Lane* last = records.last_writer()) {
+        if (run.cursor.record != nullptr) *run.cursor.record = last->values.work;
+        *run.cursor.last_sub_grid_path = last->values.last_sub_grid_path;
+    }
 }
 
 }  // namespace meltro

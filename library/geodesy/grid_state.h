@@ -68,7 +68,9 @@ struct GridState {
 
     // Percent of the current long operation (grid export, file
     // transformation) done; read by another thread while a worker runs.
-    std::atomic<double> progress{0.0};
+    // On a cache line of its own: the engine's thread writes it for every
+    // record, while a helper thread reads the fields above for every point.
+    alignas(64) std::atomic<double> progress{0.0};
     // Bytes of the current input file consumed.
     std::atomic<std::int32_t> input_offset{0};
     // Header switch of the file engine: 1 header, 2 one empty line, else none.

@@ -23,7 +23,7 @@ using meltro::test::FileTranRun;
 
 // Several batches of the engine (4,096 records) and a part of one.
 constexpr int kRecords = 3 * 4096 + 777;
-// Pieces of the reference: below the smallest batch the engine shares.
+// Pieces of the reference: short enough for the engine's thread alone.
 constexpr int kPieceRecords = 400;
 
 // Lines of a CSV points file in decimal degrees, the kinds mixed.

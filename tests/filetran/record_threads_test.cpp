@@ -80,6 +80,31 @@ std::vector<std::string> mixed_lines() {
     return lines;
 }
 
+// Lines of a man file: 45 fields, the position as "d m s" in fields 37
+// (south) and 38, every 37th record with a latitude that is no number.
+std::vector<std::string> man_lines() {
+    std::mt19937 random(19940101);
+    std::uniform_int_distribution<int> degrees_south(12, 38), degrees_east(116, 151), minutes(0, 59);
+    std::uniform_real_distribution<double> seconds(0.0, 59.9999);
+    auto angle = [&](int degrees) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%d %d %.4f", degrees, minutes(random), seconds(random));
+        return std::string(text);
+    };
+    std::vector<std::string> lines;
+    for (int i = 0; i < kRecords; ++i) {
+        std::string line;
+        for (int field = 1; field <= 45; ++field) {
+            if (field > 1) line += ',';
+            if (field == 37) line += i % 37 == 5 ? std::string("south") : angle(degrees_south(random));
+            else if (field == 38) line += angle(degrees_east(random));
+            else line.append("F").append(std::to_string(field)).append(".").append(std::to_string(i));
+        }
+        lines.push_back(line + "\n");
+    }
+    return lines;
+}
+
 std::string joined(const std::vector<std::string>& lines, std::size_t from, std::size_t to) {
     std::string text;
     for (std::size_t i = from; i < to; ++i) text += lines[i];
@@ -94,8 +119,9 @@ struct Outcome {
 
 using Settings = void (*)(FileTranRun&);
 
-Outcome whole_file(const std::string& output_type, Settings settings, const std::vector<std::string>& lines) {
-    FileTranRun run("csv", output_type);
+Outcome whole_file(const std::string& output_type, Settings settings, const std::vector<std::string>& lines,
+                   const std::string& input_type = "csv") {
+    FileTranRun run(input_type, output_type);
     settings(run);
     Outcome whole;
     whole.result = run.run(joined(lines, 0, lines.size()));
@@ -105,8 +131,9 @@ Outcome whole_file(const std::string& output_type, Settings settings, const std:
     return whole;
 }
 
-Outcome in_pieces(const std::string& output_type, Settings settings, const std::vector<std::string>& lines) {
-    FileTranRun run("csv", output_type);
+Outcome in_pieces(const std::string& output_type, Settings settings, const std::vector<std::string>& lines,
+                  const std::string& input_type = "csv") {
+    FileTranRun run(input_type, output_type);
     settings(run);
     Outcome pieces;
     pieces.result = 1;
@@ -189,6 +216,21 @@ TEST(RecordThreads, ALongFileWritesWhatItsRecordsWriteOneAfterAnother) {
     const Outcome pieces = in_pieces("csv", agd66_to_gda94, lines);
     EXPECT_TRUE(whole.output == pieces.output);
     EXPECT_TRUE(whole.log == pieces.log);
+}
+
+TEST(RecordThreads, ALongManFileWritesWhatItsRecordsWriteOneAfterAnother) {
+    const std::vector<std::string> lines = man_lines();
+    const Outcome whole = whole_file("man", agd66_to_gda94, lines, "man");
+    const Outcome pieces = in_pieces("man", agd66_to_gda94, lines, "man");
+    EXPECT_EQ(whole.result, 1);
+    EXPECT_EQ(whole.record.points_read, pieces.record.points_read);
+    EXPECT_EQ(whole.record.points_transformed, pieces.record.points_transformed);
+    EXPECT_GT(whole.record.points_transformed, kRecords * 9 / 10);
+    EXPECT_LT(whole.record.points_transformed, kRecords);
+    EXPECT_EQ(whole.record.status, pieces.record.status);
+    EXPECT_TRUE(whole.output == pieces.output);
+    EXPECT_TRUE(whole.log == pieces.log);
+    EXPECT_NE(whole.log.find("F1.5,F2.5,"), std::string::npos);  // the log quotes the record's start
 }
 
 }  // namespace

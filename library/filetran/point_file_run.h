@@ -18,8 +18,8 @@ struct PointFileRun {
         : grid(grid_state), cursor(own_cursor(grid_state)), record(file_record), output(output_file),
           sink(output_file), output_type(type) {}
 
-    // A run of part of the records on a helper thread: its own grid
-    // cursor, record and sink.
+    // The run of one thread of the record loop: its own grid cursor,
+    // record and sink.
     PointFileRun(GridState& grid_state, GridCursor grid_cursor, FileTranRecord& file_record,
                  OutputFile& output_file, TextSink& line_sink, FileType type)
         : grid(grid_state), cursor(grid_cursor), record(file_record), output(output_file), sink(line_sink),

@@ -68,8 +68,9 @@ struct GridState {
 
     // Percent of the current long operation (grid export, file
     // transformation) done; read by another thread while a worker runs.
-    // On a cache line of its own: the engine's thread writes it for every
-    // record, while a helper thread reads the fields above for every point.
+    // On a cache line of its own: the thread reading a points file writes
+    // it for every record, while another reads the fields above for every
+    // point.
     alignas(64) std::atomic<double> progress{0.0};
     // Bytes of the current input file consumed.
     std::atomic<std::int32_t> input_offset{0};
@@ -81,9 +82,9 @@ struct GridState {
 // interpolation write their working values (work_latitude, sub_grid_index,
 // position_case, ...) into a grid record and remember the sub-grids chosen
 // for the thread's last point; the sub-grids, their index and the held
-// file are only read.  The engine's own thread works in the module's
-// record; a helper thread of the file engine in a copy of it, so that two
-// threads can transform points through one grid at once.
+// file are only read.  The point functions work in the module's record;
+// each thread of the file engine in a copy of its own, so that two threads
+// can transform points through one grid at once.
 struct GridCursor {
     GridState* state = nullptr;
     GridFileRecord* record = nullptr;  // null when no grid is open

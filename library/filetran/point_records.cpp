@@ -1,6 +1,8 @@
 #include "filetran/point_records.h"
 
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -276,8 +278,13 @@ void read_point_records(PointFileRun& run, LineReader& lines, std::int64_t lengt
     std::exception_ptr helper_failure;
     std::thread helper;
     if (!records.input_over() && has_second_processor() && can_threads_share_grid(run.grid)) {
+        helper_lane = std::make_unique<Lane>(run);
+        // The helper takes no signals: they stay with the caller's threads,
+        // which are the ones that expect them.
+        sigset_t all, callers;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &callers);
         try {
-            helper_lane = std::make_unique<Lane>(run);
             helper = std::thread([&records, &helper_lane, &helper_failure] {
                 try {
                     records.work(*helper_lane);
@@ -289,6 +296,7 @@ void read_point_records(PointFileRun& run, LineReader& lines, std::int64_t lengt
         } catch (const std::system_error&) {
             // No thread to be had: the engine's thread does it all.
         }
+        pthread_sigmask(SIG_SETMASK, &callers, nullptr);
     }
 
     try {

@@ -9,8 +9,15 @@
 // record, a NUL byte, and a last line that fails or not.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -231,6 +238,52 @@ TEST(RecordThreads, ALongManFileWritesWhatItsRecordsWriteOneAfterAnother) {
     EXPECT_TRUE(whole.output == pieces.output);
     EXPECT_TRUE(whole.log == pieces.log);
     EXPECT_NE(whole.log.find("F1.5,F2.5,"), std::string::npos);  // the log quotes the record's start
+}
+
+// The signals a thread of this program blocks, from the kernel's account
+// of it; empty when the thread has ended.
+std::string blocked_signals(const std::filesystem::path& task) {
+    std::ifstream status(task / "status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("SigBlk:", 0) == 0) return line.substr(line.find_first_not_of(" \t", 7));
+    return {};
+}
+
+// The engine's helper thread takes no signals: a signal sent to the
+// program while a long file is transformed reaches one of the caller's
+// threads, which are the ones that expect it.
+TEST(RecordThreads, TheHelperThreadBlocksEverySignal) {
+    FileTranRun run("csv", "csv");
+    std::vector<std::string> lines = mixed_lines();
+    for (int copy = 0; copy < 8; ++copy) lines.insert(lines.end(), lines.begin(), lines.begin() + kRecords - 1);
+    meltro::test::write_file(run.input_path(), joined(lines, 0, lines.size()));
+
+    const std::string own_task = std::to_string(::gettid());
+    std::vector<std::string> helper_masks;
+    MELTRO_SetByteOffset();
+    std::thread watcher([&] {
+        const std::string watcher_task = std::to_string(::gettid());
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (helper_masks.empty() && std::chrono::steady_clock::now() < give_up) {
+            for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+                const std::string name = task.path().filename().string();
+                if (name == own_task || name == watcher_task) continue;
+                if (const std::string mask = blocked_signals(task.path()); !mask.empty()) helper_masks.push_back(mask);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+    EXPECT_EQ(run.run_again(), 1);
+    watcher.join();
+    ASSERT_FALSE(helper_masks.empty()) << "no helper thread was seen";
+    for (const std::string& mask : helper_masks) {
+        // SIGINT, SIGTERM and SIGUSR1 among them (bits 1, 14 and 9 from 0).
+        const unsigned long long bits = std::stoull(mask, nullptr, 16);
+        EXPECT_NE(bits & (1ull << (SIGINT - 1)), 0u) << mask;
+        EXPECT_NE(bits & (1ull << (SIGTERM - 1)), 0u) << mask;
+        EXPECT_NE(bits & (1ull << (SIGUSR1 - 1)), 0u) << mask;
+    }
 }
 
 }  // namespace

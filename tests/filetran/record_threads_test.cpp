@@ -1,9 +1,9 @@
-// A long points file is transformed in batches, the first part of each on a
-// helper thread: what it writes must be what the same records give when
-// transformed one after another.  The reference is the file cut into pieces
-// shorter than a batch that is ever shared, each piece a run of its own on
-// the engine's thread alone: the outputs and the logs of the pieces, joined
-// in order, and their counts, added, are those of the whole file.  The
+// A long points file is transformed in batches, shared between the
+// engine's thread and a helper: what it writes must be what the same
+// records give when transformed one after another.  The reference is the
+// file cut into pieces no longer than a batch, each piece a run of its own
+// on the engine's thread alone: the outputs and the logs of the pieces,
+// joined in order, and their counts, added, are those of the whole file.  The
 // records are of every kind a run meets: points inside and outside the
 // grid, records that fail in each way, blank lines, lines far longer than a
 // record, a NUL byte, and a last line that fails or not.
@@ -17,8 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "file_tran_run.h"

@@ -22,14 +22,6 @@ using namespace meltro::test;
 
 const std::string kSamples = MELTRO_SAMPLES_DIR;
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-}
-
 std::string trimmed(std::string text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};

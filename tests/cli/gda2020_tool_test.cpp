@@ -29,14 +29,6 @@ using namespace meltro::test;
 const std::string kSamples = MELTRO_SAMPLES_DIR;
 const char* const kNational = "A66_National_13_09_01.gsb";
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-}
-
 // The line of the output that starts with `label`, without the label.
 std::string line_after(const std::string& out, const std::string& label) {
     for (const std::string& line : lines_of(out))

@@ -63,18 +63,6 @@ std::string records_after_header(const std::string& output) {
     return output.substr(rule + std::string(kClosingRule).size());
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return lines;
-}
-
 std::string sample(const std::string& name) {
     const std::filesystem::path path = std::filesystem::path(MELTRO_SOURCE_DIR) / "data" / "samples" / name;
     EXPECT_TRUE(std::filesystem::exists(path)) << path;

@@ -86,9 +86,6 @@ std::string c_format(const char* format, Values... values) {
 // characters, then its line end.
 std::string log_quote(const std::string& line);
 
-// The lines of a text, without their line ends.
-std::vector<std::string> lines_of(const std::string& text);
-
 // The contents of a sample points file of data/samples.
 std::string sample(const std::string& name);
 

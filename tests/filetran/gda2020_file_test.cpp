@@ -36,6 +36,13 @@ constexpr double kDegrees = 1e-9;
 // millimetre of the printing.
 constexpr double kMetres = 0.0015;
 
+// A test's name from a text: letters and digits kept, the rest "_".
+std::string test_name(std::string text) {
+    for (char& c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return text;
+}
+
 // A mark on AGD66, in decimal degrees.
 struct Mark {
     const char* id;
@@ -121,6 +128,12 @@ std::vector<std::string> fields_of(const std::string& line) {
 
 double number(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
+// A position as the engine reads it back from a CSV line this test wrote.
+ref::Geographic as_printed(const ref::Geographic& g) {
+    const std::vector<std::string> fields = fields_of(csv_line("X", g));
+    return {number(fields[1]), number(fields[2])};
+}
+
 // The output lines of a CSV run, one per mark.
 std::vector<std::vector<std::string>> csv_records(const FileTranRun& run) {
     std::vector<std::vector<std::string>> records;
@@ -204,9 +217,7 @@ TEST(Gda2020Files, Gda2020ToAgdAgreesWithTheIndependentValues) {
     const auto records = csv_records(run);
     ASSERT_EQ(records.size(), std::size(kMarks));
     for (std::size_t i = 0; i < records.size(); ++i) {
-        // The printed input, as the engine reads it.
-        const ref::Geographic read{number(fields_of(csv_line("X", given[i]))[1]),
-                                   number(fields_of(csv_line("X", given[i]))[2])};
+        const ref::Geographic read = as_printed(given[i]);
         const ref::Geographic expected = agd66_of(ref::gda2020_to_gda94(read), kMarks[i].inside_grid);
         EXPECT_NEAR(number(records[i][1]), expected.latitude, kDegrees) << kMarks[i].id;
         EXPECT_NEAR(number(records[i][2]), expected.longitude, kDegrees) << kMarks[i].id;
@@ -231,8 +242,7 @@ TEST(Gda2020Files, Gda94AndGda2020AreTheSimilarityBothWays) {
         const auto records = csv_records(run);
         ASSERT_EQ(records.size(), std::size(kMarks));
         for (std::size_t i = 0; i < records.size(); ++i) {
-            const ref::Geographic read{number(fields_of(csv_line("X", given[i]))[1]),
-                                       number(fields_of(csv_line("X", given[i]))[2])};
+            const ref::Geographic read = as_printed(given[i]);
             const ref::Geographic expected = forward ? ref::gda94_to_gda2020(read) : ref::gda2020_to_gda94(read);
             EXPECT_NEAR(number(records[i][1]), expected.latitude, kDegrees) << kMarks[i].id;
             EXPECT_NEAR(number(records[i][2]), expected.longitude, kDegrees) << kMarks[i].id;
@@ -483,12 +493,7 @@ TEST_P(Gda2020Sample, GoesToGda2020AndBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, Gda2020Sample, testing::ValuesIn(kSamples),
-                         [](const testing::TestParamInfo<Sample>& info) {
-                             std::string name = info.param.file;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+                         [](const testing::TestParamInfo<Sample>& info) { return test_name(info.param.file); });
 
 // The GDA2020 positions of a map grid sample lie 1.4 to 1.9 m from the
 // GDA94 ones: the step was applied, once.
@@ -564,12 +569,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"  DATA IN GDA ON GDA20        ", "   GDA20   ", "from AGD84 to GDA20 using the\n"}},
         LabelCase{"man", "man", "man", 0, 2, false, 0, sample_text("control_marks_agd66.man"), {",    56,GDA2020 "}},
         LabelCase{"res map grid", "res", "res", 0, 2, false, 56, sample_text("adjustment_agd66_geographic.res"), {"A56"}}),
-    [](const testing::TestParamInfo<LabelCase>& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+    [](const testing::TestParamInfo<LabelCase>& info) { return test_name(info.param.name); });
 
 // A KIF file labelled GDA2020 is read for a caller who says GDA94, and one
 // labelled GDA94 for a caller who says GDA2020: labels are not the datum.

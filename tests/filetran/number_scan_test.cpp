@@ -21,6 +21,16 @@ namespace {
     return ::testing::AssertionFailure() << std::hexfloat << a << " vs " << b;
 }
 
+// read_decimal takes the characters strtod takes and gives its value.
+void expect_read_as_strtod_reads(const std::string& text) {
+    char* end = nullptr;
+    const double expected = std::strtod(text.c_str(), &end);
+    std::size_t used = 0;
+    const double value = meltro::read_decimal(text, used);
+    ASSERT_EQ(used, static_cast<std::size_t>(end - text.c_str())) << '"' << text << '"';
+    ASSERT_TRUE(SameDouble(value, expected)) << '"' << text << '"';
+}
+
 // Texts built from the pieces numbers are made of, and of the things that
 // end them.
 std::string number_like_text(std::mt19937_64& random) {
@@ -37,12 +47,7 @@ TEST(ReadDecimal, TakesWhatStrtodTakes) {
     std::mt19937_64 random(1966);
     for (int i = 0; i < 200000; ++i) {
         const std::string text = number_like_text(random);
-        char* end = nullptr;
-        const double expected = std::strtod(text.c_str(), &end);
-        std::size_t used = 0;
-        const double value = meltro::read_decimal(text, used);
-        ASSERT_EQ(used, static_cast<std::size_t>(end - text.c_str())) << '"' << text << '"';
-        ASSERT_TRUE(SameDouble(value, expected)) << '"' << text << '"';
+        ASSERT_NO_FATAL_FAILURE(expect_read_as_strtod_reads(text));
     }
 }
 
@@ -59,12 +64,7 @@ TEST(ReadDecimal, PlainDecimalsOfEveryLengthAreReadAsStrtodReadsThem) {
         if (decimals > 0 || random() % 4 == 0) text += '.';
         for (int d = 0; d < decimals; ++d) text += static_cast<char>('0' + random() % 10);
         text += random() % 2 ? "," : "";
-        char* end = nullptr;
-        const double expected = std::strtod(text.c_str(), &end);
-        std::size_t used = 0;
-        const double value = meltro::read_decimal(text, used);
-        ASSERT_EQ(used, static_cast<std::size_t>(end - text.c_str())) << '"' << text << '"';
-        ASSERT_TRUE(SameDouble(value, expected)) << '"' << text << '"';
+        ASSERT_NO_FATAL_FAILURE(expect_read_as_strtod_reads(text));
     }
 }
 
@@ -78,12 +78,7 @@ TEST(ReadDecimal, ARunOfDigitsEndsAtItsFirstOtherCharacterWhereverItFalls) {
         for (std::size_t at = 1; at < digits.size(); ++at) {
             std::string text = digits;
             text[at] = stop;
-            char* end = nullptr;
-            const double expected = std::strtod(text.c_str(), &end);
-            std::size_t used = 0;
-            const double value = meltro::read_decimal(text, used);
-            ASSERT_EQ(used, static_cast<std::size_t>(end - text.c_str())) << '"' << text << '"';
-            ASSERT_TRUE(SameDouble(value, expected)) << '"' << text << '"';
+            ASSERT_NO_FATAL_FAILURE(expect_read_as_strtod_reads(text));
             // The view cut at the same place, with digits beyond it.
             std::string_view cut = digits;
             cut = cut.substr(0, at);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace meltro::test {
 
@@ -26,6 +27,9 @@ private:
 
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, const std::string& contents);
+
+// The lines of a text, without their line ends.
+std::vector<std::string> lines_of(const std::string& text);
 
 // The path of a real grid in the shared grids folder. Fails the calling test
 // (and throws) when the file is missing, so that such a test never passes

@@ -124,11 +124,14 @@ int search_down(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids, 
 constexpr double kSquareSize = 3600.0;
 constexpr double kMostSquareRows = 256.0;
 
-// The row (or column) of the squares that holds `value`, which lies within
-// what the squares cover.  Monotonic in `value`, so a range of values maps
-// onto a range of rows.
+// The row (or column) of the squares that holds `value`.  Monotonic in
+// `value`, so a range of values maps onto a range of rows.  A value within
+// what the squares cover gives one of their few hundred rows; a limit on
+// the wrong side of its partner (a corrupt sub-grid) can lie anywhere, and
+// is kept to a row before the first, where its range holds no square.
 std::int64_t square_row(double value, double start, double per_arc_second) {
-    return static_cast<std::int64_t>(std::floor((value - start) * per_arc_second));
+    const double row = std::floor((value - start) * per_arc_second);
+    return static_cast<std::int64_t>(std::clamp(row, -1.0, 4.0 * kMostSquareRows));
 }
 
 // Every top-level sub-grid put into the squares its limits, widened by

@@ -61,6 +61,11 @@ std::vector<Layout> layouts() {
         {"corrupt limit",
          {sub_grid("G", "NONE", 0, 100, 0, 100), sub_grid("H", "NONE", std::nan(""), 100, 100, 200),
           sub_grid("G1", "G", 0, 50, 0, 50)}},
+        // Limits the wrong way round, far beyond the others: a sub-grid that
+        // holds no point and covers no square.
+        {"limits the wrong way round",
+         {sub_grid("R", "NONE", 0, 100, 0, 100), sub_grid("V", "NONE", 0, -1e300, 0, -1e300),
+          sub_grid("R1", "R", 10, 90, 10, 90)}},
     };
 }
 

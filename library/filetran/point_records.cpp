@@ -86,15 +86,37 @@ struct Failure {
 // under it at every record.
 constexpr std::size_t kCacheLine = 64;
 
-// The writers' sink of a lane: the text of its batch.
+struct Lane;
+
+// A batch of records and what became of them: its lines, failures and
+// counts wait in it, once it is transformed, for its turn to be written.
+// Its number is its place in the input.
+struct alignas(kCacheLine) Batch {
+    RecordBatch input;
+    std::uint64_t number = 0;
+    std::string lines;
+    std::vector<Failure> failures;
+    std::int32_t points_read = 0;
+    std::int32_t points_transformed = 0;
+    std::int32_t points_transformed_grid = 0;
+    std::int32_t status = 0;  // of its last record
+    const Lane* transformed_by = nullptr;
+};
+
+// Batches that may be read, transformed or waiting at once.  More than one
+// per thread, so that a thread that finishes a batch before the batches
+// ahead of it are written goes on with the next instead of waiting: the
+// two threads rarely run at quite the same pace.
+constexpr std::size_t kBatchesInHand = 4;
+
+// The writers' sink of a lane: the lines of the batch it is transforming.
 class LaneText final : public TextSink {
 public:
-    void write(std::string_view text) override { text_.append(text); }
-    const std::string& text() const { return text_; }
-    void clear() { text_.clear(); }
+    void write(std::string_view text) override { lines_->append(text); }
+    void set(std::string& lines) { lines_ = &lines; }
 
 private:
-    std::string text_;
+    std::string* lines_ = nullptr;
 };
 
 // What a thread's points write in the grid as they go: a copy of the grid
@@ -112,31 +134,35 @@ struct CursorValues {
     std::vector<int> last_sub_grid_path;
 };
 
-// One thread's way through the file: the batch it read, and a run of its
-// own on a copy of the caller's record (whose counts and status the thread
-// hands on when it writes the batch) with cursor values of its own.
+// One thread's way through the file: a run of its own on a copy of the
+// caller's record (whose counts and status go with each batch) with
+// cursor values of its own.
 struct alignas(kCacheLine) Lane {
     explicit Lane(const PointFileRun& own)
         : record(own.record),
           values(own.cursor),
           run(own.grid, values.cursor(own.grid), record, own.output, text, own.output_type) {}
 
-    void transform(const RecordFamily& family) {
-        text.clear();
-        failures.clear();
+    void transform(const RecordFamily& family, Batch& batch) {
+        batch.lines.clear();
+        batch.failures.clear();
+        text.set(batch.lines);
         record.points_read = record.points_transformed = record.points_transformed_grid = 0;
-        for (std::size_t i = 0; i < batch.size(); ++i) {
+        for (std::size_t i = 0; i < batch.input.size(); ++i) {
             run.point.datum = record.input_datum;
-            if (family.read(run, reader_line(batch.record(i), family)) != 0) continue;
-            failures.push_back({i, record.status});
+            if (family.read(run, reader_line(batch.input.record(i), family)) != 0) continue;
+            batch.failures.push_back({i, record.status});
         }
+        batch.points_read = record.points_read;
+        batch.points_transformed = record.points_transformed;
+        batch.points_transformed_grid = record.points_transformed_grid;
+        batch.status = record.status;
+        batch.transformed_by = this;
     }
 
-    RecordBatch batch;
     FileTranRecord record;
     CursorValues values;
     LaneText text;
-    std::vector<Failure> failures;
     PointFileRun run;
 };
 
@@ -149,38 +175,29 @@ bool has_second_processor() {
 }
 
 // The records of one file, read, transformed and written by one or two
-// threads.  Each thread reads a batch in its turn, transforms it, and
-// writes its lines and log entries in its turn, in the order the batches
-// were read; reading and writing are one thread's at a time.
+// threads.  A thread takes a free batch, reads it in its turn, transforms
+// it and hands it in; whichever thread hands in the batch that is next in
+// the input writes it, and every batch after it that is waiting.  Reading
+// and writing are one thread's at a time.
 class RecordRun {
 public:
     RecordRun(PointFileRun& run, LineReader& lines, std::int64_t length, const RecordFamily& family, RunLog& log)
-        : run_(run), lines_(lines), length_(length), family_(family), log_(log) {}
-
-    // Reads the lane's next batch; false, with the input over, when there
-    // is none.  Its number is its place in the output.
-    bool read(Lane& lane, std::uint64_t& number) {
-        const std::lock_guard<std::mutex> lock(reading_);
-        if (input_over_ || stopped()) return false;
-        RecordBatch& batch = lane.batch;
-        batch.text.clear();
-        batch.ends.clear();
-        batch.long_lines.clear();
-        while (batch.size() < kBatchRecords) {
-            quote_.clear();
-            const bool read = family_.csv_fields ? read_csv_line(lines_, record_, quote_)
-                                                 : lines_.read_record(record_, family_.line_limit);
-            if (!read) {
-                input_over_ = true;
-                break;
-            }
-            if (!quote_.empty()) batch.long_lines.emplace_back(batch.size(), quote_);
-            batch.text += record_;
-            batch.ends.push_back(batch.text.size());
-            publish_progress(run_.grid, lines_.consumed(), length_);
+        : run_(run), lines_(lines), length_(length), family_(family), log_(log) {
+        for (auto& batch : batches_) {
+            batch = std::make_unique<Batch>();
+            free_.push_back(batch.get());
         }
-        number = batches_read_++;
-        return batch.size() > 0;
+    }
+
+    // The next batch of the input, read; null when the input is over or
+    // the run stopped.
+    Batch* next_batch() {
+        Batch* const batch = take_free_batch();
+        if (batch == nullptr) return nullptr;
+        if (read(*batch)) return batch;
+        const std::lock_guard<std::mutex> lock(writing_);
+        free_.push_back(batch);
+        return nullptr;
     }
 
     // True when the input ended within the batches read so far.
@@ -189,32 +206,36 @@ public:
         return input_over_;
     }
 
-    // Waits for the turn of batch `number`, then writes the lane's lines
-    // and log entries and adds its counts; the record keeps the status of
-    // the last record written.
-    void write(Lane& lane, std::uint64_t number) {
+    // Takes a transformed batch in.  Unless another thread is writing, the
+    // batches that are next in the input are written, this one among them
+    // when its turn has come.
+    void hand_in(Batch& batch) {
         std::unique_lock<std::mutex> lock(writing_);
-        turn_.wait(lock, [&] { return batches_written_ == number || stopped(); });
-        if (stopped()) return;
-        run_.output.write(lane.text.text());
-        FileTranRecord& total = run_.record;
-        for (const Failure& failure : lane.failures) report(lane.batch, failure);
-        total.points_read += lane.record.points_read;
-        total.points_transformed += lane.record.points_transformed;
-        total.points_transformed_grid += lane.record.points_transformed_grid;
-        total.status = lane.record.status;
-        last_writer_ = &lane;
-        ++batches_written_;
-        lock.unlock();
-        turn_.notify_all();
+        waiting_.push_back(&batch);
+        if (writer_busy_) return;  // the writer looks again after each batch
+        writer_busy_ = true;
+        while (!stopped()) {
+            const auto next = std::find_if(waiting_.begin(), waiting_.end(),
+                                           [&](const Batch* b) { return b->number == batches_written_; });
+            if (next == waiting_.end()) break;
+            Batch* const turn = *next;
+            waiting_.erase(next);
+            lock.unlock();
+            write(*turn);
+            lock.lock();
+            ++batches_written_;
+            last_transformer_ = turn->transformed_by;
+            free_.push_back(turn);
+            batch_freed_.notify_all();
+        }
+        writer_busy_ = false;
     }
 
     // Every batch the lane can read, until the input ends.
     void work(Lane& lane) {
-        std::uint64_t number = 0;
-        while (read(lane, number)) {
-            lane.transform(family_);
-            write(lane, number);
+        while (Batch* batch = next_batch()) {
+            lane.transform(family_, *batch);
+            hand_in(*batch);
         }
     }
 
@@ -224,14 +245,63 @@ public:
         {
             const std::lock_guard<std::mutex> lock(writing_);  // no waiter misses the news
         }
-        turn_.notify_all();
+        batch_freed_.notify_all();
     }
 
-    // The lane that wrote the last batch; null before any was written.
-    const Lane* last_writer() const { return last_writer_; }
+    // The lane that transformed the last batch written; null before any
+    // was written.
+    const Lane* last_transformer() const { return last_transformer_; }
 
 private:
     bool stopped() const { return stopped_.load(); }
+
+    Batch* take_free_batch() {
+        std::unique_lock<std::mutex> lock(writing_);
+        batch_freed_.wait(lock, [&] { return !free_.empty() || stopped(); });
+        if (stopped()) return nullptr;
+        Batch* const batch = free_.back();  // the one used last, still in the cache
+        free_.pop_back();
+        return batch;
+    }
+
+    // Reads the next records of the input into the batch; false, with the
+    // input over, when there are none.
+    bool read(Batch& batch) {
+        const std::lock_guard<std::mutex> lock(reading_);
+        if (input_over_ || stopped()) return false;
+        RecordBatch& input = batch.input;
+        input.text.clear();
+        input.ends.clear();
+        input.long_lines.clear();
+        while (input.size() < kBatchRecords) {
+            quote_.clear();
+            const bool read = family_.csv_fields ? read_csv_line(lines_, record_, quote_)
+                                                 : lines_.read_record(record_, family_.line_limit);
+            if (!read) {
+                input_over_ = true;
+                break;
+            }
+            if (!quote_.empty()) input.long_lines.emplace_back(input.size(), quote_);
+            input.text += record_;
+            input.ends.push_back(input.text.size());
+            publish_progress(run_.grid, lines_.consumed(), length_);
+        }
+        batch.number = batches_read_++;
+        return input.size() > 0;
+    }
+
+    // Writes a batch's lines and log entries and adds its counts; the
+    // record keeps the status of the last record written.  One thread at
+    // a time, in the order of the input.
+    void write(const Batch& batch) {
+        run_.output.write(batch.lines);
+        FileTranRecord& total = run_.record;
+        for (const Failure& failure : batch.failures) report(batch.input, failure);
+        total.points_read += batch.points_read;
+        total.points_transformed += batch.points_transformed;
+        total.points_transformed_grid += batch.points_transformed_grid;
+        total.status = batch.status;
+    }
 
     // The log entry of a failed record, as the loop on one thread writes it.
     void report(const RecordBatch& batch, const Failure& failure) {
@@ -256,10 +326,16 @@ private:
     bool input_over_ = false;
     std::uint64_t batches_read_ = 0;
 
+    // The batches, and under `writing_` which are free and which wait to
+    // be written.
+    std::unique_ptr<Batch> batches_[kBatchesInHand];
     std::mutex writing_;
-    std::condition_variable turn_;
+    std::condition_variable batch_freed_;
+    std::vector<Batch*> free_;
+    std::vector<Batch*> waiting_;
+    bool writer_busy_ = false;
     std::uint64_t batches_written_ = 0;
-    const Lane* last_writer_ = nullptr;
+    const Lane* last_transformer_ = nullptr;
     std::atomic<bool> stopped_{false};
 };
 
@@ -268,9 +344,9 @@ private:
 void read_point_records(PointFileRun& run, LineReader& lines, std::int64_t length, const RecordFamily& family,
                         RunLog& log) {
     RecordRun records(run, lines, length, family, log);
+    Batch* const first = records.next_batch();
+    if (first == nullptr) return;
     const auto own = std::make_unique<Lane>(run);
-    std::uint64_t first = 0;
-    if (!records.read(*own, first)) return;
 
     // A file longer than a batch goes on with a helper thread, where the
     // machine has a processor for it and the grid can be read by two.
@@ -300,8 +376,8 @@ void read_point_records(PointFileRun& run, LineReader& lines, std::int64_t lengt
     }
 
     try {
-        own->transform(family);
-        records.write(*own, first);
+        own->transform(family, *first);
+        records.hand_in(*first);
         records.work(*own);
     } catch (...) {
         records.stop();
@@ -313,7 +389,7 @@ void read_point_records(PointFileRun& run, LineReader& lines, std::int64_t lengt
 
     // The grid is left as the last point written left it, as after a run
     // on one thread.
-    if (const Lane* last = records.last_writer()) {
+    if (const Lane* last = records.last_transformer()) {
         if (run.cursor.record != nullptr) *run.cursor.record = last->values.work;
         *run.cursor.last_sub_grid_path = last->values.last_sub_grid_path;
     }

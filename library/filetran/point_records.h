@@ -5,11 +5,12 @@
 // Lines are read in batches.  When a file is longer than one batch, the
 // machine has a second processor and the grid can be read by two threads
 // at once, a helper thread joins the engine's thread: each reads a batch
-// in its turn, transforms it, and writes its lines and log entries in its
-// turn, in the order the batches were read.  A record's result depends on
-// nothing but the record (the search from the last point's sub-grid always
-// gives the full search's answer), so the output, the log, the counts and
-// the record's last status are byte for byte those of one thread.
+// in its turn and transforms it, and the batches' lines and log entries
+// are written in the order the batches were read.  A record's result
+// depends on nothing but the record (the search from the last point's
+// sub-grid always gives the full search's answer), so the output, the log,
+// the counts and the record's last status are byte for byte those of one
+// thread.
 #pragma once
 
 #include <cstddef>

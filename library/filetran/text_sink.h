@@ -1,7 +1,6 @@
 // Where the writers of a points file put their lines: the output file
-// itself, or the text of a batch of records that a helper thread
-// transforms, which the engine's thread writes out in the order of the
-// input.
+// itself, or the text of a batch of records, written out later in the
+// order of the input.
 #pragma once
 
 #include <string_view>

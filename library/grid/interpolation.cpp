@@ -1,5 +1,6 @@
 #include "grid/interpolation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -68,19 +69,44 @@ double accuracy_in_metres(double seconds, double major_axis) {
     return seconds * kPi * major_axis / 648000.0;
 }
 
+// The steps of five centimetres as the accuracies have always been
+// reported: each the one before plus 0.05, added in doubles (so not
+// exactly k x 0.05).  Step k is kAccuracySteps.value[k]; step 0 is 0, and
+// one step past the last is kept for the look-up's neighbour.
+constexpr int kTabledSteps = 400;  // to 20 m, beyond any sound grid's accuracy
+struct AccuracySteps {
+    double value[kTabledSteps + 2];
+};
+constexpr AccuracySteps kAccuracySteps = [] {
+    AccuracySteps steps{};
+    double value = 0.05;
+    for (int k = 1; k <= kTabledSteps + 1; ++k, value += 0.05) steps.value[k] = value;
+    return steps;
+}();
+
 }  // namespace
 
 double round_up_accuracy(double metres) {
-    // The sequence is built by repeated addition, as the values have always
-    // been reported; beyond a kilometre (only a corrupt grid gives one) the
-    // multiple is computed instead, so that no value can stall the loop.
+    // The first step not below the value (0.05 for any value up to it).
+    // Beyond a kilometre (only a corrupt grid gives one) the multiple is
+    // computed instead, so that no value can stall the loop.
     if (!(metres <= 1000.0)) {
         if (!std::isfinite(metres)) return metres;
         return std::ceil(metres / 0.05) * 0.05;
     }
-    double value = 0.05;
-    while (value < metres) value += 0.05;
-    return value;
+    if (metres > kAccuracySteps.value[kTabledSteps - 1]) {
+        double value = kAccuracySteps.value[kTabledSteps];
+        while (value < metres) value += 0.05;
+        return value;
+    }
+    // The steps stay within 1e-12 of j x 0.05 here, so with k the multiple
+    // of 0.05 at or above the value (at least 2), steps up to k - 2 lie
+    // below it and steps from k + 1 on above it: the step sought is k - 1,
+    // k or k + 1.  Counted without a branch, since where a point's
+    // accuracy falls is a coin toss.
+    const int k = static_cast<int>(std::clamp(std::ceil(metres / 0.05), 2.0, double{kTabledSteps}));
+    const double* const steps = kAccuracySteps.value;
+    return steps[k - 1 + static_cast<int>(steps[k - 1] < metres) + static_cast<int>(steps[k] < metres)];
 }
 
 namespace {

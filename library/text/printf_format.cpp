@@ -164,7 +164,9 @@ bool scaled_whole_number(double value, int precision, std::uint64_t& scaled) {
     Unsigned128 whole = product >> shift;
     const Unsigned128 rest = product - (whole << shift);
     const Unsigned128 half = static_cast<Unsigned128>(1) << (shift - 1);
-    if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+    // Without a branch: which way a coordinate rounds is a coin toss, and a
+    // mispredicted branch costs more than the rest of the conversion.
+    whole += static_cast<unsigned>((rest > half) | ((rest == half) & ((whole & 1) != 0)));
     if ((whole >> 64) != 0) return false;
     scaled = static_cast<std::uint64_t>(whole);
     return true;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "grid/interpolation.h"
 #include "grid_fixture.h"
@@ -287,6 +289,31 @@ TEST(Accuracy, RoundingUpFollowsTheFiveCentimetreSequence) {
     // A corrupt grid's absurd accuracy must not stall the point.
     EXPECT_EQ(meltro::round_up_accuracy(1e30), std::ceil(1e30 / 0.05) * 0.05);
     EXPECT_TRUE(std::isinf(meltro::round_up_accuracy(INFINITY)));
+}
+
+// The steps are looked up, not added up for each point: every value up to
+// the kilometre must still get the very double of the repeated addition.
+TEST(Accuracy, RoundingUpGivesTheRepeatedAdditionsDoubleForEveryValue) {
+    const auto added_up = [](double metres) {
+        double value = 0.05;
+        while (value < metres) value += 0.05;
+        return value;
+    };
+    std::vector<double> values{-1e300, -4.0, -0.0, 0.0, 1e-300, 0.049999, 999.99, 1000.0};
+    // Each step, and the doubles either side of it.
+    for (double step = 0.05; step <= 1000.0; step += 0.05) {
+        values.push_back(step);
+        values.push_back(std::nextafter(step, 0.0));
+        values.push_back(std::nextafter(step, INFINITY));
+    }
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> small(0.0, 25.0), any(0.0, 1000.0);
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(small(random));
+        values.push_back(any(random));
+    }
+    for (const double metres : values)
+        ASSERT_EQ(meltro::round_up_accuracy(metres), added_up(metres)) << std::hexfloat << metres;
 }
 
 // ---------------------------------------------------------------------------

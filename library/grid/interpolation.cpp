@@ -99,12 +99,13 @@ double round_up_accuracy(double metres) {
         while (value < metres) value += 0.05;
         return value;
     }
-    // The steps stay within 1e-12 of j x 0.05 here, so with k the multiple
-    // of 0.05 at or above the value (at least 2), steps up to k - 2 lie
-    // below it and steps from k + 1 on above it: the step sought is k - 1,
-    // k or k + 1.  Counted without a branch, since where a point's
-    // accuracy falls is a coin toss.
-    const int k = static_cast<int>(std::clamp(std::ceil(metres / 0.05), 2.0, double{kTabledSteps}));
+    // The steps stay within 1e-12 of j x 0.05 here, so with k one more than
+    // the whole number of steps in the value (at least 2), steps up to
+    // k - 2 lie below it and steps from k + 1 on above it: the step sought
+    // is k - 1, k or k + 1.  Counted without a branch or a division, since
+    // where a point's accuracy falls is a coin toss.
+    const double steps_in_value = std::clamp(metres * 20.0, 0.0, double{kTabledSteps});
+    const int k = std::clamp(static_cast<int>(steps_in_value) + 1, 2, kTabledSteps);
     const double* const steps = kAccuracySteps.value;
     return steps[k - 1 + static_cast<int>(steps[k - 1] < metres) + static_cast<int>(steps[k] < metres)];
 }

@@ -1,7 +1,13 @@
 #include "filetran/csv_file.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "filetran/number_scan.h"
@@ -160,19 +166,85 @@ private:
     bool cut_ = false;
 };
 
+// The commas of a line one after another, up to its first line end (or
+// its end), sixteen characters compared at a time: one pass over the line
+// where a search per field passes over every field's start again.
+class CommaScanner {
+public:
+    explicit CommaScanner(std::string_view line) : line_(line) { load(); }
+
+    // The position of the next comma; when none is left, the end of the
+    // line's text (its first line end, or its length), and ended() is true.
+    std::size_t next() {
+        for (;;) {
+            if (commas_ != 0) {
+                const std::size_t at = chunk_ + static_cast<std::size_t>(std::countr_zero(commas_));
+                commas_ &= commas_ - 1;
+                return at;
+            }
+            if (ended_) {
+                gave_end_ = true;
+                return end_;
+            }
+            chunk_ += kChunk;
+            load();
+        }
+    }
+    bool ended() const { return gave_end_; }
+
+private:
+    static constexpr std::size_t kChunk = 16;
+
+    // The commas and line ends of the sixteen characters from chunk_ (never
+    // past the line's length), the last chunk of the line padded with NULs.
+    void load() {
+        const char* bytes = line_.data() + chunk_;
+        char padded[kChunk] = {};
+        if (const std::size_t rest = line_.size() - chunk_; rest < kChunk) {
+            if (rest > 0) std::memcpy(padded, bytes, rest);
+            bytes = padded;
+        }
+        std::uint32_t commas = 0, line_ends = 0;
+#if defined(__SSE2__)
+        const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        commas = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_set1_epi8(','))));
+        line_ends = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_set1_epi8('\n'))));
+#else
+        for (std::size_t i = 0; i < kChunk; ++i) {
+            commas |= static_cast<std::uint32_t>(bytes[i] == ',') << i;
+            line_ends |= static_cast<std::uint32_t>(bytes[i] == '\n') << i;
+        }
+#endif
+        commas_ = commas;
+        if (line_ends != 0) {
+            const int first = std::countr_zero(line_ends);
+            commas_ &= (std::uint32_t{1} << first) - 1;
+            end_ = chunk_ + static_cast<std::size_t>(first);
+            ended_ = true;
+        } else if (chunk_ + kChunk >= line_.size()) {
+            end_ = line_.size();
+            ended_ = true;
+        }
+    }
+
+    std::string_view line_;
+    std::size_t chunk_ = 0;
+    std::uint32_t commas_ = 0;  // those of the chunk not yet given
+    std::size_t end_ = 0;
+    bool ended_ = false;     // the chunk holds the end of the line's text
+    bool gave_end_ = false;  // next() gave it
+};
+
 }  // namespace
 
 std::size_t split_csv_fields(std::string_view line, std::span<const CsvTarget> targets,
                              std::uint32_t* not_numbers) {
-    const std::size_t line_end = line.find('\n');
-    if (line_end != std::string_view::npos) line = line.substr(0, line_end);
-
+    CommaScanner commas(line);
     std::size_t converted = 0;
     std::size_t start = 0;
     while (converted < targets.size()) {
-        const std::size_t comma = line.find(',', start);
-        const std::string_view field =
-            line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        const std::size_t stop = commas.next();
+        const std::string_view field = line.substr(start, stop - start);
         std::visit(
             [&](auto* target) {
                 using Target = std::remove_pointer_t<decltype(target)>;
@@ -191,8 +263,8 @@ std::size_t split_csv_fields(std::string_view line, std::span<const CsvTarget> t
             },
             targets[converted]);
         ++converted;
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
+        if (commas.ended()) break;
+        start = stop + 1;
     }
     return converted;
 }

@@ -1,8 +1,12 @@
 // Cutting a CSV record into its fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "filetran/csv_file.h"
 
@@ -65,6 +69,43 @@ TEST(CsvSplitting, TextFieldsKeepAtMost99Characters) {
     const std::array<CsvTarget, 1> targets{&text};
     EXPECT_EQ(split_csv_fields(long_text + "\n", targets), 1u);
     EXPECT_EQ(text, std::string(99, 'q'));
+}
+
+// The line is scanned sixteen characters at a time: commas and line ends
+// on either side of every chunk's edge, against a plain cut of the line.
+TEST(CsvSplitting, FieldsAreCutAlikeWhereverTheCommasAndLineEndFall) {
+    const auto plain_fields = [](std::string_view line) {
+        line = line.substr(0, line.find('\n'));
+        std::vector<std::string> fields;
+        for (std::size_t start = 0;;) {
+            const std::size_t comma = line.find(',', start);
+            fields.emplace_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos
+                                                                                    : comma - start));
+            if (comma == std::string_view::npos) return fields;
+            start = comma + 1;
+        }
+    };
+    std::mt19937 random(16);
+    for (int i = 0; i < 20000; ++i) {
+        // Lines of up to 70 characters, mostly letters, with commas, at
+        // most one line end and a carriage return here and there.
+        std::string line(random() % 71, 'x');
+        for (char& c : line) {
+            const unsigned pick = random() % 10;
+            c = pick < 3 ? ',' : pick == 3 ? '\r' : static_cast<char>('a' + random() % 26);
+        }
+        if (!line.empty() && random() % 2 == 0) line[random() % line.size()] = '\n';
+        const std::vector<std::string> expected = plain_fields(line);
+
+        std::array<std::string_view, 12> fields;
+        fields.fill("kept");
+        std::array<CsvTarget, 12> targets;
+        for (std::size_t t = 0; t < targets.size(); ++t) targets[t] = &fields[t];
+        const std::size_t converted = split_csv_fields(line, targets);
+        ASSERT_EQ(converted, std::min(expected.size(), targets.size())) << '"' << line << '"';
+        for (std::size_t t = 0; t < targets.size(); ++t)
+            ASSERT_EQ(fields[t], t < converted ? std::string_view(expected[t]) : "kept") << '"' << line << "\" field " << t;
+    }
 }
 
 }  // namespace

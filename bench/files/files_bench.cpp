@@ -340,33 +340,40 @@ int main(int argc, char** argv) {
 
     std::map<std::string, std::map<std::string, Figures>> figures;  // row -> build -> figures
     std::map<std::string, bool> identical;
-    for (const Row& row : rows()) {
-        if (!only.empty() && row.key.find(only) == std::string::npos) continue;
-        for (int round = 0; round < repeat; ++round) {
+    std::vector<const Row*> chosen;
+    for (const Row& row : rows())
+        if (only.empty() || row.key.find(only) != std::string::npos) chosen.push_back(&row);
+    // Round after round of every row, so that a slow spell of the shared
+    // machine falls on all rows alike, and the tool and the library it is
+    // compared with are measured minutes, not quarters of an hour, apart.
+    for (int round = 0; round < repeat; ++round) {
+        for (const Row* row : chosen) {
             // Alternate which build goes first.
             for (std::size_t k = 0; k < builds.size(); ++k) {
                 const Build& b = builds[(k + static_cast<std::size_t>(round)) % builds.size()];
-                const fs::path out = root / b.name / row.key;
+                const fs::path out = root / b.name / row->key;
                 clear(out);
-                const Measure m = run_process(row.arguments(b, out, inputs));
-                Figures& f = figures[row.key][b.name];
+                const Measure m = run_process(row->arguments(b, out, inputs));
+                Figures& f = figures[row->key][b.name];
                 // The tool says 1 when some records were not transformed.
-                if (m.exit_status != 0 && !(row.key == "library-failing-logged" && m.exit_status == 1))
+                if (m.exit_status != 0 && !(row->key == "library-failing-logged" && m.exit_status == 1))
                     f.failed = true;
                 f.wall.push_back(m.wall);
                 f.processor.push_back(m.processor);
                 f.peak_mib = std::max(f.peak_mib, m.peak_mib);
             }
         }
-        if (builds.size() > 1) {
-            bool same = true;
-            for (const std::string& file : row.compared)
-                same = same && same_bytes(root / "new" / row.key / file, root / "reference" / row.key / file,
-                                          (root / "new" / row.key).string(), (root / "reference" / row.key).string());
-            identical[row.key] = same;
-        }
-        std::printf("  %-24s done\n", row.key.c_str());
+        std::printf("  round %d of %d done\n", round + 1, repeat);
         std::fflush(stdout);
+    }
+    if (builds.size() > 1) {
+        for (const Row* row : chosen) {
+            bool same = true;
+            for (const std::string& file : row->compared)
+                same = same && same_bytes(root / "new" / row->key / file, root / "reference" / row->key / file,
+                                          (root / "new" / row->key).string(), (root / "reference" / row->key).string());
+            identical[row->key] = same;
+        }
     }
 
     const auto baseline = read_baseline();

@@ -64,7 +64,7 @@ void write_line(std::FILE* out, const char* format, const char* keyword, auto va
 
 int export_to_ascii(GridState& state, std::FILE* out) {
     const GridFileRecord& g = *state.grid;
-    const bool radians = std::strcmp(g.GS_TYPE, ntv2::kRadians) == 0;
+    const bool radians = ntv2::is_radians(g.GS_TYPE);
     write_line(out, "%8s%3d", "NUM_OREC", g.NUM_OREC);
     write_line(out, "%8s%3d", "NUM_SREC", g.NUM_SREC);
     write_line(out, "%8s%3d", "NUM_FILE", g.NUM_FILE);
@@ -157,7 +157,7 @@ private:
 
 int export_to_binary(GridState& state, std::FILE* out) {
     const GridFileRecord& g = *state.grid;
-    const bool radians = std::strcmp(g.GS_TYPE, ntv2::kRadians) == 0;
+    const bool radians = ntv2::is_radians(g.GS_TYPE);
     BinaryWriter write(out);
     write.integer("NUM_OREC", g.NUM_OREC);
     write.integer("NUM_SREC", g.NUM_SREC);

@@ -149,7 +149,7 @@ int read_binary(GridState& state, GridFile& file) {
         return 3;
     if (g.NUM_FILE < 0) return 3;
 
-    const bool radians = std::strcmp(g.GS_TYPE, ntv2::kRadians) == 0;
+    const bool radians = ntv2::is_radians(g.GS_TYPE);
     // Grown as headers are read, never sized from the count alone: a
     // corrupt count cannot ask for more memory than the file could hold.
     for (std::int32_t i = 0; i < g.NUM_FILE; ++i) {
@@ -188,7 +188,7 @@ int read_ascii(GridState& state, GridFile& file) {
         return 3;
     if (g.NUM_FILE < 0) return 3;
 
-    const bool radians = std::strcmp(g.GS_TYPE, ntv2::kRadians) == 0;
+    const bool radians = ntv2::is_radians(g.GS_TYPE);
     for (std::int32_t i = 0; i < g.NUM_FILE; ++i) {
         SubGridRecord s{};
         if (!in.text_line(s.SUB_NAME) || !in.text_line(s.PARENT) || !in.text_line(s.CREATED) ||

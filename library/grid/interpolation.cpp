@@ -157,7 +157,7 @@ int interpolate_in_cell(const GridState& state, GridFileRecord& g, CellNodes* ke
         }
 
         cell.sub_grid = -1;  // until all four are read
-        const bool radians = std::strcmp(g.GS_TYPE, ntv2::kRadians) == 0;
+        const bool radians = ntv2::is_radians(g.GS_TYPE);
         for (auto [number, node] :
              {std::pair{a, &cell.a}, std::pair{b, &cell.b}, std::pair{n, &cell.n}, std::pair{d, &cell.d}}) {
             if (const int result = read_node(*state.grid_file, s, number, radians, *node); result != ST_OK)

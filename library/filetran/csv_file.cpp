@@ -168,7 +168,7 @@ private:
 
 // The commas of a line one after another, up to its first line end (or
 // its end), sixteen characters compared at a time: one pass over the line
-// where a search per field passes over every field's start again.
+// instead of a search from the start of each field.
 class CommaScanner {
 public:
     explicit CommaScanner(std::string_view line) : line_(line) { load(); }

@@ -95,6 +95,7 @@ double round_up_accuracy(double metres) {
         return std::ceil(metres / 0.05) * 0.05;
     }
     if (metres > kAccuracySteps.value[kTabledSteps - 1]) {
+        // Beyond the table, added up from its last step.
         double value = kAccuracySteps.value[kTabledSteps];
         while (value < metres) value += 0.05;
         return value;

@@ -25,6 +25,7 @@ inline constexpr const char kRadians[] = "RADIANS ";
 // True when a GS_TYPE field (8 characters and its NUL) reads "RADIANS ":
 // what strcmp with kRadians tells, as one comparison of fixed length.
 inline bool is_radians(const char (&gs_type)[9]) { return std::memcmp(gs_type, kRadians, sizeof gs_type) == 0; }
+
 inline constexpr const char kNoParent[] = "NONE    ";
 inline constexpr double kEndValue = 3.33e32;
 

@@ -226,9 +226,9 @@ MELTRO_API void MELTRO_ExportToBinary(const char *grid_file, const char *file_ty
                                       const char *output_file, int32_t *status);
 /* 11  Transform one points file; 1 read to its end, 0 failed as a whole.
  *     A text, CSV, man or RES file of more than 4,096 records is shared with
- *     a helper thread, where the process may use a second processor; the
- *     helper ends before the call returns, and the output, the log and the
- *     counts are those of one thread. */
+ *     helper threads, one for each further processor the process may use
+ *     (three at most); the helpers end before the call returns, and the
+ *     output, the log and the counts are those of one thread. */
 MELTRO_API int32_t MELTRO_FileTran(const char *grid_file, const char *grid_type,
                                    FileTranRecord *record);
 /* 12  Spaced text of a packed angle, right-aligned in 17 characters. */

@@ -103,11 +103,19 @@ struct alignas(kCacheLine) Batch {
     const Lane* transformed_by = nullptr;
 };
 
-// Batches that may be read, transformed or waiting at once.  More than one
-// per thread, so that a thread that finishes a batch before the batches
-// ahead of it are written goes on with the next instead of waiting: the
-// two threads rarely run at quite the same pace.
-constexpr std::size_t kBatchesInHand = 4;
+// Batches that may be read, transformed or waiting at once, for each
+// thread.  More than one, so that a thread that finishes a batch before the
+// batches ahead of it are written goes on with the next instead of waiting:
+// the threads rarely run at quite the same pace.
+constexpr std::size_t kBatchesPerThread = 2;
+
+// Beyond this many threads the reading and the writing of the batches, one
+// thread's at a time, set the pace, and more would only hold more batches.
+constexpr std::size_t kMostRecordThreads = 4;
+
+// A number of threads set for the engine's tests; 0 when the processors
+// decide.
+std::atomic<std::size_t> forced_record_threads{0};
 
 // The writers' sink of a lane: the lines of the batch it is transforming.
 class LaneText final : public TextSink {
@@ -166,23 +174,25 @@ struct alignas(kCacheLine) Lane {
     PointFileRun run;
 };
 
-// True when the process may run on more than one processor.
-bool has_second_processor() {
+// The processors the process may run on.
+std::size_t processors_allowed() {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
-    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) return std::thread::hardware_concurrency() > 1;
-    return CPU_COUNT(&allowed) > 1;
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) return std::thread::hardware_concurrency();
+    return static_cast<std::size_t>(CPU_COUNT(&allowed));
 }
 
-// The records of one file, read, transformed and written by one or two
-// threads.  A thread takes a free batch, reads it in its turn, transforms
+// The records of one file, read, transformed and written by one thread or
+// several.  A thread takes a free batch, reads it in its turn, transforms
 // it and hands it in; whichever thread hands in the batch that is next in
 // the input writes it, and every batch after it that is waiting.  Reading
 // and writing are one thread's at a time.
 class RecordRun {
 public:
-    RecordRun(PointFileRun& run, LineReader& lines, std::int64_t length, const RecordFamily& family, RunLog& log)
+    RecordRun(PointFileRun& run, LineReader& lines, std::int64_t length, const RecordFamily& family, RunLog& log,
+              std::size_t threads)
         : run_(run), lines_(lines), length_(length), family_(family), log_(log) {
+        batches_.resize(threads * kBatchesPerThread);
         for (auto& batch : batches_) {
             batch = std::make_unique<Batch>();
             free_.push_back(batch.get());
@@ -239,7 +249,7 @@ public:
         }
     }
 
-    // Stops both threads at their next turn, after a failure in one.
+    // Stops every thread at its next turn, after a failure in one.
     void stop() {
         stopped_.store(true);
         {
@@ -328,7 +338,7 @@ private:
 
     // The batches, and under `writing_` which are free and which wait to
     // be written.
-    std::unique_ptr<Batch> batches_[kBatchesInHand];
+    std::vector<std::unique_ptr<Batch>> batches_;
     std::mutex writing_;
     std::condition_variable batch_freed_;
     std::vector<Batch*> free_;
@@ -341,51 +351,68 @@ private:
 
 }  // namespace
 
+std::size_t record_threads() {
+    if (const std::size_t forced = forced_record_threads.load()) return forced;
+    return std::clamp<std::size_t>(processors_allowed(), 1, kMostRecordThreads);
+}
+
+void force_record_threads(std::size_t threads) { forced_record_threads.store(threads); }
+
 void read_point_records(PointFileRun& run, LineReader& lines, std::int64_t length, const RecordFamily& family,
                         RunLog& log) {
-    RecordRun records(run, lines, length, family, log);
+    // A file longer than a batch is shared with helper threads, where the
+    // machine has processors for them and the grid can be read by several.
+    const std::size_t threads = can_threads_share_grid(run.grid) ? record_threads() : 1;
+    RecordRun records(run, lines, length, family, log, threads);
     Batch* const first = records.next_batch();
     if (first == nullptr) return;
     const auto own = std::make_unique<Lane>(run);
 
-    // A file longer than a batch goes on with a helper thread, where the
-    // machine has a processor for it and the grid can be read by two.
-    std::unique_ptr<Lane> helper_lane;
-    std::exception_ptr helper_failure;
-    std::thread helper;
-    if (!records.input_over() && has_second_processor() && can_threads_share_grid(run.grid)) {
-        helper_lane = std::make_unique<Lane>(run);
-        // The helper takes no signals: they stay with the caller's threads,
+    std::vector<std::unique_ptr<Lane>> helper_lanes;
+    std::vector<std::exception_ptr> helper_failures;
+    std::vector<std::thread> helpers;
+    if (threads > 1 && !records.input_over()) {
+        helper_lanes.reserve(threads - 1);
+        for (std::size_t i = 1; i < threads; ++i) helper_lanes.push_back(std::make_unique<Lane>(run));
+        helper_failures.resize(threads - 1);
+        helpers.reserve(threads - 1);
+        // The helpers take no signals: they stay with the caller's threads,
         // which are the ones that expect them.
         sigset_t all, callers;
         sigfillset(&all);
         pthread_sigmask(SIG_SETMASK, &all, &callers);
-        try {
-            helper = std::thread([&records, &helper_lane, &helper_failure] {
-                try {
-                    records.work(*helper_lane);
-                } catch (...) {
-                    helper_failure = std::current_exception();
-                    records.stop();
-                }
-            });
-        } catch (const std::system_error&) {
-            // No thread to be had: the engine's thread does it all.
+        for (std::size_t i = 0; i < helper_lanes.size(); ++i) {
+            try {
+                helpers.emplace_back([&records, lane = helper_lanes[i].get(), failure = &helper_failures[i]] {
+                    try {
+                        records.work(*lane);
+                    } catch (...) {
+                        *failure = std::current_exception();
+                        records.stop();
+                    }
+                });
+            } catch (const std::system_error&) {
+                break;  // no more threads to be had: those there are do it all
+            }
         }
         pthread_sigmask(SIG_SETMASK, &callers, nullptr);
     }
 
+    auto join_helpers = [&helpers] {
+        for (std::thread& helper : helpers) helper.join();
+    };
     try {
         own->transform(family, *first);
         records.hand_in(*first);
         records.work(*own);
     } catch (...) {
         records.stop();
-        if (helper.joinable()) helper.join();
+        join_helpers();
         throw;
     }
-    if (helper.joinable()) helper.join();
-    if (helper_failure) std::rethrow_exception(helper_failure);
+    join_helpers();
+    for (const std::exception_ptr& failure : helper_failures)
+        if (failure) std::rethrow_exception(failure);
 
     // The grid is left as the last point written left it, as after a run
     // on one thread.

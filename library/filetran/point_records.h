@@ -3,10 +3,10 @@
 // failure is reported in the log.
 //
 // Lines are read in batches.  When a file is longer than one batch, the
-// machine has a second processor and the grid can be read by two threads
-// at once, a helper thread joins the engine's thread: each reads a batch
-// in its turn and transforms it, and the batches' lines and log entries
-// are written in the order the batches were read.  A record's result
+// machine has more than one processor and the grid can be read by several
+// threads at once, helper threads join the engine's thread: each reads a
+// batch in its turn and transforms it, and the batches' lines and log
+// entries are written in the order the batches were read.  A record's result
 // depends on nothing but the record (the search from the last point's
 // sub-grid always gives the full search's answer), so the output, the log,
 // the counts and the record's last status are byte for byte those of one
@@ -43,6 +43,16 @@ extern const RecordFamily kFormattedTextRecords;
 extern const RecordFamily kCsvRecords;
 extern const RecordFamily kManRecords;
 extern const RecordFamily kResRecords;
+
+// The threads a file longer than a batch is shared among, the engine's
+// own included: one for each processor the process may run on, at most
+// four (beyond that the reading and writing of the batches, one thread's at
+// a time, set the pace).
+std::size_t record_threads();
+
+// Sets the number of threads for the engine's tests, whatever the
+// processors (0 gives the choice back to them).
+void force_record_threads(std::size_t threads);
 
 // Reads every record of `lines` (an input of `length` bytes, for the
 // progress), transforms and writes it through `run` and reports each

@@ -83,8 +83,8 @@ struct GridState {
 // position_case, ...) into a grid record and remember the sub-grids chosen
 // for the thread's last point; the sub-grids, their index and the held
 // file are only read.  The point functions work in the module's record;
-// each thread of the file engine in a copy of its own, so that two threads
-// can transform points through one grid at once.
+// each thread of the file engine in a copy of its own, so that several
+// threads can transform points through one grid at once.
 struct GridCursor {
     GridState* state = nullptr;
     GridFileRecord* record = nullptr;  // null when no grid is open

@@ -1,6 +1,7 @@
 // A long points file is transformed in batches, shared between the
-// engine's thread and a helper: what it writes must be what the same
-// records give when transformed one after another.  The reference is the
+// engine's thread and its helpers: what it writes must be what the same
+// records give when transformed one after another, however many threads
+// share it.  The reference is the
 // file cut into pieces no longer than a batch, each piece a run of its own
 // on the engine's thread alone: the outputs and the logs of the pieces,
 // joined in order, and their counts, added, are those of the whole file.  The
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "file_tran_run.h"
+#include "filetran/point_records.h"
 #include "meltro.h"
 
 namespace {
@@ -126,6 +128,20 @@ struct Outcome {
 
 using Settings = void (*)(FileTranRun&);
 
+// The engine's threads set for a test, whatever the processors of the
+// machine, and given back to them afterwards.
+class ForcedThreads {
+public:
+    explicit ForcedThreads(std::size_t threads) { meltro::force_record_threads(threads); }
+    ~ForcedThreads() { meltro::force_record_threads(0); }
+    ForcedThreads(const ForcedThreads&) = delete;
+    ForcedThreads& operator=(const ForcedThreads&) = delete;
+};
+
+// As many threads as the machine gives, and three and four whatever it
+// has: batches then finish out of turn more often than on two.
+constexpr std::size_t kThreadChoices[] = {0, 3, 4};
+
 Outcome whole_file(const std::string& output_type, Settings settings, const std::vector<std::string>& lines,
                    const std::string& input_type = "csv") {
     FileTranRun run(input_type, output_type);
@@ -187,57 +203,70 @@ TEST(RecordThreads, ALongFileWritesWhatItsRecordsWriteOneAfterAnother) {
                           Case{"GDA94 to GDA2020 without a grid, CSV", "csv", gda94_to_gda2020, false}}) {
         SCOPED_TRACE(c.name);
         auto settings = c.settings;
-        const Outcome whole = whole_file(c.output_type, settings, lines);
         const Outcome pieces = in_pieces(c.output_type, settings, lines);
-
-        EXPECT_EQ(whole.result, 1);
         EXPECT_EQ(pieces.result, 1);
-        EXPECT_EQ(whole.record.points_read, pieces.record.points_read);
-        EXPECT_EQ(whole.record.points_transformed, pieces.record.points_transformed);
-        EXPECT_EQ(whole.record.points_transformed_grid, pieces.record.points_transformed_grid);
-        // The last record's status, as after a run on one thread.
-        EXPECT_EQ(whole.record.status, ST_NOT_NUMERIC);
-        EXPECT_EQ(whole.record.status, pieces.record.status);
-        EXPECT_TRUE(whole.output == pieces.output) << "outputs of " << whole.output.size() << " and "
-                                                   << pieces.output.size() << " bytes differ";
-        EXPECT_TRUE(whole.log == pieces.log) << "logs of " << whole.log.size() << " and " << pieces.log.size()
-                                             << " bytes differ";
+        for (const std::size_t threads : kThreadChoices) {
+            SCOPED_TRACE("threads " + std::to_string(threads) + " (0: as the machine gives)");
+            const ForcedThreads forced(threads);
+            const Outcome whole = whole_file(c.output_type, settings, lines);
 
-        // The file held what it should: points through the grid and, with
-        // a grid, with the 7-parameter set outside it; failures logged.
-        EXPECT_GT(whole.record.points_transformed_grid, kRecords / 2);
-        if (c.grid) {
-            EXPECT_LT(whole.record.points_transformed_grid, whole.record.points_transformed);
-            EXPECT_NE(whole.log.find("NOTE: A 7-Parameter transformation has been performed."), std::string::npos);
+            EXPECT_EQ(whole.result, 1);
+            EXPECT_EQ(whole.record.points_read, pieces.record.points_read);
+            EXPECT_EQ(whole.record.points_transformed, pieces.record.points_transformed);
+            EXPECT_EQ(whole.record.points_transformed_grid, pieces.record.points_transformed_grid);
+            // The last record's status, as after a run on one thread.
+            EXPECT_EQ(whole.record.status, ST_NOT_NUMERIC);
+            EXPECT_EQ(whole.record.status, pieces.record.status);
+            EXPECT_TRUE(whole.output == pieces.output) << "outputs of " << whole.output.size() << " and "
+                                                       << pieces.output.size() << " bytes differ";
+            EXPECT_TRUE(whole.log == pieces.log) << "logs of " << whole.log.size() << " and " << pieces.log.size()
+                                                 << " bytes differ";
+
+            // The file held what it should: points through the grid and,
+            // with a grid, with the 7-parameter set outside it; failures
+            // logged.
+            EXPECT_GT(whole.record.points_transformed_grid, kRecords / 2);
+            if (c.grid) {
+                EXPECT_LT(whole.record.points_transformed_grid, whole.record.points_transformed);
+                EXPECT_NE(whole.log.find("NOTE: A 7-Parameter transformation has been performed."),
+                          std::string::npos);
+            }
+            EXPECT_NE(whole.log.find("LONGBAD"), std::string::npos);
+            EXPECT_NE(whole.log.find("LAST,not,a number"), std::string::npos);
         }
-        EXPECT_NE(whole.log.find("LONGBAD"), std::string::npos);
-        EXPECT_NE(whole.log.find("LAST,not,a number"), std::string::npos);
     }
 
     // Ending with a point transformed, after failures in the same batch:
     // the run ends with its status.
     lines.back() = "END,-33.5,151.25,BM,0,AGD,good\n";
-    const Outcome whole = whole_file("csv", agd66_to_gda94, lines);
-    EXPECT_EQ(whole.result, 1);
-    EXPECT_EQ(whole.record.status, ST_OK);
     const Outcome pieces = in_pieces("csv", agd66_to_gda94, lines);
-    EXPECT_TRUE(whole.output == pieces.output);
-    EXPECT_TRUE(whole.log == pieces.log);
+    for (const std::size_t threads : kThreadChoices) {
+        const ForcedThreads forced(threads);
+        const Outcome whole = whole_file("csv", agd66_to_gda94, lines);
+        EXPECT_EQ(whole.result, 1);
+        EXPECT_EQ(whole.record.status, ST_OK);
+        EXPECT_TRUE(whole.output == pieces.output) << "threads " << threads;
+        EXPECT_TRUE(whole.log == pieces.log) << "threads " << threads;
+    }
 }
 
 TEST(RecordThreads, ALongManFileWritesWhatItsRecordsWriteOneAfterAnother) {
     const std::vector<std::string> lines = man_lines();
-    const Outcome whole = whole_file("man", agd66_to_gda94, lines, "man");
     const Outcome pieces = in_pieces("man", agd66_to_gda94, lines, "man");
-    EXPECT_EQ(whole.result, 1);
-    EXPECT_EQ(whole.record.points_read, pieces.record.points_read);
-    EXPECT_EQ(whole.record.points_transformed, pieces.record.points_transformed);
-    EXPECT_GT(whole.record.points_transformed, kRecords * 9 / 10);
-    EXPECT_LT(whole.record.points_transformed, kRecords);
-    EXPECT_EQ(whole.record.status, pieces.record.status);
-    EXPECT_TRUE(whole.output == pieces.output);
-    EXPECT_TRUE(whole.log == pieces.log);
-    EXPECT_NE(whole.log.find("F1.5,F2.5,"), std::string::npos);  // the log quotes the record's start
+    for (const std::size_t threads : kThreadChoices) {
+        SCOPED_TRACE("threads " + std::to_string(threads) + " (0: as the machine gives)");
+        const ForcedThreads forced(threads);
+        const Outcome whole = whole_file("man", agd66_to_gda94, lines, "man");
+        EXPECT_EQ(whole.result, 1);
+        EXPECT_EQ(whole.record.points_read, pieces.record.points_read);
+        EXPECT_EQ(whole.record.points_transformed, pieces.record.points_transformed);
+        EXPECT_GT(whole.record.points_transformed, kRecords * 9 / 10);
+        EXPECT_LT(whole.record.points_transformed, kRecords);
+        EXPECT_EQ(whole.record.status, pieces.record.status);
+        EXPECT_TRUE(whole.output == pieces.output);
+        EXPECT_TRUE(whole.log == pieces.log);
+        EXPECT_NE(whole.log.find("F1.5,F2.5,"), std::string::npos);  // the log quotes the record's start
+    }
 }
 
 // The signals a thread of this program blocks, from the kernel's account

@@ -1,7 +1,9 @@
 #include "grid/interpolation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <span>
@@ -211,13 +213,20 @@ int transform_through_grid(const GridCursor& cursor, TransformPoint& point) {
     point.status = ST_OK;
 
     // Forward: the shifts at the point, once.  Reverse: five passes of
-    // "given point minus the shifts at the current estimate", with no
-    // convergence test.
+    // "given point minus the shifts at the current estimate".  A pass that
+    // gives back its own estimate, bit for bit, has reached the fixed point:
+    // every pass after it would repeat it exactly (the search and the
+    // interpolation depend on nothing else), so the quick ways stop there
+    // with the result of all five.  The shifts change by a few
+    // hundred-thousandths of their size over a cell, so the estimate
+    // settles to the last bit by the fourth pass for nearly every point.
     const int passes = point.datum == 0 ? 1 : 5;
     const bool quick = state.paths == GridPaths::Quick;
     CellNodes cell;
     double latitude = 0.0, longitude = 0.0;
     for (int pass = 0; pass < passes; ++pass) {
+        const double estimate_latitude = g.work_latitude;
+        const double estimate_longitude = g.work_longitude;
         const int index = quick ? find_sub_grid_from(g, sub_grids, state.nesting, *cursor.last_sub_grid_path)
                                 : find_sub_grid(g, sub_grids, state.nesting);
         if (index == -1) return point.status = ST_OUTSIDE_GRID;
@@ -232,6 +241,9 @@ int transform_through_grid(const GridCursor& cursor, TransformPoint& point) {
             g.work_longitude = lambda0 - g.work_longitude;
             latitude = g.work_latitude;
             longitude = g.work_longitude;
+            if (quick && std::bit_cast<std::uint64_t>(latitude) == std::bit_cast<std::uint64_t>(estimate_latitude) &&
+                std::bit_cast<std::uint64_t>(longitude) == std::bit_cast<std::uint64_t>(estimate_longitude))
+                break;
         }
     }
 

@@ -225,10 +225,11 @@ MELTRO_API void MELTRO_ExportToAscii(const char *grid_file, const char *file_typ
 MELTRO_API void MELTRO_ExportToBinary(const char *grid_file, const char *file_type,
                                       const char *output_file, int32_t *status);
 /* 11  Transform one points file; 1 read to its end, 0 failed as a whole.
- *     A text, CSV, man or RES file of more than 4,096 records is shared with
- *     helper threads, one for each further processor the process may use
- *     (three at most); the helpers end before the call returns, and the
- *     output, the log and the counts are those of one thread. */
+ *     A text, CSV, man or RES file longer than a batch (4,096 records, or
+ *     half a megabyte of lines) is shared with helper threads, one for each
+ *     further processor the process may use (three at most); the helpers
+ *     end before the call returns, and the output, the log and the counts
+ *     are those of one thread. */
 MELTRO_API int32_t MELTRO_FileTran(const char *grid_file, const char *grid_type,
                                    FileTranRecord *record);
 /* 12  Spaced text of a packed angle, right-aligned in 17 characters. */

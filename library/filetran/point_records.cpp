@@ -39,9 +39,13 @@ constexpr const char* kParameterNote = "NOTE: A 7-Parameter transformation has b
 constexpr std::size_t kQuotedLength = 149;
 
 // Records read at a time: a few hundred kilobytes of lines, few enough
-// turns that they cost nothing beside the records.  A file of no more
-// records is done on the engine's thread alone.
+// turns that they cost nothing beside the records.  A batch of long lines
+// (man records run to a thousand characters) ends sooner, at about
+// kBatchBytes, so that the batches in hand hold much the same memory
+// whatever the family.  A file of no more than a batch is done on the
+// engine's thread alone.
 constexpr std::size_t kBatchRecords = 4096;
+constexpr std::size_t kBatchBytes = 512 * 1024;
 
 std::string quoted_record(std::string_view line) {
     if (line.size() <= kQuotedLength + 1) return std::string(line);
@@ -283,7 +287,7 @@ private:
         input.text.clear();
         input.ends.clear();
         input.long_lines.clear();
-        while (input.size() < kBatchRecords) {
+        while (input.size() < kBatchRecords && input.text.size() < kBatchBytes) {
             quote_.clear();
             const bool read = family_.csv_fields ? read_csv_line(lines_, record_, quote_)
                                                  : lines_.read_record(record_, family_.line_limit);

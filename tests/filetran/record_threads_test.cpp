@@ -30,7 +30,8 @@ namespace {
 
 using meltro::test::FileTranRun;
 
-// Several batches of the engine (4,096 records) and a part of one.
+// Several batches of the engine (4,096 records, fewer where the lines are
+// long) and a part of one.
 constexpr int kRecords = 3 * 4096 + 777;
 // Pieces of the reference: short enough for the engine's thread alone.
 constexpr int kPieceRecords = 400;

@@ -193,13 +193,18 @@ std::size_t processors_allowed() {
 // and writing are one thread's at a time.
 class RecordRun {
 public:
-    RecordRun(PointFileRun& run, LineReader& lines, std::int64_t length, const RecordFamily& family, RunLog& log,
-              std::size_t threads)
+    // The batches of the engine's thread alone; add_batches() makes room
+    // for helpers.
+    RecordRun(PointFileRun& run, LineReader& lines, std::int64_t length, const RecordFamily& family, RunLog& log)
         : run_(run), lines_(lines), length_(length), family_(family), log_(log) {
-        batches_.resize(threads * kBatchesPerThread);
-        for (auto& batch : batches_) {
-            batch = std::make_unique<Batch>();
-            free_.push_back(batch.get());
+        add_batches(kBatchesPerThread);
+    }
+
+    void add_batches(std::size_t count) {
+        const std::lock_guard<std::mutex> lock(writing_);
+        for (std::size_t i = 0; i < count; ++i) {
+            batches_.push_back(std::make_unique<Batch>());
+            free_.push_back(batches_.back().get());
         }
     }
 
@@ -364,18 +369,19 @@ void force_record_threads(std::size_t threads) { forced_record_threads.store(thr
 
 void read_point_records(PointFileRun& run, LineReader& lines, std::int64_t length, const RecordFamily& family,
                         RunLog& log) {
-    // A file longer than a batch is shared with helper threads, where the
-    // machine has processors for them and the grid can be read by several.
-    const std::size_t threads = can_threads_share_grid(run.grid) ? record_threads() : 1;
-    RecordRun records(run, lines, length, family, log, threads);
+    RecordRun records(run, lines, length, family, log);
     Batch* const first = records.next_batch();
     if (first == nullptr) return;
     const auto own = std::make_unique<Lane>(run);
 
+    // A file longer than a batch is shared with helper threads, where the
+    // machine has processors for them and the grid can be read by several.
+    const std::size_t threads = !records.input_over() && can_threads_share_grid(run.grid) ? record_threads() : 1;
     std::vector<std::unique_ptr<Lane>> helper_lanes;
     std::vector<std::exception_ptr> helper_failures;
     std::vector<std::thread> helpers;
-    if (threads > 1 && !records.input_over()) {
+    if (threads > 1) {
+        records.add_batches((threads - 1) * kBatchesPerThread);
         helper_lanes.reserve(threads - 1);
         for (std::size_t i = 1; i < threads; ++i) helper_lanes.push_back(std::make_unique<Lane>(run));
         helper_failures.resize(threads - 1);

@@ -1,13 +1,13 @@
 // A long points file is transformed in batches, shared between the
 // engine's thread and its helpers: what it writes must be what the same
 // records give when transformed one after another, however many threads
-// share it.  The reference is the
-// file cut into pieces no longer than a batch, each piece a run of its own
-// on the engine's thread alone: the outputs and the logs of the pieces,
-// joined in order, and their counts, added, are those of the whole file.  The
-// records are of every kind a run meets: points inside and outside the
-// grid, records that fail in each way, blank lines, lines far longer than a
-// record, a NUL byte, and a last line that fails or not.
+// share it.  The reference is the file cut into pieces no longer than a
+// batch, each piece a run of its own on the engine's thread alone: the
+// outputs and the logs of the pieces, joined in order, and their counts,
+// added, are those of the whole file.  The records are of every kind a run
+// meets: points inside and outside the grid, records that fail in each way,
+// blank lines, lines far longer than a record, a NUL byte, and a last line
+// that fails or not.
 #include <gtest/gtest.h>
 
 #include <signal.h>

@@ -240,7 +240,7 @@ int find_sub_grid_from(GridFileRecord& grid, std::span<const SubGridRecord> sub_
     // again: on each, a sub-grid of that level with the point in its core,
     // which no sibling reaches, is the only one the search can find there.
     // (A path left from another grid fails the level test.)
-    const std::vector<int>* level_members = &top_level_near(nesting, phi, lambda);
+    const std::vector<int>* level_members = nullptr;  // the children of the last level kept
     std::size_t kept = 0;
     const bool usable = nesting.core_alone.size() == sub_grids.size();
     for (; usable && kept < path.size(); ++kept) {
@@ -260,6 +260,9 @@ int find_sub_grid_from(GridFileRecord& grid, std::span<const SubGridRecord> sub_
         level_members = &nesting.children[static_cast<std::size_t>(i)];
     }
     path.resize(kept);
+    // Nothing kept: the search begins among the top-level sub-grids near
+    // the point.
+    if (kept == 0) level_members = &top_level_near(nesting, phi, lambda);
     return search_down(grid, sub_grids, nesting, level_members, kept, &path);
 }
 

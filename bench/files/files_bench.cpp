@@ -343,16 +343,35 @@ int main(int argc, char** argv) {
     std::vector<const Row*> chosen;
     for (const Row& row : rows())
         if (only.empty() || row.key.find(only) != std::string::npos) chosen.push_back(&row);
+    // Each tool row is measured straight after the library row it is held
+    // to, so that both meet the machine in the same state (a long run just
+    // before, such as the reference's 10 seconds of failing records, can
+    // leave the next seconds slower on this kind of machine).
+    auto is_chosen = [&](const std::string& key) {
+        return std::any_of(chosen.begin(), chosen.end(), [&](const Row* row) { return row->key == key; });
+    };
+    std::vector<const Row*> order;
+    for (const Row* row : chosen) {
+        if (!row->library_twin.empty() && is_chosen(row->library_twin)) continue;  // goes after its twin
+        order.push_back(row);
+        for (const Row* tool : chosen)
+            if (tool->library_twin == row->key) order.push_back(tool);
+    }
     // Round after round of every row, so that a slow spell of the shared
     // machine falls on all rows alike, and the tool and the library it is
     // compared with are measured minutes, not quarters of an hour, apart.
     for (int round = 0; round < repeat; ++round) {
-        for (const Row* row : chosen) {
+        for (const Row* row : order) {
             // Alternate which build goes first.
             for (std::size_t k = 0; k < builds.size(); ++k) {
                 const Build& b = builds[(k + static_cast<std::size_t>(round)) % builds.size()];
                 const fs::path out = root / b.name / row->key;
                 clear(out);
+                // What the runs before wrote (a hundred megabytes and more
+                // each) and the files just removed are put on disk first:
+                // their write-back would otherwise take the processors from
+                // under whichever run came next.
+                ::sync();
                 const Measure m = run_process(row->arguments(b, out, inputs));
                 Figures& f = figures[row->key][b.name];
                 // The tool says 1 when some records were not transformed.

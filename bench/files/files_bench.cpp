@@ -344,9 +344,7 @@ int main(int argc, char** argv) {
     for (const Row& row : rows())
         if (only.empty() || row.key.find(only) != std::string::npos) chosen.push_back(&row);
     // Each tool row is measured straight after the library row it is held
-    // to, so that both meet the machine in the same state (a long run just
-    // before, such as the reference's 10 seconds of failing records, can
-    // leave the next seconds slower on this kind of machine).
+    // to, so that the two meet the machine in much the same state.
     auto is_chosen = [&](const std::string& key) {
         return std::any_of(chosen.begin(), chosen.end(), [&](const Row* row) { return row->key == key; });
     };

@@ -358,12 +358,14 @@ private:
     std::atomic<bool> stopped_{false};
 };
 
-}  // namespace
-
+// The threads a file longer than a batch is shared among, the engine's
+// own included.
 std::size_t record_threads() {
     if (const std::size_t forced = forced_record_threads.load()) return forced;
     return std::clamp<std::size_t>(processors_allowed(), 1, kMostRecordThreads);
 }
+
+}  // namespace
 
 void force_record_threads(std::size_t threads) { forced_record_threads.store(threads); }
 

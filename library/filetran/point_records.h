@@ -44,14 +44,10 @@ extern const RecordFamily kCsvRecords;
 extern const RecordFamily kManRecords;
 extern const RecordFamily kResRecords;
 
-// The threads a file longer than a batch is shared among, the engine's
-// own included: one for each processor the process may run on, at most
-// four (beyond that the reading and writing of the batches, one thread's at
-// a time, set the pace).
-std::size_t record_threads();
-
-// Sets the number of threads for the engine's tests, whatever the
-// processors (0 gives the choice back to them).
+// Sets the number of threads a long file is shared among, for the
+// engine's tests, whatever the processors (0 gives the choice back to
+// them: one thread for each processor the process may run on, at most
+// four).
 void force_record_threads(std::size_t threads);
 
 // Reads every record of `lines` (an input of `length` bytes, for the

@@ -24,9 +24,15 @@ extern "C" {
 #endif
 
 /* ---------------------------------------------------------------------------
- * Status codes.  0 is success; 1 to 22 are the library's failures.  -1 means
+ * Status codes.  0 is success; 1 to 23 are the library's failures.  -1 means
  * no grid is open (or chosen); -2 means a grid in the obsolete 12-byte binary
  * layout was accepted and is open.
+ *
+ * ST_LOG_NOT_WRITTEN: a points-file run could not write the whole
+ * transformation log (a full disk, a log that cannot be opened or written).
+ * The output was written and committed and the counts hold, but the log
+ * lacks reports: MELTRO_FileTran returns 0 with this status, so that the
+ * caller says so rather than point the user to an incomplete log.
  * ------------------------------------------------------------------------- */
 enum MeltroStatus {
     ST_OBSOLETE_GRID = -2,
@@ -53,7 +59,8 @@ enum MeltroStatus {
     ST_KIF_UNKNOWN = 19,
     ST_DCDB_EMPTY = 20,
     ST_RES_MISMATCH = 21,
-    ST_RES_UNSUPPORTED = 22
+    ST_RES_UNSUPPORTED = 22,
+    ST_LOG_NOT_WRITTEN = 23
 };
 
 /* Datum numbers of TransformPoint.datum and of the file record. */

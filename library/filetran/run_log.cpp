@@ -10,6 +10,7 @@ RunLog::RunLog(FileTranRecord& record, std::string_view grid_path)
     messages_.grid_path = grid_path;
     messages_.input_path = record_text(record.input_file);
     messages_.output_path = record_text(record.output_file);
+    messages_.log_path = path_;
 }
 
 void RunLog::report(int code, const char* line) {

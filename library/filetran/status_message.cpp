@@ -121,6 +121,9 @@ void StatusMessage::compose(int code, const char* record) {
         case ST_RES_UNSUPPORTED:
             message = format_text("RES file coordinates of this type are not supported:\n>>    %s\n", line);
             break;
+        case ST_LOG_NOT_WRITTEN:
+            message = format_text("Brelka could not write the whole transformation log:\n%s\n\n", log_path.c_str());
+            break;
         default:
             break;
     }

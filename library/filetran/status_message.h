@@ -15,10 +15,11 @@ struct StatusMessage {
     std::string grid_path;    // set once when the engine starts
     std::string input_path;
     std::string output_path;
+    std::string log_path;
 
     // Replaces the message with the text of `code`; `record` is the input
     // line that caused the report, line end included, or null when there is
-    // none.  Codes without a text (0, negative, above 22) leave it empty.
+    // none.  Codes without a text (0, negative, above 23) leave it empty.
     void compose(int code, const char* record = nullptr);
 };
 

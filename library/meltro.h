@@ -24,7 +24,8 @@ extern "C" {
 #endif
 
 /* ---------------------------------------------------------------------------
- * Status codes.  0 is success; 1 to 23 are the library's failures.  -1 means
+ * Status codes.  0 is success; 1 to 24 are the library's failures and
+ * warnings.  -1 means
  * no grid is open (or chosen); -2 means a grid in the obsolete 12-byte binary
  * layout was accepted and is open.
  *
@@ -33,6 +34,12 @@ extern "C" {
  * The output was written and committed and the counts hold, but the log
  * lacks reports: MELTRO_FileTran returns 0 with this status, so that the
  * caller says so rather than point the user to an incomplete log.
+ *
+ * ST_TEXT_CUT: a warning of one record, like ST_OUTSIDE_GRID in text and
+ * CSV files: the point was transformed and written, but a carried text
+ * (station name, short or long field) was longer than its columns in a
+ * fixed-column output and was cut to them.  Each such record is logged
+ * with this code, so that marks whose names now read alike can be found.
  * ------------------------------------------------------------------------- */
 enum MeltroStatus {
     ST_OBSOLETE_GRID = -2,
@@ -60,7 +67,8 @@ enum MeltroStatus {
     ST_DCDB_EMPTY = 20,
     ST_RES_MISMATCH = 21,
     ST_RES_UNSUPPORTED = 22,
-    ST_LOG_NOT_WRITTEN = 23
+    ST_LOG_NOT_WRITTEN = 23,
+    ST_TEXT_CUT = 24
 };
 
 /* Datum numbers of TransformPoint.datum and of the file record. */

@@ -124,6 +124,10 @@ void StatusMessage::compose(int code, const char* record) {
         case ST_LOG_NOT_WRITTEN:
             message = format_text("Brelka could not write the whole transformation log:\n%s\n\n", log_path.c_str());
             break;
+        case ST_TEXT_CUT:
+            message = format_text(
+                "The text of the following record was cut to fit the columns of the output file:\n>>    %s\n", line);
+            break;
         default:
             break;
     }

@@ -19,7 +19,7 @@ struct StatusMessage {
 
     // Replaces the message with the text of `code`; `record` is the input
     // line that caused the report, line end included, or null when there is
-    // none.  Codes without a text (0, negative, above 23) leave it empty.
+    // none.  Codes without a text (0, negative, above 24) leave it empty.
     void compose(int code, const char* record = nullptr);
 };
 

@@ -10,6 +10,7 @@
 #include "geodesy/c_number_locale.h"
 #include "text/printf_format.h"
 #include "meltro.h"
+#include "meltro_packed_angle.h"
 
 namespace meltro {
 namespace {
@@ -62,32 +63,11 @@ bool is_sexagesimal(double minutes, double seconds) {
     return minutes >= 0.0 && minutes < 60.0 && seconds >= 0.0 && seconds < 60.0;
 }
 
-namespace {
+// The rule is the installed header's, so that the tool and the desktop
+// program refuse exactly the packed values the file engine refuses.
+bool is_packed_dms(double x) { return meltro_is_packed_dms(x) != 0; }
 
-// Binary rounding leaves a packed value's seconds a few 1e-10 off the
-// decimal digits written; within this of 60 they are 60.
-constexpr double kSixtyTolerance = 1e-9;
-// A whole number of seconds stored a hair below itself reads as minutes
-// carried up (floor(c + 0.0001)) and seconds a hair below 0.
-constexpr double kBelowZeroTolerance = 1e-8;
-
-}  // namespace
-
-bool is_packed_dms(double x) {
-    const double a = std::fabs(x);
-    const double d = std::floor(a);
-    const double c = (a - d) * 100.0;
-    const double m = std::floor(c + 0.0001);
-    const double s = (c - m) * 100.0;
-    // Written so that a NaN is no angle.
-    return m < 60.0 && s < 60.0 - kSixtyTolerance && s > -kBelowZeroTolerance;
-}
-
-bool is_packed_dmin(double x) {
-    const double a = std::fabs(x);
-    const double c = (a - std::floor(a)) * 100.0;
-    return c < 60.0 - kSixtyTolerance;
-}
+bool is_packed_dmin(double x) { return meltro_is_packed_dmin(x) != 0; }
 
 namespace {
 

@@ -145,6 +145,20 @@ int32_t parse_datum(std::string_view value, std::string_view option, const std::
     throw UsageError(std::string(option) + " takes agd, gda94 or gda2020, not '" + std::string(value) + "'", topic);
 }
 
+// "agd66" or "agd84" as typed, when the datum names one of them; empty
+// for any other datum, and for "agd".
+std::string agd_datum_named(std::string_view value) {
+    const std::string v = lower_case(value);
+    return v == "agd66" || v == "agd84" ? std::string(value) : std::string();
+}
+
+std::string upper_case(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
 bool parse_coordinate_type(std::string_view value, std::string_view option, const std::string& topic) {
     const std::string v = lower_case(value);
     if (v == "geo" || v == "geographic") return false;
@@ -327,6 +341,10 @@ Invocation parse_arguments(const std::vector<std::string>& arguments) {
     bool zone_given = false;
     bool header_given = false;
     bool blank_line_given = false;
+    // The AGD datums named on each side, as typed ("agd66"), when named
+    // more closely than "agd".
+    std::string from_agd;
+    std::string to_agd;
     const unsigned scope = scope_of(invocation.command);
     for (const ParsedOption& o : options) {
         const std::string name(o.entry->name);
@@ -336,11 +354,13 @@ Invocation parse_arguments(const std::vector<std::string>& arguments) {
             case Option::kFrom:
                 t.input_datum = parse_datum(o.value, name, topic, t.agd_named);
                 if (!t.agd_named.empty() && t.agd_option.empty()) t.agd_option = name + " " + o.value;
+                from_agd = agd_datum_named(o.value);
                 from_given = true;
                 break;
             case Option::kTo:
                 t.output_datum = parse_datum(o.value, name, topic, t.agd_named);
                 if (!t.agd_named.empty() && t.agd_option.empty()) t.agd_option = name + " " + o.value;
+                to_agd = agd_datum_named(o.value);
                 to_given = true;
                 break;
             case Option::kInCoords: t.input_grid = parse_coordinate_type(o.value, name, topic); break;
@@ -393,6 +413,14 @@ Invocation parse_arguments(const std::vector<std::string>& arguments) {
     // GDA datum, GDA94 for AGD - so that --to gda2020 alone reads AGD.
     if (from_given && !to_given) t.output_datum = t.input_datum == MELTRO_AGD ? MELTRO_GDA94 : MELTRO_AGD;
     if (to_given && !from_given) t.input_datum = t.output_datum == MELTRO_AGD ? MELTRO_GDA94 : MELTRO_AGD;
+    // AGD66 and AGD84 are one datum to the grid and the 7-parameter sets,
+    // which go from either to GDA94: between the two there is nothing here
+    // to move a point by, and an unchanged point is no AGD84 position.
+    if (!from_agd.empty() && !to_agd.empty() && lower_case(from_agd) != lower_case(to_agd))
+        throw UsageError("--from " + from_agd + " --to " + to_agd + ": there is no transformation between " +
+                             upper_case(from_agd) + " and " + upper_case(to_agd) +
+                             " here; meltro transforms AGD66 and AGD84 to and from GDA94 and GDA2020",
+                         topic);
     if (header_given && blank_line_given)
         throw UsageError("--header and --blank-line exclude each other: the output starts with one or the other",
                          topic);

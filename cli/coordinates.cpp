@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "meltro.h"
+#include "meltro_packed_angle.h"
 
 namespace meltro::cli {
 namespace {
@@ -48,6 +49,15 @@ double parse_angle(std::string_view text, int32_t format) {
     if (words.size() == 1) {
         const std::optional<double> value = parse_number(words[0]);
         if (!value) throw std::invalid_argument(quoted + " is not a number");
+        // The minutes and seconds of a packed angle are its decimals, two
+        // digits each: -33.8688 would be 86 minutes and 88 seconds, the
+        // slip of a d.mmss typed for decimal degrees.
+        if (format == kDms && !meltro_is_packed_dms(*value))
+            throw std::invalid_argument(quoted + " is no angle in d.mmss (HP notation): its minutes (the first two "
+                                                 "decimals) and seconds (the next two) must each be below 60");
+        if (format == kDmin && !meltro_is_packed_dmin(*value))
+            throw std::invalid_argument(quoted + " is no angle in d.mm (HP notation): its minutes (the first two "
+                                                 "decimals) must be below 60");
         return *value;
     }
     const std::size_t fields = format == kDms ? 3 : format == kDmin ? 2 : 1;

@@ -19,7 +19,8 @@ std::optional<double> parse_number(std::string_view text);
 // the separated fields in one word: "-27 30 15.5" or "-27 30.2583".  The
 // result is the value as the format packs it (d.mmss, d.mm or degrees), with
 // the sign of the typed text.  Throws std::invalid_argument with a message
-// for text that is no angle.
+// for text that is no angle, such as a packed d.mmss or d.mm number whose
+// minutes or seconds are 60 or more (-33.8688, -33.6).
 double parse_angle(std::string_view text, int32_t format);
 
 // An angle in its output form (packed d.mmss, d.mm, or decimal degrees):

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "arguments.h"
@@ -187,6 +188,12 @@ TEST(Arguments, LinesThatCannotRunAreRefusedWithTheReason) {
          "this run goes from GDA2020 to GDA2020", "file"},
         {{"folder", "--grid2", "", "--to", "gda2020", "in", "out"}, "--grid2 needs a grid file", "folder"},
         {{"grid", "info", "--grid2", "g.gsb"}, "--grid2 does not apply to grid info", "grid"},
+        // AGD66 and AGD84 are one datum here: no run goes between them.
+        {{"point", "--from", "agd66", "--to", "agd84", "-27", "153"},
+         "--from agd66 --to agd84: there is no transformation between AGD66 and AGD84 here", "point"},
+        {{"file", "--to", "AGD66", "--from", "agd84", "a.dat", "b.dat"},
+         "--from agd84 --to AGD66: there is no transformation between AGD84 and AGD66 here", "file"},
+        {{"folder", "--from=AGD66", "--to=agd84", "in", "out"}, "no transformation between AGD66 and AGD84", "folder"},
     };
     for (const Case& c : cases) {
         try {
@@ -221,6 +228,11 @@ TEST(Arguments, TheTypesOfAFileAndTheAgdDatumAsNamed) {
     const Invocation to2020 = parse_arguments({"file", "--from", "agd84", "--to", "gda2020", "a.csv", "b.csv"});
     EXPECT_EQ(to2020.transform.agd_named, "AGD84");
     EXPECT_EQ(to2020.transform.agd_option, "--from agd84");
+    // The same AGD datum on both sides, or AGD not named more closely on
+    // one: a conversion on AGD, as before.
+    for (const auto& [from, to] : {std::pair{"agd66", "AGD66"}, std::pair{"agd", "agd84"}, std::pair{"agd84", "agd"}})
+        EXPECT_EQ(parse_arguments({"point", "--from", from, "--to", to, "-27", "153"}).transform.output_datum, MELTRO_AGD)
+            << from << " " << to;
     const Invocation grid2 = parse_arguments({"point", "--from", "gda94", "--to", "gda2020", "--grid2", "c.gsb", "-27", "153"});
     EXPECT_EQ(grid2.transform.grid2, std::optional<std::string>("c.gsb"));
 }

@@ -40,6 +40,14 @@ TEST(Coordinates, AnglesAreOneNumberOrSeparatedFields) {
         {"-27 30.25", kDmin, -27.3025},
         {"145 15", kDmin, 145.15},
         {"-33.8688", kDegrees, -33.8688},
+        // Packed values up to the last hundredth of a second below 60, and
+        // those that binary rounding leaves a hair off their digits.
+        {"-33.5959", kDms, -33.5959},
+        {"-33.595999999", kDms, -33.595999999},
+        {"-33.59", kDmin, -33.59},
+        {"-33.599999", kDmin, -33.599999},
+        {"27.3", kDms, 27.3},
+        {"150.5959", kDms, 150.5959},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(parse_angle(c.text, c.format), c.packed) << c.text;
 }
@@ -62,6 +70,16 @@ TEST(Coordinates, AnglesThatAreNoAnglesAreRefused) {
         {"-27 30 60", kDms, "seconds must be from 0 to below 60"},
         {"-27 -30 15", kDms, "minutes"},
         {"-27 x 15", kDms, "'x' is not a number"},
+        // Packed minutes or seconds of 60 or more: d.mmss read from decimal
+        // degrees, or a slip of typing.
+        {"-33.8688", kDms, "'-33.8688' is no angle in d.mmss (HP notation)"},
+        {"-33.6000", kDms, "is no angle in d.mmss"},
+        {"-33.5960", kDms, "is no angle in d.mmss"},
+        {"151.2093", kDms, "is no angle in d.mmss"},
+        {"-33.75", kDmin, "'-33.75' is no angle in d.mm (HP notation)"},
+        {"-33.60", kDmin, "is no angle in d.mm"},
+        {"-33 86 88", kDms, "minutes must be a whole number from 0 to below 60"},
+        {"-33 60.5", kDmin, "minutes must be from 0 to below 60"},
     };
     for (const Case& c : cases) {
         try {

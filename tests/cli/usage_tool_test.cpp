@@ -69,6 +69,26 @@ TEST(UsageTool, AWrongCommandLineExitsWithTwoAndSaysWhatIsWrong) {
         {{"point", "--grid-coords", "500000", "6958183", "61"}, "Please enter in a number between 1 and 60",
          "Try 'meltro point --help'"},
         {{"point", "--grid-coords", "5000000", "6958183", "56"}, "Invalid Easting", "Try 'meltro point --help'"},
+        // A packed angle with 60 or more minutes or seconds is refused, as
+        // the file engine refuses it, not moved somewhere plausible.
+        {{"point", "-33.8688", "151.1209"}, "meltro: latitude '-33.8688' is no angle in d.mmss (HP notation)",
+         "Try 'meltro point --help'"},
+        {{"point", "-33.6000", "151.1209"}, "meltro: latitude '-33.6000' is no angle in d.mmss",
+         "Try 'meltro point --help'"},
+        {{"point", "-33.5209", "151.1260"}, "meltro: longitude '151.1260' is no angle in d.mmss",
+         "Try 'meltro point --help'"},
+        {{"point", "--in-format", "dmin", "-33.75", "151.12"}, "meltro: latitude '-33.75' is no angle in d.mm",
+         "Try 'meltro point --help'"},
+        {{"point", "-33 86 88", "151 12 09"}, "meltro: latitude '-33 86 88': the minutes must be",
+         "Try 'meltro point --help'"},
+        {{"point", "--from", "agd66", "--to", "agd84", "-33.3", "151.2"},
+         "meltro: --from agd66 --to agd84: there is no transformation between AGD66 and AGD84 here",
+         "Try 'meltro point --help'"},
+        {{"file", "--from", "agd84", "--to", "agd66", "a.dat", "b.dat"},
+         "meltro: --from agd84 --to agd66: there is no transformation between AGD84 and AGD66 here",
+         "Try 'meltro file --help'"},
+        {{"folder", "--from", "agd66", "--to", "agd84", "in", "out"}, "no transformation between AGD66 and AGD84",
+         "Try 'meltro folder --help'"},
     };
     for (const Case& c : cases) {
         const ToolRun run = run_meltro(c.line);

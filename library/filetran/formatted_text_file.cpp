@@ -5,6 +5,7 @@
 
 #include "filetran/number_scan.h"
 #include "filetran/point_writers.h"
+#include "filetran/record_columns.h"
 #include "filetran/record_pipeline.h"
 #include "geodesy/angles.h"
 
@@ -15,10 +16,10 @@ using namespace text_columns;
 
 // The columns a record is read from; a shorter line is padded with spaces.
 constexpr std::size_t kWorkLineWidth = 120;
-// Shortest lines, line end included: up to 10 hold no data, up to 29 are
-// too short to reach the second coordinate.
-constexpr std::size_t kNoDataLength = 10;
-constexpr std::size_t kShortLength = 29;
+// Shortest lines, line end not counted: up to 9 characters hold no data,
+// up to 28 are too short to reach the second coordinate.
+constexpr std::size_t kNoDataLength = 9;
+constexpr std::size_t kShortLength = 28;
 
 // Characters that cannot belong to a number: control characters, "!" to
 // ",", "/", and ":" to DEL.  Space, "-", "." and the digits pass, and so
@@ -65,15 +66,15 @@ int read_formatted_text_record(PointFileRun& run, std::string_view line) {
     TransformPoint& p = run.point;
     r.status = ST_OK;
 
-    const std::size_t n = line.size();
-    if (n <= kNoDataLength) return r.status = ST_NO_DATA, 0;
-    if (n <= kShortLength) return r.status = ST_RECORD_SHORT, 0;
+    // The record without its line end, over a line of spaces.  A last line
+    // without a line end is read whole, as the same line with one.
+    const std::string_view text = split_line_end(line).text;
+    if (text.size() <= kNoDataLength) return r.status = ST_NO_DATA, 0;
+    if (text.size() <= kShortLength) return r.status = ST_RECORD_SHORT, 0;
 
-    // The record without its last character, taken to be the line end (a
-    // last line without one loses a character), over a line of spaces.
     std::array<char, kWorkLineWidth> work;
     work.fill(' ');
-    const std::string_view record = line.substr(0, std::min(n - 1, kWorkLineWidth));
+    const std::string_view record = text.substr(0, std::min(text.size(), kWorkLineWidth));
     record.copy(work.data(), record.size());
     const std::string_view columns(work.data(), work.size());
     auto field = [&](std::size_t column, std::size_t width) { return columns.substr(column - 1, width); };

@@ -39,14 +39,14 @@ constexpr std::size_t kZoneColumn = 10;
 // A pair is two numbers in 30 columns.  Coordinate-system, section and
 // point records hold theirs from column 19 (and 49); line and
 // cross-reference records from column 9 and 49, their second pair read
-// from column 50 and only in a line of 78 characters or more, line end
-// included.
+// from column 50 and only in a line of 77 characters or more (line end not
+// counted).
 constexpr std::size_t kPairWidth = 30;
 constexpr std::size_t kFirstPair = 19, kFirstPairLast = 48;
 constexpr std::size_t kSecondPair = 49;
 constexpr std::size_t kLineFirstPair = 9, kLineFirstPairLast = 38;
 constexpr std::size_t kLineSecondPairRead = 50;
-constexpr std::size_t kLineWithSecondPair = 78;
+constexpr std::size_t kLineWithSecondPair = 77;
 
 // The coordinate-system record is kept to 100 characters; the first 78 of
 // it, and of a section header, are written back with the extents.
@@ -183,7 +183,7 @@ public:
     void write_file_extents();
 
 private:
-    int read_pairs(KifRecord type, std::string_view line, std::string_view text, KifPairs& pairs);
+    int read_pairs(KifRecord type, std::string_view text, KifPairs& pairs);
     // The output pair of an input pair; `zone` receives the map grid zone
     // the point was projected in (grid output).
     bool transform(const KifPair& pair, double& first, double& second, int& zone);
@@ -207,7 +207,7 @@ private:
     std::int64_t section_header_place_ = -1;
 };
 
-int KifRecords::read_pairs(KifRecord type, std::string_view line, std::string_view text, KifPairs& pairs) {
+int KifRecords::read_pairs(KifRecord type, std::string_view text, KifPairs& pairs) {
     FileTranRecord& r = run_.record;
     switch (type) {
         case KifRecord::CoordinateSystem:
@@ -238,7 +238,7 @@ int KifRecords::read_pairs(KifRecord type, std::string_view line, std::string_vi
             const bool optional = type == KifRecord::CrossReference;
             const std::string_view first = columns(text, kLineFirstPair, kLineFirstPairLast);
             if (!(optional && is_blank(first)) && !pairs.add(first, kLineFirstPair)) return ST_NOT_EXTRACTED;
-            if (line.size() < kLineWithSecondPair) return ST_OK;
+            if (text.size() < kLineWithSecondPair) return ST_OK;
             const std::string_view second = columns_from(text, kLineSecondPairRead);
             if (!(optional && is_blank(second)) && !pairs.add(second, kSecondPair)) return ST_NOT_EXTRACTED;
             return ST_OK;
@@ -327,7 +327,7 @@ bool KifRecords::handle(std::string_view line) {
     const bool first_record = std::exchange(first_record_, false);
 
     KifPairs pairs;
-    if (const int read = read_pairs(type, line, record.text, pairs); read != ST_OK) return r.status = read, false;
+    if (const int read = read_pairs(type, record.text, pairs); read != ST_OK) return r.status = read, false;
 
     written_.assign(record.text);
     for (std::size_t i = 0; i < pairs.count; ++i) {

@@ -8,6 +8,10 @@ namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
 
+// The UTF-8 byte order mark that editors and spreadsheets put at the start
+// of a text file: no character of the first record.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 LineReader::LineReader(std::FILE* file) : file_(file), block_(kBlockSize) {}
@@ -20,6 +24,11 @@ bool LineReader::fill() {
         at_end_ = true;
         failed_ = std::ferror(file_) != 0;
         return false;
+    }
+    if (consumed_ == 0 && std::string_view(block_.data(), end_).starts_with(kByteOrderMark)) {
+        position_ = kByteOrderMark.size();
+        consumed_ = static_cast<std::int64_t>(kByteOrderMark.size());
+        if (position_ == end_) return fill();
     }
     return true;
 }

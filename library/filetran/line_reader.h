@@ -1,6 +1,7 @@
 // The input of a points file, read as lines of at most a given number of
 // characters.  It keeps one block of the file in memory, whatever the
-// file's size.
+// file's size.  A UTF-8 byte order mark at the start of the file is passed
+// over: it belongs to no line.
 #pragma once
 
 #include <cstdint>

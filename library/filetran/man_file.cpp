@@ -16,9 +16,9 @@
 namespace meltro {
 namespace {
 
-// Shortest record, line end included, and fewest fields, that can hold a
-// position.
-constexpr std::size_t kShortestRecord = 40;
+// Shortest record, line end not counted, and fewest fields, that can hold
+// a position.
+constexpr std::size_t kShortestRecord = 39;
 constexpr std::size_t kFieldsToPosition = 38;
 // Fields 37 and 38, with the comma between them, are read from at most
 // this many characters.
@@ -142,9 +142,8 @@ int read_man_record(PointFileRun& run, std::string_view line) {
     FileTranRecord& r = run.record;
     TransformPoint& p = run.point;
     r.status = ST_OK;
-    if (line.size() < kShortestRecord) return r.status = ST_NO_DATA, 0;
-
     const std::string_view text = split_line_end(line).text;
+    if (text.size() < kShortestRecord) return r.status = ST_NO_DATA, 0;
     const ManFields fields(text);
     if (!fields.has(kFieldsToPosition)) return r.status = ST_NOT_EXTRACTED, 0;
     if (const int read = read_position(text, fields, p); read != ST_OK) return r.status = read, 0;

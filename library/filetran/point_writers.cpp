@@ -40,6 +40,17 @@ bool is_separated_output(const FileTranRecord& r) {
            r.output_zone == 0;
 }
 
+// Degrees, minutes and seconds (or decimal minutes) as one packed number.
+bool is_packed_output(const FileTranRecord& r) {
+    return (r.output_angle_format == 0 || r.output_angle_format == 1) && r.output_hp != 0 &&
+           r.output_zone == 0;
+}
+
+// Geographic numbers: "%16.9f" in a formatted text line, "%16.12f" in a CSV
+// line.
+constexpr int kTextAngleDecimals = 9;
+constexpr int kCsvAngleWidth = 16, kCsvAngleDecimals = 12;
+
 bool has_accuracies(const TransformPoint& p) {
     return p.latitude_accuracy != kNoAccuracy && p.longitude_accuracy != kNoAccuracy;
 }
@@ -110,8 +121,12 @@ void write_formatted_text_point(PointFileRun& run, std::string_view layout) {
     put_columns(line, kZone, kZoneWidth, field);
 
     field.clear();
-    if (!is_separated_output(r)) {
-        const int decimals = r.output_zone != 0 ? 3 : 9;
+    if (is_packed_output(r)) {
+        const bool minutes_only = r.output_angle_format == 1;
+        append_packed_angle(field, p.coordinate1, kCoordinateWidth, kTextAngleDecimals, minutes_only);
+        append_packed_angle(field, p.coordinate2, kCoordinateWidth, kTextAngleDecimals, minutes_only);
+    } else if (!is_separated_output(r)) {
+        const int decimals = r.output_zone != 0 ? 3 : kTextAngleDecimals;
         numbers_format.append(field, {decimals, p.coordinate1, decimals, p.coordinate2});
     } else {
         const bool minutes_only = r.output_angle_format == 1;
@@ -140,6 +155,7 @@ void write_csv_point(PointFileRun& run, std::string_view identifier, std::string
     static const PrintfFormat separated_dmin_format("%-11s,%4d,%13.9lf,%4d,%13.9lf,%9s,%3.0f,%4s,%26s");
     static const PrintfFormat grid_format("%-11s,%13.3f,%14.3f,%9s,%3.0f,%4s,%26s");
     static const PrintfFormat geographic_format("%-11s,%16.12f,%16.12f,%9s,%3.0f,%4s,%26s");
+    static const PrintfFormat packed_format("%-11s,%s,%s,%9s,%3.0f,%4s,%26s");
     static const PrintfFormat accuracies_format(",%7.2lf,%7.2lf\n");
 
     const char* const datum_label = csv_datum_label(r.output_datum);
@@ -180,6 +196,16 @@ void write_csv_point(PointFileRun& run, std::string_view identifier, std::string
     } else if (is_grid_output(r)) {
         grid_format.append(line, {identifier, p.coordinate1, p.coordinate2, short_field, p.coordinate3, datum_label,
                        long_field});
+    } else if (is_packed_output(r)) {
+        std::string& field = run.field;
+        field.clear();
+        const bool minutes_only = r.output_angle_format == 1;
+        append_packed_angle(field, p.coordinate1, kCsvAngleWidth, kCsvAngleDecimals, minutes_only);
+        const std::size_t latitude_length = field.size();
+        append_packed_angle(field, p.coordinate2, kCsvAngleWidth, kCsvAngleDecimals, minutes_only);
+        const std::string_view angles(field);
+        packed_format.append(line, {identifier, angles.substr(0, latitude_length), angles.substr(latitude_length),
+                                    short_field, p.coordinate3, datum_label, long_field});
     } else {
         geographic_format.append(line, {identifier, p.coordinate1, p.coordinate2, short_field, p.coordinate3, datum_label,
                        long_field});

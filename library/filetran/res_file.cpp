@@ -16,8 +16,9 @@
 namespace meltro {
 namespace {
 
-// Shortest record, line end included: it reaches the kind.
-constexpr std::size_t kShortestRecord = 40;
+// Shortest record, line end not counted: it reaches the column before the
+// kind.  A record that ends there has no kind, which no reading supports.
+constexpr std::size_t kShortestRecord = 39;
 
 constexpr std::size_t kIdentifierFirst = 7, kIdentifierLast = 16;
 constexpr std::size_t kLongFieldFirst = 17, kLongFieldLast = 39;
@@ -130,9 +131,10 @@ int read_res_record(PointFileRun& run, std::string_view line) {
     FileTranRecord& r = run.record;
     TransformPoint& p = run.point;
     r.status = ST_OK;
-    if (line.size() < kShortestRecord) return r.status = ST_NO_DATA, 0;
+    const std::string_view text = split_line_end(line).text;
+    if (text.size() < kShortestRecord) return r.status = ST_NO_DATA, 0;
 
-    const char kind = line[kKind - 1];
+    const char kind = text.size() >= kKind ? text[kKind - 1] : '\n';
     if (is_geographic_kind(kind)) {
         if (r.input_coordinate_type != 0) return r.status = ST_RES_MISMATCH, 0;
     } else if (is_grid_kind(kind)) {
@@ -142,7 +144,6 @@ int read_res_record(PointFileRun& run, std::string_view line) {
     }
 
     p.datum = r.input_datum;
-    const std::string_view text = split_line_end(line).text;
     const int read = is_grid_kind(kind) ? read_grid_position(text, p) : read_geographic_position(text, kind, p);
     if (read != ST_OK) return r.status = read, 0;
 

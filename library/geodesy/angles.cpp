@@ -11,6 +11,7 @@
 #include "text/printf_format.h"
 #include "meltro.h"
 #include "meltro_packed_angle.h"
+#include "meltro_angle_text.h"
 
 namespace meltro {
 namespace {
@@ -103,67 +104,45 @@ void carry_for_writing(double& degrees, double& minutes, int minute_decimals) {
     if (minutes < 0.0) minutes = 0.0;
 }
 
-namespace {
-
-// Adds one to the whole degrees of a text such as "27" or "-0".
-std::string next_degree(std::string degrees) {
-    std::size_t i = degrees.size();
-    while (i > 0 && degrees[i - 1] == '9') degrees[--i] = '0';
-    if (i > 0 && degrees[i - 1] >= '0' && degrees[i - 1] <= '8') {
-        ++degrees[i - 1];
-    } else {
-        degrees.insert(i, 1, '1');  // all nines, after the sign if there is one
-    }
-    return degrees;
+void append_packed_angle(std::string& out, double packed, int width, int decimals, bool minutes_only) {
+    std::string& text = out;
+    const std::size_t start = text.size();
+    append_fixed(text, packed, 0, decimals);
+    // Room for the carry's one more degree digit, and its terminator.
+    const std::size_t written = text.size() - start;
+    text.append(2, '\0');
+    const std::size_t carried = meltro_carry_packed_text(text.data() + start, written + 2, minutes_only ? 1 : 0);
+    text.resize(start + (carried != 0 ? carried : written));
+    if (const std::size_t length = text.size() - start; static_cast<int>(length) < width)
+        text.insert(start, static_cast<std::size_t>(width) - length, ' ');
 }
-
-char* put_two_digits(char* out, int value) {
-    *out++ = static_cast<char>('0' + value / 10);
-    *out++ = static_cast<char>('0' + value % 10);
-    return out;
-}
-
-}  // namespace
 
 std::string spaced_angle_text(double packed, bool minutes_only) {
-    // "%.9f" of the packed value, by the exact formatter of the points
-    // files (the C library's printf is several times slower here, on every
-    // point of a file).  The angle is then put together in its own string
-    // once: this runs twice for every point of a formatted text file.
+    // "%.9f" of the packed value, carried, by the exact formatter of the
+    // points files (the C library's printf is several times slower here, on
+    // every point of a file).  The angle is then put together in its own
+    // string once: this runs twice for every point of a formatted text file.
     std::string text;
-    append_fixed(text, packed, 0, 9);
+    append_packed_angle(text, packed, 0, 9, minutes_only);
     const std::size_t p = text.find('.');
     if (p == std::string::npos) return text;  // inf or nan: nothing to cut
-
-    const char* const decimals = text.data() + p + 1;  // always nine digits
-    int minutes = (decimals[0] - '0') * 10 + (decimals[1] - '0');
-    int seconds = (decimals[2] - '0') * 10 + (decimals[3] - '0');
-    bool next = false;
-    if (!minutes_only && seconds >= 60) {
-        seconds -= 60;
-        ++minutes;
-    }
-    if (minutes >= 60) {
-        minutes -= 60;
-        next = true;
-    }
-    const std::string degrees = next ? next_degree(text.substr(0, p)) : std::string();
-    const std::string_view whole = next ? std::string_view(degrees) : std::string_view(text.data(), p);
 
     // Degrees, a space and the minutes, then the point and the decimals of
     // the minutes (seven), or a space, the seconds, the point and their
     // decimals (five).
+    const std::string_view whole(text.data(), p);
+    const char* const decimals = text.data() + p + 1;  // always nine digits
     std::string angle(whole.size() + (minutes_only ? 11 : 12), ' ');
     char* out = angle.data();
     out = std::copy(whole.begin(), whole.end(), out);
     *out++ = ' ';
-    out = put_two_digits(out, minutes);
+    out = std::copy(decimals, decimals + 2, out);
     if (minutes_only) {
         *out++ = '.';
         std::copy(decimals + 2, decimals + 9, out);
     } else {
         *out++ = ' ';
-        out = put_two_digits(out, seconds);
+        out = std::copy(decimals + 2, decimals + 4, out);
         *out++ = '.';
         std::copy(decimals + 4, decimals + 9, out);
     }

@@ -37,6 +37,11 @@ void carry_for_writing(double& degrees, double& minutes, double& seconds, int se
 // `minute_decimals` decimals.
 void carry_for_writing(double& degrees, double& minutes, int minute_decimals);
 
+// "%*.*f" of a packed value (d.mmss, or d.mm when `minutes_only`), with
+// `width` and `decimals`, carried where the written digits reach 60: never
+// "153.596000000" (59' 60"), but "154.000000000".
+void append_packed_angle(std::string& out, double packed, int width, int decimals, bool minutes_only);
+
 // The spaced text of a packed value: "-27 30 15.50000" (d.mmss) or
 // "-27 30.2583333" (d.mm), cut from its nine-decimal form.  Seconds (or
 // minutes) that the nine decimals round to 60 are carried into the minutes

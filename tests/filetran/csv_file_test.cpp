@@ -58,6 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"MinutesRoundingToSixtyCarry", {1, 2, 0, 0, 1, 0}, "PM1,-27.999999999999,153.5\n", ST_OK,
              "PM1        , -28,  0.000000000, 153, 30.000000000,         , 56,AGD ,                          " + kNone,
              ""},
+        // Packed (HP) output carries as well: never 60 seconds or minutes.
+        Case{"PackedSecondsRoundingToSixtyCarry", {1, 2, 0, 1, 0, 0}, "PM1,-27.9999999999999,153.5\n", ST_OK,
+             "PM1        ,-28.000000000000,153.300000000000,         , 56,AGD ,                          " + kNone,
+             ""},
+        Case{"PackedMinutesRoundingToSixtyCarry", {1, 2, 0, 1, 1, 0}, "PM1,-27.99999999999999,153.5\n", ST_OK,
+             "PM1        ,-28.000000000000,153.300000000000,         , 56,AGD ,                          " + kNone,
+             ""},
         // "%-11s,%13.3f,%14.3f": grid coordinates in a forced zone.
         Case{"Grid", kGrid, "PM1,500000,6958000,short,56,AGD,long field\n", ST_OK,
              "PM1        ,   500000.000,   6958000.000,    short, 56,AGD ,                long field" + kNone, ""},

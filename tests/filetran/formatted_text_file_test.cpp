@@ -76,6 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SecondsRoundingToSixtyCarry", {1, 2, 0, 0, 0, 0}, decimal_line("-27.99999999999", "153.0"), ST_OK,
              output_line({{1, kId}, {12, " -28 00 00.00000 153 00 00.00000"}, {44, kShort}, {53, " 56 AGD"}, {60, kLong}}),
              ""},
+        // Packed output carries as the separated output does: 59' 59.9999999"
+        // written with nine decimals is a degree more, never "27.596000000".
+        Case{"PackedSecondsRoundingToSixtyCarry", {1, 2, 0, 1, 0, 0}, decimal_line("-27.99999999999", "153.0"), ST_OK,
+             output_line({{1, kId}, {12, "   -28.000000000   153.000000000"}, {44, kShort}, {53, " 56 AGD"}, {60, kLong}}),
+             ""},
+        Case{"PackedMinutesRoundingToSixtyCarry", {1, 2, 0, 1, 1, 0}, decimal_line("-27.9999999999999", "152.9999999999999"),
+             ST_OK,
+             output_line({{1, kId}, {12, "   -28.000000000   153.000000000"}, {44, kShort}, {53, " 56 AGD"}, {60, kLong}}),
+             ""},
         // 59.99999999 seconds are an angle (binary rounding aside).
         Case{"PackedSecondsJustBelowSixty", {1, 0, 0, 1, 2, 0}, decimal_line("-27.59599999999", "153.0"), ST_OK,
              output_line({{1, kId}, {12, "   -28.000000000   153.000000000"}, {44, kShort}, {53, " 56 AGD"}, {60, kLong}}),
@@ -101,10 +110,19 @@ INSTANTIATE_TEST_SUITE_P(
              kTooShort},
         Case{"TwentyNineCharacters", {}, columns({{1, kId}, {12, "-27.5"}, {28, "15"}}) + "\n", ST_OK,
              output_line({{1, kId}, {12, "   -27.500000000    15.000000000"}, {53, " 33 AGD"}}), ""},
-        // The last line of a file without a line end loses its last
-        // character, taken for one.
+        // The last line of a file without a line end is read whole, as the
+        // same line with one: no digit of the longitude is lost.
         Case{"NoFinalLineEnd", {}, columns({{1, kId}, {12, "-27.5"}, {28, "153.25"}}), ST_OK,
-             output_line({{1, kId}, {12, "   -27.500000000   153.200000000"}, {53, " 56 AGD"}}), ""},
+             output_line({{1, kId}, {12, "   -27.500000000   153.250000000"}, {53, " 56 AGD"}}), ""},
+        Case{"NoFinalLineEndOfPackedDms", {1, 0, 0, 1, 2, 0}, columns({{1, kId}, {12, "-27.3015"}, {28, "153.0125"}}),
+             ST_OK, output_line({{1, kId}, {12, "   -27.504166667   153.023611111"}, {53, " 56 AGD"}}), ""},
+        Case{"NoFinalLineEndKeepsTheLongField", {}, columns({{1, kId}, {12, "-27.5"}, {28, "153.25"}, {60, kLong}}),
+             ST_OK, output_line({{1, kId}, {12, "   -27.500000000   153.250000000"}, {53, " 56 AGD"}, {60, kLong}}),
+             ""},
+        Case{"NineCharactersWithoutLineEnd", {}, "123456789", ST_NO_DATA, "",
+             "No data was contained within the last input record.\n\n"},
+        Case{"TwentyEightCharactersWithoutLineEnd", {}, columns({{1, kId}, {12, "-27.5"}, {26, "153"}}),
+             ST_RECORD_SHORT, "", kTooShort},
         // Only space, "-", ".", digits and bytes from 128 up pass.
         Case{"Letter", {}, decimal_line("-27.5S", "153.25"), ST_NOT_NUMERIC, "", kNotNumeric},
         Case{"Tab", {}, decimal_line("-27.5\t", "153.25"), ST_NOT_NUMERIC, "", kNotNumeric},

@@ -13,6 +13,7 @@ meltro::StatusMessage message_for_run() {
     m.grid_path = "/grids/A66_National_13_09_01.gsb";
     m.input_path = "/survey/points.dat";
     m.output_path = "/survey/out/points94.csv";
+    m.log_path = "/survey/out/transformation.log";
     return m;
 }
 
@@ -61,11 +62,13 @@ INSTANTIATE_TEST_SUITE_P(
         Expected{20, nullptr, "The DCDB extract \"points94.csv\" contains no data. \nThe contents have been copied to the output file.\n"},
         Expected{21, kLine, "The specified coordinate system parameters do not match the following RES file cordinates:\n>>    PM 12345   -27 30 15.5   153 01 02.25\n\n"},
         Expected{22, kLine, "RES file coordinates of this type are not supported:\n>>    PM 12345   -27 30 15.5   153 01 02.25\n\n"},
+        Expected{23, nullptr, "Brelka could not write the whole transformation log:\n/survey/out/transformation.log\n\n"},
+        Expected{24, kLine, "The text of the following record was cut to fit the columns of the output file:\n>>    PM 12345   -27 30 15.5   153 01 02.25\n\n"},
         // No text: the message is emptied.
         Expected{0, kLine, ""},
         Expected{-1, nullptr, ""},
         Expected{-2, nullptr, ""},
-        Expected{23, kLine, ""}));
+        Expected{25, kLine, ""}));
 
 TEST(StatusMessages, GridNotSelectedOnlyForTheExactPlaceholder) {
     meltro::StatusMessage m = message_for_run();

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "meltro.h"
+#include "meltro_angle_text.h"
 #include "support/printed_value.h"
 
 namespace {
@@ -165,3 +167,44 @@ TEST(Angles, HugeAndNonFiniteValuesStayWithinTheBuffer) {
 }
 
 }  // namespace
+
+// The carry of a written packed angle, as the points files and the tool
+// write HP notation: digits of 60 never stand, whatever wrote them.
+struct CarriedText {
+    const char* written;
+    int minutes_only;
+    const char* carried;
+};
+
+class PackedTextCarry : public ::testing::TestWithParam<CarriedText> {};
+
+TEST_P(PackedTextCarry, NeverShowsSixty) {
+    const CarriedText& c = GetParam();
+    char text[32];
+    std::snprintf(text, sizeof text, "%s", c.written);
+    EXPECT_EQ(meltro_carry_packed_text(text, sizeof text, c.minutes_only), std::strlen(c.carried));
+    EXPECT_STREQ(text, c.carried);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Angles, PackedTextCarry,
+    ::testing::Values(CarriedText{"153.596000000", 0, "154.000000000"},
+                      CarriedText{"-27.60000000000", 0, "-28.00000000000"},
+                      CarriedText{"-27.600000000", 1, "-28.000000000"},
+                      CarriedText{"99.596000000", 0, "100.000000000"},
+                      CarriedText{"-9.5960", 0, "-10.0000"},
+                      CarriedText{"-0.596000000", 0, "-1.000000000"},
+                      CarriedText{"27.301550000", 0, "27.301550000"},
+                      // Sixty seconds with minutes short of sixty: only the
+                      // minutes grow.
+                      CarriedText{"27.306000000", 0, "27.310000000"},
+                      // Too few decimals, or no number, are left alone.
+                      CarriedText{"27.6", 0, "27.6"},
+                      CarriedText{"nan", 0, "nan"},
+                      CarriedText{"-inf", 1, "-inf"}));
+
+TEST(Angles, APackedCarryThatDoesNotFitLeavesTheTextAsItWas) {
+    char text[] = "99.5960";  // a degree more needs one character more
+    EXPECT_EQ(meltro_carry_packed_text(text, sizeof text, 0), 0u);
+    EXPECT_STREQ(text, "99.5960");
+}

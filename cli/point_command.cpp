@@ -9,6 +9,7 @@
 #include "coordinates.h"
 #include "file_command.h"
 #include "grid_location.h"
+#include "meltro_area_of_use.h"
 #include "meltro_gda2020.h"
 #include "paths.h"
 #include "run_failure.h"
@@ -62,6 +63,33 @@ void check_range(const TransformPoint& p, const TransformOptions& options) {
                              "point");
         throw UsageError("Invalid Latitude: Please enter in a number between -90 and 90.", "point");
     }
+}
+
+// "47.2 S to 1.3 S, 109.23 E to 163.2 E": the published limits of a datum.
+std::string area_text(const MeltroAreaOfUse& area) {
+    auto limit = [](double degrees, char positive, char negative) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g %c", std::fabs(degrees), degrees < 0 ? negative : positive);
+        return std::string(text);
+    };
+    return limit(area.south, 'N', 'S') + " to " + limit(area.north, 'N', 'S') + ", " + limit(area.west, 'E', 'W') +
+           " to " + limit(area.east, 'E', 'W');
+}
+
+// A position outside the area of use of the datum it is said to be on is
+// a slip (a lost minus sign, d mm ss read as another form), not a point to
+// move: the distortion grid would leave it to the 7-parameter set, which
+// would move it anywhere on Earth as if it were Australian.
+void check_area_of_use(const TransformPoint& p, const TransformOptions& options) {
+    if (meltro_is_within_area_of_use(options.input_datum, p.coordinate1, p.coordinate2)) return;
+    char position[96];
+    std::snprintf(position, sizeof position, "latitude %.9f, longitude %.9f", p.coordinate1, p.coordinate2);
+    std::string message = std::string("the point (") + position + " in decimal degrees) lies outside the area of use of " +
+                          datum_name(options.input_datum);
+    if (const MeltroAreaOfUse* area = meltro_area_of_use(options.input_datum)) message += ", " + area_text(*area);
+    message += "; it is not transformed";
+    if (p.coordinate1 > 0) message += " (south latitudes are negative)";
+    throw RunFailure(message);
 }
 
 // Latitude and longitude to the output form: projected to the map grid, or
@@ -218,6 +246,7 @@ PointResult transform_point(const TypedPoint& typed, const TransformOptions& opt
     PointResult result;
     TransformPoint p = to_degrees(typed, options);
     check_range(p, options);
+    check_area_of_use(p, options);
     p.coordinate3 = 0;
     p.status = ST_OK;
     p.latitude_accuracy = -1000;

@@ -49,6 +49,20 @@ long long summary_count(const std::string& out, const std::string& label) {
     return -1;
 }
 
+// A sample file with the Norfolk Island station, which lies outside the
+// area of use of AGD66 and is no AGD66 position, replaced by `station`: a
+// mark near Mount Hagen, inside that area but north of every sub-grid of
+// the national grid, so that the 7-parameter set still moves one point.
+std::string with_norfolk_replaced(const std::string& sample, const std::string& station) {
+    std::string text;
+    for (const std::string& line : lines_of(read_file(sample))) text += (line.rfind("NI0001", 0) == 0 ? station : line) + "\n";
+    return text;
+}
+
+const char* const kMountHagenDat =
+    "MH0001         -5 51 36.000   144 13 48.000       TS 55 AGD         Mount Hagen (PNG)";
+const char* const kMountHagenAmg = "MH0001,193249.448,9351511.561,TS,55,AMG,Mount Hagen (PNG)";
+
 class SampleFiles : public ::testing::Test {
 protected:
     TempDir dir;
@@ -56,7 +70,8 @@ protected:
 };
 
 TEST_F(SampleFiles, FormattedTextToGda94MatchesThePointCommandColumnForColumn) {
-    const std::string input = kSamples + "/agd66_stations.dat";
+    const std::string input = dir.file("stations_in.dat");
+    write_file(input, with_norfolk_replaced(kSamples + "/agd66_stations.dat", kMountHagenDat));
     const std::string output = dir.file("stations.dat");
     const ToolRun run = run_meltro({"file", "--grid", grid, "--params", "national-agd66", input, output});
     ASSERT_EQ(run.exit_status, 0) << run.err;
@@ -93,7 +108,8 @@ TEST_F(SampleFiles, FormattedTextToGda94MatchesThePointCommandColumnForColumn) {
 }
 
 TEST_F(SampleFiles, MapGridToMapGridMatchesThePointCommand) {
-    const std::string input = kSamples + "/amg66_marks.csv";
+    const std::string input = dir.file("marks_in.csv");
+    write_file(input, with_norfolk_replaced(kSamples + "/amg66_marks.csv", kMountHagenAmg));
     const std::string output = dir.file("marks.csv");
     const ToolRun run = run_meltro({"file", "--grid", grid, "--in-coords", "grid", "--out-coords", "grid", input, output});
     ASSERT_EQ(run.exit_status, 0) << run.err;

@@ -246,9 +246,10 @@ TransformPoint by_parameters(double latitude, double longitude, const DatumParam
 
 TEST(PointToolOutsideTheGrid, TheNamedParameterSetMovesThePoint) {
     const std::string grid = shared_grid(kNational);
-    // Norfolk Island lies east of every sub-grid of the national grid.
-    const double latitude = -29.04;
-    const double longitude = 167.95;
+    // Near Mount Hagen, in the north of the area of use of AGD66, beyond
+    // the northern edge of every sub-grid of the national grid.
+    const double latitude = -5.86;
+    const double longitude = 144.23;
     struct Case {
         std::vector<std::string> options;
         const char* name;
@@ -270,7 +271,7 @@ TEST(PointToolOutsideTheGrid, TheNamedParameterSetMovesThePoint) {
     for (const Case& c : cases) {
         std::vector<std::string> arguments{"point", "--grid", grid, "--in-format", "deg", "--out-format", "deg"};
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-        arguments.insert(arguments.end(), {"--", "-29.04", "167.95"});
+        arguments.insert(arguments.end(), {"--", "-5.86", "144.23"});
         const ToolRun run = run_meltro(arguments);
         ASSERT_EQ(run.exit_status, 0) << run.err;
         const TransformPoint expected = by_parameters(latitude, longitude, c.values);
@@ -286,11 +287,11 @@ TEST(PointToolOutsideTheGrid, TheLogRecordsTheTypedPointAndTheFallBack) {
     const std::string grid = shared_grid(kNational);
     meltro::test::TempDir dir;
     const std::string log = dir.file("point.log");
-    const ToolRun run = run_meltro({"point", "--grid", grid, "--log", log, "--", "-29.0224", "167.5700"});
+    const ToolRun run = run_meltro({"point", "--grid", grid, "--log", log, "--", "-5.5124", "144.1348"});
     ASSERT_EQ(run.exit_status, 0) << run.err;
     const std::string text = meltro::test::read_file(log);
-    EXPECT_NE(text.find("The point lies outside the extents of the distortion grid:\n>>    -29.022400000  "
-                        "167.570000000\n"),
+    EXPECT_NE(text.find("The point lies outside the extents of the distortion grid:\n>>    -5.512400000  "
+                        "144.134800000\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find(">> 7-Parameter Transformation performed.\n\n"), std::string::npos) << text;
@@ -388,6 +389,65 @@ TEST(PointToolGrids, AFaultOfTheGridFailsThePointWithStatusOne) {
         EXPECT_EQ(run.exit_status, c.exit_status) << run.err;
         EXPECT_NE(run.err.find("meltro: " + c.message), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A point outside the published area of use of its input datum is no
+// position on it (a lost minus sign, an angle read in the wrong form): it
+// is refused, never moved by the 7-parameter set as if it were Australian.
+TEST(PointToolAreaOfUse, APointOutsideTheAreaOfItsInputDatumIsRefused) {
+    const std::string agd =
+        "lies outside the area of use of AGD66/84, 47.2 S to 1.3 S, 109.23 E to 163.2 E; it is not transformed";
+    const std::string gda = ", 60.55 S to 8.47 S, 93.41 E to 173.34 E; it is not transformed";
+    struct Case {
+        std::vector<std::string> line;
+        std::string message;
+    };
+    const Case cases[] = {
+        // The minus sign of a southern latitude lost.
+        {{"--", "33.3", "151.2"},
+         "meltro: the point (latitude 33.500000000, longitude 151.333333333 in decimal degrees) " + agd +
+             " (south latitudes are negative)\n"},
+        // Norfolk Island: on GDA94 it is inside, on AGD66 it is not.
+        {{"--in-format", "deg", "--", "-29.04", "167.95"},
+         "meltro: the point (latitude -29.040000000, longitude 167.950000000 in decimal degrees) " + agd + "\n"},
+        {{"--in-format", "deg", "--", "-47.2000001", "109.23"}, agd},
+        // Map-grid input: the zone puts the point in the Indian Ocean.
+        {{"--grid-coords", "500000", "6958183", "40"}, "longitude 57.000000000 in decimal degrees) " + agd},
+        {{"--from", "gda2020", "--to", "gda94", "--in-format", "deg", "--", "-61", "150"},
+         "the point (latitude -61.000000000, longitude 150.000000000 in decimal degrees) lies outside the area of "
+         "use of GDA2020" + gda},
+        // A conversion alone, on one datum, checks the point all the same.
+        {{"--from", "gda94", "--to", "gda94", "--in-format", "deg", "--", "-27.5", "-153"},
+         "lies outside the area of use of GDA94" + gda},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"point"};
+        arguments.insert(arguments.end(), c.line.begin(), c.line.end());
+        const ToolRun run = run_meltro(arguments);
+        EXPECT_EQ(run.exit_status, 2) << c.line.back();
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(PointToolAreaOfUse, PointsWithinTheAreaToItsLimitsAreTransformed) {
+    const std::vector<std::vector<std::string>> lines = {
+        {"--from", "gda94", "--in-format", "deg", "--", "-29.04", "167.95"},
+        {"--in-format", "deg", "--", "-47.2", "109.23"},
+        {"--in-format", "deg", "--", "-1.3", "163.2"},
+        {"--from", "gda2020", "--to", "gda94", "--in-format", "deg", "--", "-60.55", "173.34"},
+    };
+    for (const auto& line : lines) {
+        std::vector<std::string> arguments{"point"};
+        arguments.insert(arguments.end(), line.begin(), line.end());
+        const ToolRun run = run_meltro(arguments);
+        EXPECT_EQ(run.exit_status, 0) << run.err;
+        EXPECT_NE(run.out.find("Latitude:"), std::string::npos) << run.out;
     }
 }
 

@@ -104,10 +104,16 @@ bool LineReader::pass_rest_of_line(const std::function<void(std::string_view)>& 
     return false;
 }
 
-bool LineReader::read_record(std::string& line, std::size_t keep) {
+bool LineReader::read_record(std::string& line, std::size_t keep, bool* cut) {
+    if (cut != nullptr) *cut = false;
     if (!read_piece(line, keep)) return false;
     // A piece shorter than the limit without a line end is the input's end.
-    if (line.back() != '\n' && line.size() == keep && pass_rest_of_line()) line.push_back('\n');
+    if (line.back() != '\n' && line.size() == keep) {
+        bool passed_over = false;
+        const bool line_end = pass_rest_of_line([&](std::string_view) { passed_over = true; });
+        if (cut != nullptr) *cut = passed_over;
+        if (line_end) line.push_back('\n');
+    }
     return true;
 }
 

@@ -38,9 +38,10 @@ public:
 
     // The next line as one record: its first `keep` characters, then its
     // line end when it has one.  The characters between are read past and
-    // not kept, so a long line is never taken for several records.  False
-    // at the end of the input.
-    bool read_record(std::string& line, std::size_t keep);
+    // not kept, so a long line is never taken for several records; `cut`,
+    // when given, tells whether there were any.  False at the end of the
+    // input.
+    bool read_record(std::string& line, std::size_t keep, bool* cut = nullptr);
 
     // Bytes of the file consumed so far, the current piece and its line end
     // included: the file's read position.

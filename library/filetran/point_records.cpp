@@ -26,10 +26,19 @@
 
 namespace meltro {
 
-const RecordFamily kFormattedTextRecords{read_formatted_text_record, 149, false, true};
-const RecordFamily kCsvRecords{read_csv_record, kCsvLineLimit, true, true};
-const RecordFamily kManRecords{read_man_record, 999, false, false};
-const RecordFamily kResRecords{read_res_record, 149, false, false};
+namespace {
+
+// The longest man or RES line written back whole: many times the longest
+// record these layouts hold (a man record runs to about a thousand
+// characters), and little memory in a batch.
+constexpr std::size_t kLongestCopiedLine = 64 * 1024;
+
+}  // namespace
+
+const RecordFamily kFormattedTextRecords{read_formatted_text_record, 149, false, false, true};
+const RecordFamily kCsvRecords{read_csv_record, kCsvLineLimit, true, false, true};
+const RecordFamily kManRecords{read_man_record, kLongestCopiedLine, false, true, false};
+const RecordFamily kResRecords{read_res_record, kLongestCopiedLine, false, true, false};
 
 namespace {
 
@@ -60,6 +69,9 @@ struct RecordBatch {
     std::vector<std::size_t> ends;  // record i ends at ends[i]
     // The quotes of CSV lines that were cut down, by record number.
     std::vector<std::pair<std::size_t, std::string>> long_lines;
+    // The records, by number, whose lines were too long to be kept whole
+    // where the whole line is the record.
+    std::vector<std::size_t> overlong;
 
     std::size_t size() const { return ends.size(); }
     std::string_view record(std::size_t i) const {
@@ -160,9 +172,15 @@ struct alignas(kCacheLine) Lane {
         batch.failures.clear();
         text.set(batch.lines);
         record.points_read = record.points_transformed = record.points_transformed_grid = 0;
+        auto overlong = batch.input.overlong.begin();
         for (std::size_t i = 0; i < batch.input.size(); ++i) {
             run.point.datum = record.input_datum;
-            if (family.read(run, reader_line(batch.input.record(i), family)) != 0) continue;
+            if (overlong != batch.input.overlong.end() && *overlong == i) {
+                ++overlong;
+                record.status = ST_NOT_EXTRACTED;
+            } else if (family.read(run, reader_line(batch.input.record(i), family)) != 0) {
+                continue;
+            }
             batch.failures.push_back({i, record.status});
         }
         batch.points_read = record.points_read;
@@ -292,15 +310,18 @@ private:
         input.text.clear();
         input.ends.clear();
         input.long_lines.clear();
+        input.overlong.clear();
         while (input.size() < kBatchRecords && input.text.size() < kBatchBytes) {
             quote_.clear();
+            bool cut = false;
             const bool read = family_.csv_fields ? read_csv_line(lines_, record_, quote_)
-                                                 : lines_.read_record(record_, family_.line_limit);
+                                                 : lines_.read_record(record_, family_.line_limit, &cut);
             if (!read) {
                 input_over_ = true;
                 break;
             }
             if (!quote_.empty()) input.long_lines.emplace_back(input.size(), quote_);
+            if (cut && family_.copies_whole_line) input.overlong.push_back(input.size());
             input.text += record_;
             input.ends.push_back(input.text.size());
             publish_progress(run_.grid, lines_.consumed(), length_);

@@ -31,6 +31,11 @@ struct RecordFamily {
     // CSV lines are instead cut down field by field (read_csv_line).
     std::size_t line_limit;
     bool csv_fields;
+    // Man and RES records are written back as the line they came from, with
+    // new position fields: their whole line is the record, and a line
+    // longer than line_limit, which could not be written whole, is refused
+    // (11) rather than written without its tail.
+    bool copies_whole_line;
     // Formatted text and CSV records are read as text up to a NUL byte (as
     // the log shows them); a blank line fails without a log entry; a point
     // outside the grid, transformed with the 7-parameter set, gets the NOTE

@@ -184,6 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "27 30 0.0000 ,153 0 0.0000  "},
         ManCase{"LastLineWithoutALineEnd", man_record({{37, "27 30 0"}, {38, "153 0 0"}}), 0, -27.5, 153.0,
                 "27 30 0.0000 ,153 0 0.0000  "},
+        // A long record keeps every character after field 42, however far
+        // it runs.
+        ManCase{"LongRecordKeepsItsTail",
+                man_record({{37, "27 30 0"}, {38, "153 0 0"}, {45, std::string(1100, 'x') + "END"}}) + "\n", 0, -27.5,
+                153.0, "27 30 0.0000 ,153 0 0.0000  "},
         // The fields before 37 are carried as they stand, empty ones too.
         ManCase{"EmptyFieldsBeforeThePosition",
                 man_record({{2, ""}, {20, ""}, {36, ""}, {37, "27 30 0"}, {38, "153 0 0"}}) + "\n", 0, -27.5, 153.0,
@@ -260,6 +265,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Fields 37 and 38 with their comma: 101 characters.
         FailureCase{"PositionLongerThan100Characters",
                     man_record({{37, "27 30 0" + std::string(50, ' ')}, {38, "153 0 0" + std::string(36, ' ')}}) + "\n",
+                    ST_NOT_EXTRACTED,
+                    "The required data could not be extracted from the following record:\n>>    %s\n"},
+        // A line longer than any mark's record is no record that could be
+        // written back whole.
+        FailureCase{"LineOfSeventyThousandCharacters",
+                    man_record({{37, "27 30 0"}, {38, "153 0 0"}, {45, std::string(70000, 'x')}}) + "\n",
                     ST_NOT_EXTRACTED,
                     "The required data could not be extracted from the following record:\n>>    %s\n"},
         FailureCase{"OutsideTheGrid", man_record({{37, "10 0 0"}, {38, "100 0 0"}}) + "\n", ST_OUTSIDE_GRID,

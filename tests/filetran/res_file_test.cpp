@@ -251,6 +251,10 @@ INSTANTIATE_TEST_SUITE_P(
                   kBefore + agd_grid_columns(499854.467, 6962546.592, 56) + "\n"},
         WriteCase{"LongLastLineKeepsItsEnd", res_line('U', kGrid, "ORDER 2"), 1, 56,
                   kBefore + agd_grid_columns(499854.467, 6962546.592, 56) + "ORDER 2"},
+        // Every character after column 70 is kept, however long the line.
+        WriteCase{"LongLineKeepsItsTail", res_line('U', kGrid, "ORDER 2  " + std::string(200, 'x') + "END") + "\n", 1,
+                  56, kBefore + agd_grid_columns(499854.467, 6962546.592, 56) + "ORDER 2  " + std::string(200, 'x') +
+                          "END\n"},
         WriteCase{"GeographicSouth", res_line(' ', geographic_position(27, 30, 0, 153, 0, 0)) + "\n", 0, 0,
                   kBefore + "S27 30 0.000000 153  0 0.000000ORDER 2  \n"},
         WriteCase{"GeographicNorth", res_line('N', geographic_position(27, 28, 15.5, 153, 1, 30.25)) + "\n", 0, 0,

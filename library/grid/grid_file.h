@@ -25,6 +25,10 @@ class GridFile {
 public:
     // Chosen from the caller's file type when the index is built.
     GridLayout layout = GridLayout::Binary;
+    // Length of every node line of an ASCII grid, line end included: 42
+    // with CR LF, 41 with a line feed alone.  Measured and checked line by
+    // line when the index is built.
+    std::int64_t node_line_size = 42;
 
     // Null when the file cannot be opened for reading.  With `hold_ordinary`
     // false even a grid of ordinary size goes through the page cache.
@@ -63,6 +67,14 @@ public:
 
     // True when the whole file is held in memory: reads then change nothing.
     bool is_held() const { return mapped_ != nullptr; }
+
+    // The `size` bytes at `offset`, in place, when the file is held and
+    // they lie within it; null otherwise (read_at reads them).
+    const unsigned char* held_bytes(std::int64_t offset, std::size_t size) const {
+        if (mapped_ == nullptr || offset < 0 || offset > length_ || size > static_cast<std::uint64_t>(length_ - offset))
+            return nullptr;
+        return mapped_ + offset;
+    }
 
     // True when both files are the same file on disk.
     bool same_file_as(const std::string& path) const;

@@ -1,10 +1,13 @@
 #include "grid/grid_index.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 #include "geodesy/c_number_locale.h"
 #include "geodesy/constants.h"
@@ -16,8 +19,6 @@ namespace meltro {
 namespace {
 
 using ntv2::kKeywordSize;
-// CR and LF.
-constexpr std::int64_t kNodeLineEnd = 2;
 using ntv2::kValueSize;
 
 // Reads the file in order, as a stream: a read that comes up short fails.
@@ -43,6 +44,13 @@ public:
         if (!read(keyword, sizeof keyword) || !read(value, kValueSize)) return false;
         value[8] = '\0';
         return true;
+    }
+    // True when the record at the current position begins with `keyword`;
+    // the position stays.
+    bool at_keyword(const char* keyword) {
+        char bytes[kKeywordSize];
+        const std::size_t got = file_.read_at(position_, bytes, sizeof bytes);
+        return ntv2::starts_with_keyword(bytes, got, keyword);
     }
     bool real_record(double& value) {
         unsigned char record[kKeywordSize + kValueSize];
@@ -105,6 +113,13 @@ public:
             value[i - kKeywordSize] = text[i];
         return true;
     }
+    // True when the line at the current position begins with `keyword`;
+    // the position stays.
+    bool at_keyword(const char* keyword) {
+        const std::string text = file_.read_line(position_, ntv2::kLineLimit);
+        return ntv2::starts_with_keyword(text.data(), text.size(), keyword);
+    }
+    bool at_end_of_file() const { return position_ >= file_.length(); }
     std::int64_t position() const { return position_; }
     void set_position(std::int64_t position) { position_ = position; }
 
@@ -121,6 +136,47 @@ void copy_bounded(char* target, std::size_t capacity, const char* text) {
 void radians_to_seconds(SubGridRecord& s) {
     for (double* value : {&s.S_LAT, &s.N_LAT, &s.E_LONG, &s.W_LONG, &s.LAT_INC, &s.LONG_INC})
         *value *= kSecondsPerRadian;
+}
+
+// Limits within this many arc-seconds of a node meet it (0.3 mm), as in
+// the sub-grid search and the interpolation's cell index.
+constexpr double kLimitTolerance = 1e-5;
+// More nodes than this along one axis is no lattice but a corrupt header.
+constexpr double kMostNodesAlong = 1e7;
+// Half a unit in the sixth decimal: the rounding of a limit or a spacing
+// written in the ASCII layout, in the grid's own units.
+constexpr double kSixDecimalRounding = 0.5e-6;
+
+// The nodes along one axis of a sub-grid, from limit `from` to limit `to`
+// (arc-seconds): the whole spacings between them, counted as the
+// interpolation counts the columns of a row, plus one.  The limits may lie
+// beyond the last node by no more than rounding explains, in the grid's
+// units (`unit` arc-seconds): half a unit in the sixth decimal for each
+// limit and for each spacing counted, and never less than the limits'
+// tolerance.  False when the axis holds no such lattice.
+bool nodes_along(double from, double to, double spacing, double unit, std::int64_t& nodes) {
+    const double whole = std::trunc((to - from + kLimitTolerance) / spacing);
+    if (!(whole + 1 <= kMostNodesAlong)) return false;
+    const double beyond = (to - from) - whole * spacing;
+    if (beyond > std::max(kLimitTolerance, (whole + 2) * kSixDecimalRounding * unit)) return false;
+    nodes = static_cast<std::int64_t>(whole) + 1;
+    return true;
+}
+
+// A sub-grid's nodes are found by counting rows and columns, so its limits
+// and spacings (arc-seconds) must describe exactly the lattice its count
+// holds: one that disagrees would send a point to another sub-grid's
+// nodes, or to the bytes of a header.
+bool describes_its_lattice(const SubGridRecord& s, bool radians) {
+    for (double value : {s.S_LAT, s.N_LAT, s.E_LONG, s.W_LONG, s.LAT_INC, s.LONG_INC})
+        if (!std::isfinite(value)) return false;
+    if (!(s.LAT_INC > 0) || !(s.LONG_INC > 0)) return false;
+    if (s.N_LAT < s.S_LAT || s.W_LONG < s.E_LONG) return false;
+    const double unit = radians ? kSecondsPerRadian : 1.0;
+    std::int64_t rows = 0, columns = 0;
+    if (!nodes_along(s.S_LAT, s.N_LAT, s.LAT_INC, unit, rows) || !nodes_along(s.E_LONG, s.W_LONG, s.LONG_INC, unit, columns))
+        return false;
+    return rows * columns == s.GS_COUNT;
 }
 
 int read_binary(GridState& state, GridFile& file) {
@@ -154,6 +210,9 @@ int read_binary(GridState& state, GridFile& file) {
     // corrupt count cannot ask for more memory than the file could hold.
     for (std::int32_t i = 0; i < g.NUM_FILE; ++i) {
         SubGridRecord s{};
+        // Each header stands where the counts before it put it: right
+        // after the overview, or after the previous sub-grid's nodes.
+        if (!in.at_keyword(ntv2::kSubGridKeyword)) return 3;
         if (!in.text_record(s.SUB_NAME) || !in.text_record(s.PARENT) || !in.text_record(s.CREATED) ||
             !in.text_record(s.UPDATED))
             return 3;
@@ -163,16 +222,91 @@ int read_binary(GridState& state, GridFile& file) {
         // A negative count would send the reader back over the same header
         // again and again.
         if (s.GS_COUNT < 0) return 3;
+        if (radians) radians_to_seconds(s);
+        if (!describes_its_lattice(s, radians)) return 3;
         if (in.position() > INT32_MAX) return 1;  // beyond what a node offset can hold
         s.node_offset = static_cast<std::int32_t>(in.position());
         in.skip(static_cast<std::int64_t>(s.GS_COUNT) * ntv2::kNodeRecordSize);
         // A file cut short (a copy broken off) is found now, not point by
         // point as each missing node is met.
         if (in.position() > file.length()) return ST_BINARY_SHIFTS;
-        if (radians) radians_to_seconds(s);
         state.sub_grids.push_back(s);
     }
+    // The end record follows the last sub-grid's nodes: a count one too
+    // large or too small in the last sub-grid moves it.
+    if (!in.at_keyword(ntv2::kEndKeyword)) return 3;
     return 0;
+}
+
+// How a sub-grid's block of node lines lies in an ASCII file.
+enum class NodeLines {
+    Whole,      // every line there, each of the one length
+    CutOff,     // the file ends before the last of them
+    Misplaced,  // a line of another length: one missing or added, or another line end
+};
+
+// The line feeds among `size` bytes, counted in byte-wide sums of up to
+// 255 bytes, which the compiler turns into a few vector instructions per
+// 16 or 32 bytes: a national grid's 12 MB take about a millisecond.
+std::size_t line_feeds(const char* bytes, std::size_t size) {
+    std::size_t total = 0;
+    while (size > 0) {
+        const std::size_t run = std::min<std::size_t>(size, 255);
+        unsigned char feeds = 0;
+        for (std::size_t i = 0; i < run; ++i) feeds = static_cast<unsigned char>(feeds + (bytes[i] == '\n'));
+        total += feeds;
+        bytes += run;
+        size -= run;
+    }
+    return total;
+}
+
+// Node lines are found by counting, `line_size` bytes apiece, so every one
+// of the `count` lines from `start` must be exactly that long, its line
+// feed last and no other in it: one line missing, added or ended otherwise
+// would move every node after it, and the next header.  Only the last line
+// of the file (`ends_file`) may lack its line end of `end_size` bytes.
+// Read once, a few hundred kilobytes at a time.  Sets `next` to where the
+// block ends.
+NodeLines check_node_lines(GridFile& file, std::int64_t start, std::int64_t count, std::int64_t line_size,
+                           std::int64_t end_size, bool ends_file, std::int64_t& next) {
+    constexpr std::int64_t kLinesPerRead = 4096;
+    std::vector<char> buffer;
+    const auto size = static_cast<std::size_t>(line_size);
+    for (std::int64_t done = 0; done < count;) {
+        const std::int64_t lines = std::min(count - done, kLinesPerRead);
+        const std::int64_t position = start + done * line_size;
+        const auto wanted = static_cast<std::size_t>(lines * line_size);
+        const char* block = reinterpret_cast<const char*>(file.held_bytes(position, wanted));
+        std::size_t got = wanted;
+        if (block == nullptr) {
+            buffer.resize(wanted);
+            got = file.read_at(position, buffer.data(), wanted);
+            block = buffer.data();
+        }
+        const std::size_t whole = got / size;
+        // Each line's last byte a line feed, and no other line feed among
+        // them.
+        bool ends = true;
+        for (std::size_t k = 1; k <= whole; ++k) ends &= block[k * size - 1] == '\n';
+        if (!ends || line_feeds(block, whole * size) != whole) return NodeLines::Misplaced;
+        if (static_cast<std::int64_t>(whole) < lines) {
+            // The file ends within these lines.  A shorter line that ends
+            // there is a header where a node should be.
+            const char* rest = block + whole * size;
+            const std::size_t rest_size = got - whole * size;
+            if (std::memchr(rest, '\n', rest_size) != nullptr) return NodeLines::Misplaced;
+            const bool last_line = done + static_cast<std::int64_t>(whole) == count - 1;
+            if (ends_file && last_line && static_cast<std::int64_t>(rest_size) >= line_size - end_size) {
+                next = position + static_cast<std::int64_t>(got);
+                return NodeLines::Whole;
+            }
+            return NodeLines::CutOff;
+        }
+        done += lines;
+    }
+    next = start + count * line_size;
+    return NodeLines::Whole;
 }
 
 int read_ascii(GridState& state, GridFile& file) {
@@ -189,21 +323,54 @@ int read_ascii(GridState& state, GridFile& file) {
     if (g.NUM_FILE < 0) return 3;
 
     const bool radians = ntv2::is_radians(g.GS_TYPE);
+    // The node lines' length, line end included, taken from the file's
+    // first node line (0 until it is met), and the length of that end.
+    std::int64_t line_size = 0, end_size = 0;
     for (std::int32_t i = 0; i < g.NUM_FILE; ++i) {
         SubGridRecord s{};
+        // Each header stands where the counts before it put it: right
+        // after the overview, or after the previous sub-grid's node lines.
+        if (!in.at_keyword(ntv2::kSubGridKeyword)) return 3;
         if (!in.text_line(s.SUB_NAME) || !in.text_line(s.PARENT) || !in.text_line(s.CREATED) ||
             !in.text_line(s.UPDATED))
             return 3;
         for (double* value : {&s.S_LAT, &s.N_LAT, &s.E_LONG, &s.W_LONG, &s.LAT_INC, &s.LONG_INC})
             if (!in.real_line(*value)) return 3;
         if (!in.integer_line(s.GS_COUNT) || s.GS_COUNT < 0) return 3;
-        s.node_position = in.position();
-        in.set_position(s.node_position + static_cast<std::int64_t>(s.GS_COUNT) * ntv2::kNodeLineSize);
-        // Every node line must be there; the very last may lack its line end.
-        if (s.GS_COUNT > 0 && in.position() - kNodeLineEnd > file.length()) return ST_ASCII_SHIFTS;
         if (radians) radians_to_seconds(s);
+        if (!describes_its_lattice(s, radians)) return 3;
+        s.node_position = in.position();
+        const bool last = i == g.NUM_FILE - 1;
+        if (s.GS_COUNT > 0 && line_size == 0) {
+            const std::string first = file.read_line(s.node_position, ntv2::kLineLimit);
+            if (first.empty()) return ST_ASCII_SHIFTS;
+            if (first.back() != '\n') {
+                // Longer than any line read, or the file's last line.
+                if (s.node_position + static_cast<std::int64_t>(first.size()) < file.length()) return 3;
+                if (!(last && s.GS_COUNT == 1)) return ST_ASCII_SHIFTS;
+                in.set_position(file.length());
+                state.sub_grids.push_back(s);
+                continue;
+            }
+            line_size = static_cast<std::int64_t>(first.size());
+            end_size = first.size() >= 2 && first[first.size() - 2] == '\r' ? 2 : 1;
+        }
+        std::int64_t next = s.node_position;
+        if (s.GS_COUNT > 0) {
+            switch (check_node_lines(file, s.node_position, s.GS_COUNT, line_size, end_size, last, next)) {
+                case NodeLines::Whole: break;
+                // A file cut short is found now, not point by point.
+                case NodeLines::CutOff: return ST_ASCII_SHIFTS;
+                case NodeLines::Misplaced: return 3;
+            }
+        }
+        in.set_position(next);
         state.sub_grids.push_back(s);
     }
+    // The end line follows the last sub-grid's node lines, unless the file
+    // ends there: a line more is a node the count leaves out.
+    if (!in.at_end_of_file() && !in.at_keyword(ntv2::kEndKeyword)) return 3;
+    if (line_size > 0) file.node_line_size = line_size;
     return 0;
 }
 

@@ -47,7 +47,7 @@ int read_node(GridFile& file, const SubGridRecord& s, std::int64_t number, bool 
         if (!file.read_exact(offset, bytes, sizeof bytes)) return ST_BINARY_SHIFTS;
         for (int i = 0; i < 4; ++i) raw[i] = ntv2::little_endian_float(bytes + 4 * i);
     } else {
-        const std::int64_t position = s.node_position + (number * ntv2::kNodeLineSize - ntv2::kNodeLineSize);
+        const std::int64_t position = s.node_position + (number - 1) * file.node_line_size;
         if (!ntv2::parse_node_line(file.read_line(position, ntv2::kLineLimit), raw)) return ST_ASCII_SHIFTS;
     }
     // The "no accuracy" mark is tested as the file holds it, before any
@@ -152,11 +152,20 @@ int interpolate_in_cell(const GridState& state, GridFileRecord& g, CellNodes* ke
         std::int64_t b = a + 1;
         std::int64_t n = a + columns;
         std::int64_t d = n + 1;
-        switch (g.position_case) {
-            case kNorthLimit: n = a; d = b; break;
-            case kWestLimit: b = a; d = n; break;
-            case kNorthWestCorner: b = n = d = a; break;
-            default: break;
+        // On the north limit the cell has no nodes to the north, on the
+        // west limit none to the west.  A point between the last row (or
+        // column) of nodes and a limit that the file's rounding puts a
+        // little beyond it is taken alike: no node lies beyond the last.
+        const bool north = g.position_case == kNorthLimit || g.position_case == kNorthWestCorner ||
+                           (row + 1) * columns >= s.GS_COUNT;
+        const bool west = g.position_case == kWestLimit || g.position_case == kNorthWestCorner || col + 1 >= columns;
+        if (north) {
+            n = a;
+            d = b;
+        }
+        if (west) {
+            b = a;
+            d = n;
         }
 
         cell.sub_grid = -1;  // until all four are read

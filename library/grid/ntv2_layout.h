@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <strings.h>
 
 #include "geodesy/c_number_locale.h"
 
@@ -15,7 +16,7 @@ inline constexpr int kKeywordSize = 8;
 inline constexpr int kValueSize = 8;
 inline constexpr int kIntegerSize = 4;       // followed by 4 padding bytes, except in the obsolete layout
 inline constexpr int kNodeRecordSize = 16;   // four 32-bit floats
-inline constexpr int kNodeLineSize = 42;     // four "%10.6f" fields, CR, LF
+inline constexpr int kNodeLineSize = 42;     // four "%10.6f" fields, CR, LF (41 with LF alone)
 inline constexpr std::size_t kLineLimit = 99;  // longest line read from an ASCII grid
 inline constexpr int kHeaderRecords = 11;
 
@@ -27,6 +28,19 @@ inline constexpr const char kRadians[] = "RADIANS ";
 inline bool is_radians(const char (&gs_type)[9]) { return std::memcmp(gs_type, kRadians, sizeof gs_type) == 0; }
 
 inline constexpr const char kNoParent[] = "NONE    ";
+
+// Keywords are compared only where the counts put a header: "SUB_NAME" at
+// the start of each sub-grid, "END" after the last one.  Letter case does
+// not count, and the end record is known by its three letters (writers pad
+// it with blanks or with zero bytes).
+inline constexpr const char kSubGridKeyword[] = "SUB_NAME";
+inline constexpr const char kEndKeyword[] = "END";
+
+// True when the `size` bytes at `bytes` begin with `keyword`.
+inline bool starts_with_keyword(const char* bytes, std::size_t size, const char* keyword) {
+    const std::size_t length = std::strlen(keyword);
+    return size >= length && strncasecmp(bytes, keyword, length) == 0;
+}
 inline constexpr double kEndValue = 3.33e32;
 
 // NTv2 binary files are little-endian.

@@ -118,21 +118,31 @@ TEST(GridIndex, AsciiRadiansWithoutItsTrailingBlankMeansArcSeconds) {
     EXPECT_EQ(record.sub_grids[0].S_LAT, -3600.0);
 }
 
-TEST(GridIndex, LineFeedOnlyAsciiIsRefusedWhenOpened) {
-    // Node lines are located by their 42-byte length; a copy saved with
-    // line feeds alone (41 bytes) would have its nodes misread, and is too
-    // short for the nodes its header counts.
+TEST(GridIndex, LineFeedOnlyAsciiReadsLikeCrLf) {
+    // Node lines are located by counting: 42 bytes apiece with CR LF, 41
+    // in a copy saved with line feeds alone.  Both give the same nodes.
     GridFiles files;
     SyntheticGrid grid;
     SyntheticSubGrid s = sub_grid("LF000001", -3600, 0, -3600, 0, 900);
     s.node = [](int row, int col) { return NodeValues{static_cast<float>(row * 5 + col), 0, 0, 0}; };
-    grid.sub_grids = {s};
-    ASSERT_EQ(create_index(files.write("crlf.asc", ntv2_ascii(grid)), "asc"), 0);
-    TransformPoint right = geographic(-0.5, 0.5, 0);
-    MELTRO_BiLinearTransformation(&right);
-    ASSERT_EQ(right.status, ST_OK);
-    EXPECT_NEAR((right.coordinate1 + 0.5) * 3600.0, 12.0, 1e-9);  // node row 2, column 2
-    EXPECT_EQ(create_index(files.write("lf.asc", ntv2_ascii(grid, "\n")), "asc"), ST_ASCII_SHIFTS);
+    SyntheticSubGrid second = sub_grid("LF000002", -7200, -3600, -3600, 0, 900);
+    second.node = [](int row, int col) { return NodeValues{static_cast<float>(100 + row * 5 + col), 0, 0, 0}; };
+    grid.sub_grids = {s, second};
+    for (const char* line_end : {"\r\n", "\n"}) {
+        SCOPED_TRACE(std::strlen(line_end) == 2 ? "CR LF" : "LF");
+        ASSERT_EQ(create_index(files.write("grid.asc", ntv2_ascii(grid, line_end)), "asc"), 0);
+        struct Node {
+            double latitude, longitude, shift;
+        };
+        // Node row 2, column 2 of each; further nodes of the second.
+        for (const Node& node :
+             {Node{-0.5, 0.5, 12.0}, Node{-1.5, 0.5, 112.0}, Node{-1.75, 0.25, 108.0}, Node{-1.25, 0.0, 119.0}}) {
+            TransformPoint p = geographic(node.latitude, node.longitude, 0);
+            MELTRO_BiLinearTransformation(&p);
+            ASSERT_EQ(p.status, ST_OK);
+            EXPECT_NEAR((p.coordinate1 - node.latitude) * 3600.0, node.shift, 1e-9) << node.latitude;
+        }
+    }
 }
 
 TEST(GridIndex, NoSubGridsOpensAndEveryPointIsOutside) {

@@ -349,7 +349,8 @@ TEST(MissingNodes, AnAsciiGridWithoutItsLastLineEndIsWhole) {
     EXPECT_EQ(create_index(files.write("last.asc", ascii), "asc"), 0);
 }
 
-TEST(MissingNodes, AZeroSpacingIsAnUnreadableNodeNotACrash) {
+// A sub-grid with no spacing has no lattice to find its nodes in.
+TEST(MissingNodes, AZeroSpacingIsRefusedWhenOpened) {
     GridFiles files;
     SyntheticGrid g;
     SyntheticSubGrid s = sub_grid("ZERO0001", kSouth, kNorth, kEast, kWest, kSpacing);
@@ -358,10 +359,10 @@ TEST(MissingNodes, AZeroSpacingIsAnUnreadableNodeNotACrash) {
     g.sub_grids = {s};
     // The nodes of a flat lattice, and room for the 25 the header counts.
     std::string contents = ntv2_binary(g) + std::string(25 * 16, '\0');
-    ASSERT_EQ(create_index(files.write("zero.gsb", contents), "gsb"), 0);
+    EXPECT_EQ(create_index(files.write("zero.gsb", contents), "gsb"), ST_GRID_ERROR);
     TransformPoint p = geographic(-9.5, 150.5, 0);
     MELTRO_BiLinearTransformation(&p);
-    EXPECT_EQ(p.status, ST_BINARY_SHIFTS);
+    EXPECT_EQ(p.status, ST_NO_GRID);
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "filetran/point_writers.h"
 #include "filetran/record_pipeline.h"
 #include "geodesy/angles.h"
+#include "meltro_zone.h"
 #include "text/printf_format.h"
 
 namespace meltro {
@@ -114,6 +115,9 @@ int read_two_numbers(std::string_view line, bool grid_input, CsvRecord& f, Trans
     if (first == kMissing || second == kMissing) return ST_CSV_FIELDS;
     if (grid_input && f.zone == kNoZone) return ST_CSV_FIELDS;
     if (first == 0.0 && second == 0.0) return ST_NO_DATA;
+    // A fractional zone would be projected with a central meridian between
+    // two zones', hundreds of kilometres out.
+    if (grid_input && !meltro_is_zone(f.zone)) return ST_NOT_NUMERIC;
     p.coordinate1 = first;
     p.coordinate2 = second;
     if (grid_input) p.coordinate3 = f.zone;

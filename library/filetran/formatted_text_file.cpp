@@ -8,6 +8,7 @@
 #include "filetran/record_columns.h"
 #include "filetran/record_pipeline.h"
 #include "geodesy/angles.h"
+#include "meltro_zone.h"
 
 namespace meltro {
 namespace {
@@ -36,23 +37,26 @@ double packed_angle(double degrees, double minutes, double seconds) {
                                  : degrees + minutes / 100.0 + seconds / 10000.0;
 }
 
-// The coordinate numbers into the point, in the input's angle layout.
+// The coordinate numbers into the point, in the input's angle layout: as
+// many numbers as the layout reads and no more (d m s read as one packed
+// number would take the degrees and minutes of the latitude for the point).
+// 11 when numbers are missing, 10 when there are more.
 int scan_coordinates(const FileTranRecord& r, std::string_view text, TransformPoint& p) {
     if (r.input_coordinate_type == 0 && r.input_hp == 0 && r.input_angle_format == 0) {
         std::array<double, 6> n{};
-        if (scan_numbers(text, n) != n.size()) return ST_NOT_EXTRACTED;
+        if (const int found = position_status(scan_only_numbers(text, n)); found != ST_OK) return found;
         if (!is_sexagesimal(n[1], n[2]) || !is_sexagesimal(n[4], n[5])) return ST_NOT_NUMERIC;
         p.coordinate1 = packed_angle(n[0], n[1], n[2]);
         p.coordinate2 = packed_angle(n[3], n[4], n[5]);
     } else if (r.input_coordinate_type == 0 && r.input_hp == 0 && r.input_angle_format == 1) {
         std::array<double, 4> n{};
-        if (scan_numbers(text, n) != n.size()) return ST_NOT_EXTRACTED;
+        if (const int found = position_status(scan_only_numbers(text, n)); found != ST_OK) return found;
         if (!is_sexagesimal(n[1], 0.0) || !is_sexagesimal(n[3], 0.0)) return ST_NOT_NUMERIC;
         p.coordinate1 = packed_angle(n[0], n[1], 0.0);
         p.coordinate2 = packed_angle(n[2], n[3], 0.0);
     } else {
         std::array<double, 2> n{};
-        if (scan_numbers(text, n) != n.size()) return ST_NOT_EXTRACTED;
+        if (const int found = position_status(scan_only_numbers(text, n)); found != ST_OK) return found;
         p.coordinate1 = n[0];
         p.coordinate2 = n[1];
     }
@@ -88,8 +92,9 @@ int read_formatted_text_record(PointFileRun& run, std::string_view line) {
         if (is_foreign_to_numbers(static_cast<unsigned char>(c))) return r.status = ST_NOT_NUMERIC, 0;
 
     if (r.input_coordinate_type == 1) {
+        // Blank, unreadable, fractional or beyond 60: no zone of the map grid.
         const double zone = decimal_value(field(kZone, kZoneWidth));
-        if (zone == 0.0) return r.status = ST_ZONE_INVALID, 0;
+        if (!meltro_is_zone(zone)) return r.status = ST_ZONE_INVALID, 0;
         p.coordinate3 = zone;
     }
     if (const int scanned = scan_coordinates(r, coordinate_text, p); scanned != ST_OK)

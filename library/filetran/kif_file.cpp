@@ -112,8 +112,6 @@ int check_coordinate_system(std::string_view text, const FileTranRecord& r) {
     return ST_OK;
 }
 
-bool is_blank(std::string_view text) { return std::all_of(text.begin(), text.end(), is_c_space); }
-
 // The coordinates of a record: each pair's two numbers as read, and the
 // column its transformed pair is written to.
 struct KifPair {

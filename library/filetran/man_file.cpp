@@ -65,7 +65,7 @@ std::string_view carried(std::string_view text, const ManFields& fields, std::si
 }
 
 // Latitude and longitude of fields 37 and 38, each as degrees, minutes and
-// seconds; the file's latitudes are positive south.
+// seconds and nothing else; the file's latitudes are positive south.
 int read_position(std::string_view text, const ManFields& fields, TransformPoint& p) {
     const std::size_t from = fields.start(kLatitudeField);
     const std::size_t to = fields.end(kLongitudeField);
@@ -75,7 +75,13 @@ int read_position(std::string_view text, const ManFields& fields, TransformPoint
     for (std::size_t i = 0; i < source.size(); ++i) position[i] = source[i] == ',' ? ' ' : source[i];
 
     std::array<double, 6> n{};
-    if (scan_numbers(std::string_view(position.data(), source.size()), n) != n.size()) return ST_NOT_EXTRACTED;
+    if (const int found = position_status(scan_only_numbers(std::string_view(position.data(), source.size()), n));
+        found != ST_OK)
+        return found;
+    // The file carries the hemisphere by convention (latitudes positive
+    // south): a signed degree is not of this layout, and "-27 30 0" read as
+    // it stands would put the mark in the other hemisphere.
+    if (std::signbit(n[0]) || std::signbit(n[3])) return ST_NOT_NUMERIC;
     if (!is_sexagesimal(n[1], n[2]) || !is_sexagesimal(n[4], n[5])) return ST_NOT_NUMERIC;
     p.coordinate1 = -record_dms_to_degrees(n[0] + n[1] / 100.0 + n[2] / 10000.0);
     p.coordinate2 = record_dms_to_degrees(n[3] + n[4] / 100.0 + n[5] / 10000.0);

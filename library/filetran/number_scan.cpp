@@ -1,5 +1,7 @@
 #include "filetran/number_scan.h"
 
+#include "meltro.h"
+
 #include <bit>
 #include <charconv>
 #include <climits>
@@ -237,7 +239,7 @@ bool is_one_whole_number(std::string_view text) {
     return i > digits && i == text.size();
 }
 
-std::size_t scan_numbers(std::string_view text, std::span<double> out) {
+std::size_t scan_numbers(std::string_view text, std::span<double> out, std::size_t* end) {
     std::size_t count = 0;
     std::size_t position = 0;
     while (count < out.size()) {
@@ -247,7 +249,23 @@ std::size_t scan_numbers(std::string_view text, std::span<double> out) {
         out[count++] = value;
         position += used;
     }
+    if (end != nullptr) *end = position;
     return count;
+}
+
+int position_status(NumbersFound found) {
+    switch (found) {
+        case NumbersFound::All: return ST_OK;
+        case NumbersFound::TooFew: return ST_NOT_EXTRACTED;
+        case NumbersFound::MoreAfter: return ST_NOT_NUMERIC;
+    }
+    return ST_NOT_EXTRACTED;
+}
+
+NumbersFound scan_only_numbers(std::string_view text, std::span<double> out) {
+    std::size_t end = 0;
+    if (scan_numbers(text, out, &end) != out.size()) return NumbersFound::TooFew;
+    return is_blank(text.substr(end)) ? NumbersFound::All : NumbersFound::MoreAfter;
 }
 
 }  // namespace meltro

@@ -53,9 +53,29 @@ double decimal_field(std::string_view text, bool& one_decimal);
 // The same for a whole number: a sign and digits only.
 bool is_one_whole_number(std::string_view text);
 
+// White space alone, or nothing.
+inline bool is_blank(std::string_view text) {
+    for (const char c : text)
+        if (!is_c_space(c)) return false;
+    return true;
+}
+
 // sscanf with "%lf %lf ...": reads up to out.size() numbers in order, each
 // after optional white space, stopping at the first text that is not a
-// number.  Returns how many were read.
-std::size_t scan_numbers(std::string_view text, std::span<double> out);
+// number.  Returns how many were read; `end`, when given, receives where
+// the last of them ends.
+std::size_t scan_numbers(std::string_view text, std::span<double> out, std::size_t* end = nullptr);
+
+// The numbers of a position given in free format, which holds those
+// numbers and nothing else: all out.size() of them and white space alone
+// after them; too few; or more text after them (a number more, letters),
+// which makes the numbers doubtful - "144 57 47.52xyz", or d m s read where
+// one packed number was expected.
+enum class NumbersFound { All, TooFew, MoreAfter };
+NumbersFound scan_only_numbers(std::string_view text, std::span<double> out);
+
+// The status of a record whose position was found so: 0; 11 when numbers
+// are missing; 10 when the text holds more than the position.
+int position_status(NumbersFound found);
 
 }  // namespace meltro

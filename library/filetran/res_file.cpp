@@ -11,6 +11,7 @@
 #include "filetran/record_pipeline.h"
 #include "geodesy/angles.h"
 #include "geodesy/map_grid.h"
+#include "meltro_zone.h"
 #include "text/printf_format.h"
 
 namespace meltro {
@@ -39,9 +40,13 @@ constexpr std::size_t kWrittenWidth = kPositionLast - kKind + 1;
 bool is_geographic_kind(char kind) { return kind == ' ' || kind == 'S' || kind == 'N'; }
 bool is_grid_kind(char kind) { return kind == 'A' || kind == 'U'; }
 
+// Zone, easting and northing, and nothing else in their columns.
 int read_grid_position(std::string_view text, TransformPoint& p) {
     std::array<double, 3> n{};
-    if (scan_numbers(columns(text, kPositionFirst, kPositionLast), n) != n.size()) return ST_NOT_EXTRACTED;
+    if (const int found = position_status(scan_only_numbers(columns(text, kPositionFirst, kPositionLast), n));
+        found != ST_OK)
+        return found;
+    if (!meltro_is_zone(n[0])) return ST_NOT_NUMERIC;
     p.coordinate3 = n[0];
     p.coordinate1 = n[1];
     p.coordinate2 = n[2];
@@ -59,7 +64,9 @@ int read_geographic_position(std::string_view text, char kind, TransformPoint& p
         scanned += ' ';
     }
     std::array<double, 6> n{};
-    if (scan_numbers(scanned, n) != n.size()) return ST_NOT_EXTRACTED;
+    if (const int found = position_status(scan_only_numbers(scanned, n)); found != ST_OK) return found;
+    // The kind gives the hemisphere: degrees are unsigned.
+    if (std::signbit(n[0]) || std::signbit(n[3])) return ST_NOT_NUMERIC;
     if (!is_sexagesimal(n[1], n[2]) || !is_sexagesimal(n[4], n[5])) return ST_NOT_NUMERIC;
     const double latitude = packed_dms_to_degrees(n[0] + n[1] / 100.0 + n[2] / 10000.0);
     p.coordinate1 = kind == 'N' ? latitude : -latitude;

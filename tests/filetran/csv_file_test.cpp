@@ -69,6 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Grid", kGrid, "PM1,500000,6958000,short,56,AGD,long field\n", ST_OK,
              "PM1        ,   500000.000,   6958000.000,    short, 56,AGD ,                long field" + kNone, ""},
         Case{"GridWithoutZone", kGrid, "PM1,500000,6958000,short\n", ST_CSV_FIELDS, "", kFields},
+        // A zone is a whole number from 1 to 60: 55.9 would be projected
+        // with a central meridian between two zones'.
+        Case{"FractionalZone", kGrid, "PM1,500000,6958000,short,55.9\n", ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"ZoneOfSixtyOne", kGrid, "PM1,500000,6958000,short,61\n", ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"ZoneOfZero", kGrid, "PM1,500000,6958000,short,0\n", ST_NOT_NUMERIC, "", kNotNumeric},
         Case{"GridZoneOfMinusOne", kGrid, "PM1,500000,6958000,short,-1\n", ST_CSV_FIELDS, "", kFields},
         Case{"TooFewFields", {}, "PM1,-27.5\n", ST_CSV_FIELDS, "", kFields},
         Case{"TooFewDmsFields", kDms, "PM1,-27,30,15.5,153,1\n", ST_CSV_FIELDS, "", kFields},

@@ -149,6 +149,23 @@ INSTANTIATE_TEST_SUITE_P(
              "", kNotNumeric},
         Case{"PackedDminOfSixtyMinutes", {1, 1, 0, 1, 2, 0}, decimal_line("-27.60", "153.0"), ST_NOT_NUMERIC, "",
              kNotNumeric},
+        // More numbers than the angle form reads make the point doubtful:
+        // d m s read as one packed number would take the degrees and
+        // minutes of the latitude for the point.
+        Case{"SeparatedDmsReadAsPacked", {1, 0, 0, 1, 2, 0}, decimal_line("-32 17 05.12", "115 50 31.3"),
+             ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"ANumberMoreThanDecimalDegrees", {}, decimal_line("-27.5 3", "153.25"), ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"SecondsInDegreesAndMinutes", {0, 1, 0, 1, 2, 0}, decimal_line("-27 30 15", "153 1 2"), ST_NOT_NUMERIC,
+             "", kNotNumeric},
+        Case{"SevenDmsNumbers", {0, 0, 0, 1, 2, 0}, decimal_line("-27 30 15 1", "153 1 2"), ST_NOT_NUMERIC, "",
+             kNotNumeric},
+        // A zone is a whole number from 1 to 60.
+        Case{"FractionalZoneOfGridInput", {1, 2, 1, 1, 2, 56},
+             columns({{1, kId}, {12, "500000"}, {28, "6958000"}, {44, kShort}, {53, "5.5"}}) + "\n", ST_ZONE_INVALID,
+             "", "The specified zone is invalid.\n"},
+        Case{"ZoneBeyondSixtyOfGridInput", {1, 2, 1, 1, 2, 56},
+             columns({{1, kId}, {12, "500000"}, {28, "6958000"}, {44, kShort}, {53, " 61"}}) + "\n", ST_ZONE_INVALID,
+             "", "The specified zone is invalid.\n"},
         Case{"BlankZoneOfGridInput", {1, 2, 1, 1, 2, 56},
              columns({{1, kId}, {12, "500000"}, {28, "6958000"}, {44, kShort}}) + "\n", ST_ZONE_INVALID, "",
              "The specified zone is invalid.\n"},

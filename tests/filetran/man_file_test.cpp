@@ -282,7 +282,18 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"SixtySeconds", man_record({{37, "27 30 0"}, {38, "153 0 60"}}) + "\n", ST_NOT_NUMERIC,
                     "The following record does not contain valid numeric input:\n>>    %s\n"},
         FailureCase{"NegativeMinutes", man_record({{37, "27 -30 0"}, {38, "153 0 0"}}) + "\n", ST_NOT_NUMERIC,
-                    "The following record does not contain valid numeric input:\n>>    %s\n"}),
+                    "The following record does not contain valid numeric input:\n>>    %s\n"},
+        // The layout carries the hemisphere by convention: a sign is no
+        // part of it, and read as it stands would move the mark across the
+        // equator.  Text after the numbers makes them doubtful.
+        FailureCase{"SignedLatitude", man_record({{37, "-27 30 0"}, {38, "153 0 0"}}) + "\n", ST_NOT_NUMERIC,
+                    "The following record does not contain valid numeric input:\n>>    %s\n"},
+        FailureCase{"SignedLongitude", man_record({{37, "27 30 0"}, {38, "-153 0 0"}}) + "\n", ST_NOT_NUMERIC,
+                    "The following record does not contain valid numeric input:\n>>    %s\n"},
+        FailureCase{"TextAfterTheSeconds", man_record({{37, "37 48 37.21"}, {38, "144 57 47.52xyz"}}) + "\n",
+                    ST_NOT_NUMERIC, "The following record does not contain valid numeric input:\n>>    %s\n"},
+        FailureCase{"ANumberAfterTheSeconds", man_record({{37, "37 48 37.21"}, {38, "144 57 47.52 3"}}) + "\n",
+                    ST_NOT_NUMERIC, "The following record does not contain valid numeric input:\n>>    %s\n"}),
     [](const ::testing::TestParamInfo<FailureCase>& test) { return std::string(test.param.name); });
 
 // A position of exactly 100 characters is still read.

@@ -201,7 +201,20 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"SixtySeconds", res_line('S', geographic_position(27, 59, 60, 153, 0, 0)) + "\n", 0,
                     ST_NOT_NUMERIC, kNotNumeric},
         FailureCase{"SixtyMinutes", res_line('S', geographic_position(27, 30, 0, 153, 60, 0)) + "\n", 0,
-                    ST_NOT_NUMERIC, kNotNumeric}),
+                    ST_NOT_NUMERIC, kNotNumeric},
+        // The kind gives the hemisphere: signed degrees are no part of the
+        // layout.  Text after the numbers makes them doubtful.
+        FailureCase{"SignedLatitude", res_line('S', "-7 30 0.000000 153  0 0.000000") + "\n", 0, ST_NOT_NUMERIC,
+                    kNotNumeric},
+        FailureCase{"SignedLongitude", res_line('S', "27 30 0.000000 -53  0 0.000000") + "\n", 0, ST_NOT_NUMERIC,
+                    kNotNumeric},
+        FailureCase{"TextAfterTheSeconds", res_line('S', "27 30 0.000000 153  0 0.0000xy") + "\n", 0,
+                    ST_NOT_NUMERIC, kNotNumeric},
+        FailureCase{"TextAfterTheNorthing", res_line('U', "56     499854.467  6962546.59x") + "\n", 1,
+                    ST_NOT_NUMERIC, kNotNumeric},
+        // A zone is a whole number from 1 to 60.
+        FailureCase{"FractionalZone", res_line('U', "55.5   499854.467  6962546.592") + "\n", 1, ST_NOT_NUMERIC,
+                    kNotNumeric}),
     [](const ::testing::TestParamInfo<FailureCase>& test) { return std::string(test.param.name); });
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "damaged_grids.h"
 #include "grid_fixture.h"
 #include "meltro.h"
 
@@ -169,6 +170,34 @@ TEST(GridExport, AnAsciiNodeLineWithoutFourNumbersGivesFifteen) {
     const std::string out = files.dir().file("bad.gsb");
     EXPECT_EQ(to_binary(files.write("bad.asc", source), "asc", out), ST_ASCII_SHIFTS);
     EXPECT_TRUE(std::filesystem::exists(out));
+}
+
+// A damaged source is refused when it is opened, before anything is
+// written: a copy of it would be a corrupt grid.
+TEST(GridExport, ADamagedSourceIsRefusedAndNothingIsWritten) {
+    GridFiles files;
+    for (const GridDamage& d : damaged_grids()) {
+        const std::string source = files.write(std::string("damaged.") + d.type, d.contents);
+        const bool ascii = std::strcmp(d.type, "asc") == 0;
+        const std::string out = files.dir().file(ascii ? "copy.gsb" : "copy.asc");
+        EXPECT_EQ(ascii ? to_binary(source, d.type, out) : to_ascii(source, d.type, out), d.status) << d.name;
+        EXPECT_FALSE(std::filesystem::exists(out)) << d.name;
+    }
+}
+
+// A copy saved with line feeds alone, or without its end line, converts to
+// the same binary grid as the original.
+TEST(GridExport, AsciiOfEitherLineEndConvertsToTheSameBinary) {
+    GridFiles files;
+    const std::string out = files.dir().file("out.gsb");
+    for (const UnusualGrid& grid : unusual_whole_grids()) {
+        if (std::strcmp(grid.type, "asc") != 0) continue;
+        ASSERT_EQ(to_binary(files.write(std::string(grid.name) + ".asc", grid.contents), "asc", out), 0) << grid.name;
+        SyntheticGrid expected = two_nested_sub_grids();
+        expected.minor_f = 6356774.719;  // the ASCII layout keeps the axes to the millimetre
+        expected.minor_t = 6356752.314;
+        EXPECT_EQ(read_file(out), ntv2_binary(expected)) << grid.name;
+    }
 }
 
 TEST(GridExport, NullArgumentsAreRefused) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "damaged_grids.h"
 #include "geodesy/grid_state.h"
 #include "grid/grid_file.h"
 #include "grid_fixture.h"
@@ -212,6 +213,54 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"ASCII sub-grid count beyond the file", ntv2_ascii(with_counts(2000000000, std::nullopt)), "asc", ST_GRID_ERROR},
         Damage{"unknown file type", ntv2_binary(one_sub_grid()), "txt", ST_GRID_TYPE},
         Damage{"empty file type", ntv2_binary(one_sub_grid()), "", ST_GRID_TYPE}));
+
+// Headers that do not stand where the counts put them, spacings and limits
+// that describe no lattice of the count: the same grids the extractor
+// refuses.
+std::vector<Damage> damaged_layouts() {
+    std::vector<Damage> cases;
+    for (const GridDamage& d : damaged_grids()) cases.push_back({d.name, d.contents, d.type, d.status});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DamagedGrid, ::testing::ValuesIn(damaged_layouts()),
+                         [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.what); });
+
+// Every point of a lattice over the grid, both ways, through the open grid.
+std::vector<TransformPoint> through_open_grid() {
+    std::vector<TransformPoint> results;
+    for (double phi = 0; phi <= 3600; phi += 150)
+        for (double lambda = 0; lambda <= 1800; lambda += 150)
+            for (int datum : {0, 1}) {
+                TransformPoint p = geographic(phi / 3600.0, -lambda / 3600.0, datum);
+                MELTRO_BiLinearTransformation(&p);
+                results.push_back(p);
+            }
+    return results;
+}
+
+class UnusualWholeGrid : public ::testing::TestWithParam<UnusualGrid> {};
+
+TEST_P(UnusualWholeGrid, IsReadAsThePlainLayoutIs) {
+    GridFiles files;
+    ASSERT_EQ(create_index(files.binary(two_nested_sub_grids(), "plain.gsb"), "gsb"), 0);
+    const std::vector<TransformPoint> expected = through_open_grid();
+    const UnusualGrid& grid = GetParam();
+    ASSERT_EQ(create_index(files.write(std::string("unusual.") + grid.type, grid.contents), grid.type), 0);
+    const std::vector<TransformPoint> actual = through_open_grid();
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        ASSERT_EQ(actual[i].status, expected[i].status) << i;
+        EXPECT_EQ(actual[i].coordinate1, expected[i].coordinate1) << i;
+        EXPECT_EQ(actual[i].coordinate2, expected[i].coordinate2) << i;
+        EXPECT_EQ(actual[i].latitude_accuracy, expected[i].latitude_accuracy) << i;
+        EXPECT_EQ(actual[i].longitude_accuracy, expected[i].longitude_accuracy) << i;
+    }
+    EXPECT_EQ(expected[0].status, ST_OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(GridIndex, UnusualWholeGrid, ::testing::ValuesIn(unusual_whole_grids()),
+                         [](const ::testing::TestParamInfo<UnusualGrid>& info) { return std::string(info.param.name); });
 
 TEST(GridIndex, AFileThatCannotBeOpenedGivesOneAndClosesTheOpenGrid) {
     GridFiles files;

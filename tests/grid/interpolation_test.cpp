@@ -365,6 +365,37 @@ TEST(MissingNodes, AZeroSpacingIsRefusedWhenOpened) {
     EXPECT_EQ(p.status, ST_NO_GRID);
 }
 
+// Limits that the rounding of six decimals puts a little beyond the last
+// column (or row) of nodes: a point between the two takes the values along
+// that column (row), never those of the bytes after the sub-grid's nodes,
+// here the next sub-grid's header.
+TEST(MissingNodes, APointBetweenTheLastNodesAndARoundedLimitReadsNothingBeyondThem) {
+    GridFiles files;
+    // Over a hundred spacings of 600", the limits 0.00004" beyond the last
+    // nodes: within what six decimals of each value can explain.
+    constexpr double kRounded = 60000.00004;
+    auto by_row_and_column = [](int row, int col) { return NodeValues{static_cast<float>(1000 * row + col), 0, 0, 0}; };
+    SyntheticGrid g;
+    SyntheticSubGrid wide = sub_grid("WIDE0001", 0, 600, 0, kRounded, 600);
+    wide.node = by_row_and_column;
+    SyntheticSubGrid tall = sub_grid("TALL0001", 3600, 3600 + kRounded, 70000, 70600, 600);
+    tall.node = by_row_and_column;
+    g.sub_grids = {wide, tall, sub_grid("LAST0001", 0, 600, 80000, 80600, 600)};
+    ASSERT_EQ(create_index(files.binary(g), "gsb"), 0);
+    struct Case {
+        const char* where;
+        double phi, lambda;  // arc-seconds, positive west
+        double shift;
+    };
+    // 0.00002" inside the limit: not on it, yet past the last nodes.
+    for (const Case& c : {Case{"west", 300, 60000.00002, 100 + 0.5 * 1000}, Case{"north", 63600.00002, 70300, 100000.5}}) {
+        TransformPoint p = geographic(c.phi / 3600.0, -c.lambda / 3600.0, 0);
+        MELTRO_BiLinearTransformation(&p);
+        ASSERT_EQ(p.status, ST_OK) << c.where;
+        EXPECT_NEAR(p.coordinate1 * 3600.0 - c.phi, c.shift, 1e-6) << c.where;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The three exports.
 

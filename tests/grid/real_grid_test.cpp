@@ -2,6 +2,7 @@
 // obsolete 12-byte layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -281,6 +282,51 @@ TEST(NationalGrid, TheAsciiCopyInterpolatesLikeTheBinaryGrid) {
         EXPECT_NEAR(p.coordinate1, binary[i].coordinate1, 1e-6 / 3600);
         EXPECT_NEAR(p.coordinate2, binary[i].coordinate2, 1e-6 / 3600);
     }
+}
+
+// The national grid's ASCII copy saved with line feeds alone (as an editor
+// or a transfer in text mode leaves it) reads node for node like the CR LF
+// copy, and converts back to the same binary grid.
+TEST(NationalGrid, TheAsciiCopyWithLineFeedsAloneReadsLikeTheCrLfCopy) {
+    TempDir dir;
+    const std::string source = shared_grid(kNational);
+    const std::string crlf = dir.file("national.asc");
+    int32_t status = 99;
+    MELTRO_ExportToAscii(source.c_str(), "gsb", crlf.c_str(), &status);
+    ASSERT_EQ(status, 0);
+    std::string text = read_file(crlf);
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    const std::string lf = dir.file("national-lf.asc");
+    meltro::test::write_file(lf, text);
+
+    const GridFileRecord r = report(source, "gsb", status);
+    const std::vector<TransformPoint> points = points_in_every_sub_grid(r);
+    std::vector<std::vector<TransformPoint>> results;
+    for (const std::string& ascii : {crlf, lf}) {
+        MELTRO_CreateGridIndex(ascii.c_str(), "asc", &status);
+        ASSERT_EQ(status, 0) << ascii;
+        std::vector<TransformPoint> transformed;
+        for (TransformPoint p : points)
+            for (int32_t datum : {0, 1}) {
+                p.datum = datum;
+                MELTRO_BiLinearTransformation(&p);
+                transformed.push_back(p);
+            }
+        results.push_back(transformed);
+    }
+    for (std::size_t i = 0; i < results[0].size(); ++i) {
+        ASSERT_EQ(results[1][i].status, ST_OK);
+        EXPECT_EQ(results[1][i].coordinate1, results[0][i].coordinate1) << i;
+        EXPECT_EQ(results[1][i].coordinate2, results[0][i].coordinate2) << i;
+        EXPECT_EQ(results[1][i].latitude_accuracy, results[0][i].latitude_accuracy) << i;
+    }
+
+    const std::string from_crlf = dir.file("from-crlf.gsb"), from_lf = dir.file("from-lf.gsb");
+    MELTRO_ExportToBinary(crlf.c_str(), "asc", from_crlf.c_str(), &status);
+    ASSERT_EQ(status, 0);
+    MELTRO_ExportToBinary(lf.c_str(), "asc", from_lf.c_str(), &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(read_file(from_lf) == read_file(from_crlf));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "source_grid.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <climits>
@@ -14,10 +15,24 @@ namespace meltro::extract {
 namespace {
 
 constexpr std::int64_t kNodeRecordSize = 16;  // four 32-bit floats
-constexpr std::int64_t kNodeLineSize = 42;    // four "%10.6f" fields, CR, LF
 constexpr int kLineLimit = 99;                // longest line read from an ASCII grid
 // More rows or columns than this is no lattice but a corrupt header.
 constexpr double kLatticeLimit = 1e7;
+// Half a unit in the sixth decimal: the rounding of a limit or a spacing
+// written in the ASCII layout, in the grid's own units.
+constexpr double kSixDecimalRounding = 0.5e-6;
+
+// Keywords are compared only where the counts put a header: "SUB_NAME" at
+// the start of each sub-grid, "END" after the last one.  Letter case does
+// not count, and the end record is known by its three letters (writers pad
+// it with blanks or with zero bytes).
+constexpr const char kSubGridKeyword[] = "SUB_NAME";
+constexpr const char kEndKeyword[] = "END";
+
+bool starts_with_keyword(const char* bytes, std::size_t size, const char* keyword) {
+    const std::size_t length = std::strlen(keyword);
+    return size >= length && strncasecmp(bytes, keyword, length) == 0;
+}
 
 bool has_extension(const std::string& path, const char* extension) {
     const auto dot = path.find_last_of('.');
@@ -75,6 +90,20 @@ public:
         const std::size_t size = std::strlen(text);
         position_ += static_cast<std::int64_t>(size);
         return std::string(text, size);
+    }
+    // True when the record (binary) or line (ASCII) at the current
+    // position begins with `keyword`; the position stays.
+    bool at_keyword(const char* keyword, bool ascii) {
+        if (ascii) {
+            const std::int64_t start = position_;
+            const std::string text = line();
+            position_ = start;
+            return starts_with_keyword(text.data(), text.size(), keyword);
+        }
+        char bytes[8];
+        if (fseeko(file_, position_, SEEK_SET) != 0) return false;
+        const std::size_t got = std::fread(bytes, 1, sizeof bytes, file_);
+        return starts_with_keyword(bytes, got, keyword);
     }
     [[noreturn]] void short_header(const char* what) const {
         throw GridError("The grid file " + path_ + " ends or is unreadable in its header at " + what + ".");
@@ -144,6 +173,72 @@ HeaderText ascii_text(Cursor& in, const char* what) {
     return value;
 }
 
+// --- ASCII node lines -------------------------------------------------------
+
+// How a sub-grid's block of node lines lies in an ASCII file.
+enum class NodeLines {
+    Whole,      // every line there, each of the one length
+    CutOff,     // the file ends before the last of them
+    Misplaced,  // a line of another length: one missing or added, or another line end
+};
+
+// The line feeds among `size` bytes, counted in byte-wide sums of up to
+// 255 bytes, which the compiler turns into a few vector instructions per
+// 16 or 32 bytes.
+std::size_t line_feeds(const char* bytes, std::size_t size) {
+    std::size_t total = 0;
+    while (size > 0) {
+        const std::size_t run = std::min<std::size_t>(size, 255);
+        unsigned char feeds = 0;
+        for (std::size_t i = 0; i < run; ++i) feeds = static_cast<unsigned char>(feeds + (bytes[i] == '\n'));
+        total += feeds;
+        bytes += run;
+        size -= run;
+    }
+    return total;
+}
+
+// Node lines are found by counting, `line_size` bytes apiece, so every one
+// of the `count` lines from `start` must be exactly that long, its line
+// feed last and no other in it: one line missing, added or ended otherwise
+// would move every node after it, and the next header.  Only the last line
+// of the file (`ends_file`) may lack its line end of `end_size` bytes.
+// Sets `next` to where the block ends.
+NodeLines check_node_lines(std::FILE* file, std::int64_t start, std::int64_t count, std::int64_t line_size,
+                           std::int64_t end_size, bool ends_file, std::int64_t& next) {
+    constexpr std::int64_t kLinesPerRead = 4096;
+    const auto size = static_cast<std::size_t>(line_size);
+    std::vector<char> block(static_cast<std::size_t>(std::min(count, kLinesPerRead)) * size);
+    if (fseeko(file, start, SEEK_SET) != 0) return NodeLines::CutOff;
+    for (std::int64_t done = 0; done < count;) {
+        const std::int64_t lines = std::min(count - done, kLinesPerRead);
+        const std::int64_t position = start + done * line_size;
+        const std::size_t got = std::fread(block.data(), 1, static_cast<std::size_t>(lines) * size, file);
+        const std::size_t whole = got / size;
+        // Each line's last byte a line feed, and no other line feed among
+        // them.
+        bool ends = true;
+        for (std::size_t k = 1; k <= whole; ++k) ends &= block[k * size - 1] == '\n';
+        if (!ends || line_feeds(block.data(), whole * size) != whole) return NodeLines::Misplaced;
+        if (static_cast<std::int64_t>(whole) < lines) {
+            // The file ends within these lines.  A shorter line that ends
+            // there is a header where a node should be.
+            const char* rest = block.data() + whole * size;
+            const std::size_t rest_size = got - whole * size;
+            if (std::memchr(rest, '\n', rest_size) != nullptr) return NodeLines::Misplaced;
+            const bool last_line = done + static_cast<std::int64_t>(whole) == count - 1;
+            if (ends_file && last_line && static_cast<std::int64_t>(rest_size) >= line_size - end_size) {
+                next = position + static_cast<std::int64_t>(got);
+                return NodeLines::Whole;
+            }
+            return NodeLines::CutOff;
+        }
+        done += lines;
+    }
+    next = start + count * line_size;
+    return NodeLines::Whole;
+}
+
 const char* const kLimitNames[] = {"S_LAT", "N_LAT", "E_LONG", "W_LONG", "LAT_INC", "LONG_INC"};
 
 void to_seconds(SubGridHeader& s, bool radians) {
@@ -156,7 +251,11 @@ bool is_ascii_path(const std::string& path) { return has_extension(path, "asc");
 bool is_binary_path(const std::string& path) { return has_extension(path, "gsb"); }
 
 SourceGrid::SourceGrid(SourceGrid&& other) noexcept
-    : path_(std::move(other.path_)), file_(other.file_), length_(other.length_), headers_(std::move(other.headers_)) {
+    : path_(std::move(other.path_)),
+      file_(other.file_),
+      length_(other.length_),
+      headers_(std::move(other.headers_)),
+      node_line_size_(other.node_line_size_) {
     other.file_ = nullptr;
 }
 
@@ -167,6 +266,7 @@ SourceGrid& SourceGrid::operator=(SourceGrid&& other) noexcept {
         file_ = other.file_;
         length_ = other.length_;
         headers_ = std::move(other.headers_);
+        node_line_size_ = other.node_line_size_;
         other.file_ = nullptr;
     }
     return *this;
@@ -191,9 +291,24 @@ SourceGrid SourceGrid::open(const std::string& path) {
         grid.read_ascii_headers();
     else
         grid.read_binary_headers();
-    grid.check_lattices();
     grid.find_largest_shifts();
     return grid;
+}
+
+void SourceGrid::misplaced_header(std::size_t index) const {
+    const std::string where = index == 0 ? "after its overview header"
+                                         : "after the nodes of sub-grid " + trimmed(headers_.sub_grids[index - 1].name);
+    throw GridError("The grid file " + path_ + " has no sub-grid header " + where +
+                    ", where the counts put one: a node is missing or added there, or a count is wrong.");
+}
+
+void SourceGrid::misplaced_end() const {
+    const std::string where = headers_.sub_grids.empty()
+                                  ? "after its overview header"
+                                  : "after the nodes of its last sub-grid " + trimmed(headers_.sub_grids.back().name);
+    const char* end = headers_.layout == SourceLayout::Ascii ? "end line " : "end record ";
+    throw GridError("The grid file " + path_ + " has no " + end + where +
+                    ", where the counts put it: a node is missing or added there, or a count is wrong.");
 }
 
 void SourceGrid::read_binary_headers() {
@@ -222,6 +337,8 @@ void SourceGrid::read_binary_headers() {
     // Grown as headers are read, never sized from the count alone: a corrupt
     // count cannot ask for more memory than the file holds.
     for (std::int32_t i = 0; i < num_file; ++i) {
+        // Each header stands where the counts before it put it.
+        if (!in.at_keyword(kSubGridKeyword, false)) misplaced_header(static_cast<std::size_t>(i));
         SubGridHeader s;
         s.name = binary_text(in, "SUB_NAME");
         s.parent = binary_text(in, "PARENT");
@@ -231,15 +348,18 @@ void SourceGrid::read_binary_headers() {
         s.gs_count = binary_integer(in, padded, "GS_COUNT");
         if (s.gs_count < 0)
             throw GridError("Sub-grid " + trimmed(s.name) + " of " + path_ + " gives a negative node count.");
+        to_seconds(s, g.radians());
+        check_lattice(s);
         s.node_start = in.position();
         const std::int64_t end = s.node_start + static_cast<std::int64_t>(s.gs_count) * kNodeRecordSize;
         if (end > length_)
             throw GridError("The nodes of sub-grid " + trimmed(s.name) + " are cut off: " + path_ +
                             " ends before them.");
         in.seek(end);
-        to_seconds(s, g.radians());
         g.sub_grids.push_back(s);
     }
+    // The end record follows the last sub-grid's nodes.
+    if (!in.at_keyword(kEndKeyword, false)) misplaced_end();
 }
 
 void SourceGrid::read_ascii_headers() {
@@ -259,7 +379,11 @@ void SourceGrid::read_ascii_headers() {
     g.minor_t = ascii_real(in, "MINOR_T");
     if (num_file < 0) throw GridError("The grid file " + path_ + " gives a negative number of sub-grids.");
 
+    // The node lines' length, line end included, taken from the file's
+    // first node line (0 until it is met), and the length of that end.
+    std::int64_t line_size = 0, end_size = 0;
     for (std::int32_t i = 0; i < num_file; ++i) {
+        if (!in.at_keyword(kSubGridKeyword, true)) misplaced_header(static_cast<std::size_t>(i));
         SubGridHeader s;
         s.name = ascii_text(in, "SUB_NAME");
         s.parent = ascii_text(in, "PARENT");
@@ -269,50 +393,88 @@ void SourceGrid::read_ascii_headers() {
         s.gs_count = ascii_integer(in, "GS_COUNT");
         if (s.gs_count < 0)
             throw GridError("Sub-grid " + trimmed(s.name) + " of " + path_ + " gives a negative node count.");
-        // Node lines are 42 bytes each: the next header follows them.
-        s.node_start = in.position();
-        const std::int64_t end = s.node_start + static_cast<std::int64_t>(s.gs_count) * kNodeLineSize;
-        if (end > length_)
-            throw GridError("The nodes of sub-grid " + trimmed(s.name) + " are cut off: " + path_ +
-                            " ends before them (or its node lines are not 42 bytes long).");
-        in.seek(end);
         to_seconds(s, g.radians());
+        check_lattice(s);
+        s.node_start = in.position();
+        const bool last = i == num_file - 1;
+        const std::string cut_off =
+            "The nodes of sub-grid " + trimmed(s.name) + " are cut off: " + path_ + " ends before them.";
+        std::int64_t next = s.node_start;
+        if (s.gs_count > 0 && line_size == 0) {
+            const std::string first = in.line();
+            in.seek(s.node_start);
+            if (first.empty()) throw GridError(cut_off);
+            if (first.back() != '\n') {
+                // Longer than any line read, or the file's last line.
+                if (s.node_start + static_cast<std::int64_t>(first.size()) < length_)
+                    throw GridError("The first node line of sub-grid " + trimmed(s.name) + " in " + path_ +
+                                    " is longer than any node line.");
+                if (!(last && s.gs_count == 1)) throw GridError(cut_off);
+                next = length_;
+            } else {
+                line_size = static_cast<std::int64_t>(first.size());
+                end_size = first.size() >= 2 && first[first.size() - 2] == '\r' ? 2 : 1;
+            }
+        }
+        if (s.gs_count > 0 && line_size > 0) {
+            switch (check_node_lines(file_, s.node_start, s.gs_count, line_size, end_size, last, next)) {
+                case NodeLines::Whole: break;
+                case NodeLines::CutOff: throw GridError(cut_off);
+                case NodeLines::Misplaced:
+                    throw GridError("The node lines of sub-grid " + trimmed(s.name) + " in " + path_ +
+                                    " are not where its count puts them: a line is missing or added, or is not as "
+                                    "long as the file's other node lines.");
+            }
+        }
+        in.seek(next);
         g.sub_grids.push_back(s);
     }
+    // The end line follows the last sub-grid's node lines, unless the file
+    // ends there.
+    if (in.position() < length_ && !in.at_keyword(kEndKeyword, true)) misplaced_end();
+    if (line_size > 0) node_line_size_ = line_size;
 }
 
-// Every sub-grid's limits, spacings and node count must describe one
-// lattice: the node of a row and column is found by counting, so a header
-// that disagrees with its count would send a copy to another sub-grid's
-// nodes.
-void SourceGrid::check_lattices() {
-    for (SubGridHeader& s : headers_.sub_grids) {
-        const auto& v = s.seconds;
-        const std::string name = "Sub-grid " + trimmed(s.name) + " of " + path_;
-        for (double value : v)
-            if (!std::isfinite(value)) throw GridError(name + " has a limit or spacing that is not a number.");
-        if (!(v[kLatitudeSpacing] > 0) || !(v[kLongitudeSpacing] > 0))
-            throw GridError(name + " has a spacing that is not positive.");
-        if (v[kNorth] < v[kSouth] || v[kWest] < v[kEast])
-            throw GridError(name + " has its north limit south of its south limit, or its west limit east of "
-                                   "its east limit.");
-        // Counted as the interpolation counts the columns of a row.
-        const double rows = std::trunc((v[kNorth] - v[kSouth] + kLimitTolerance) / v[kLatitudeSpacing]) + 1;
-        const double columns = std::trunc((v[kWest] - v[kEast] + kLimitTolerance) / v[kLongitudeSpacing]) + 1;
-        // A wild header can describe a lattice no count could hold; it is
-        // named as such, never converted to a whole number.
-        if (!(rows <= kLatticeLimit) || !(columns <= kLatticeLimit))
-            throw GridError(name + " holds " + std::to_string(s.gs_count) +
-                            " nodes, but its limits and spacings describe a lattice of more than " +
-                            std::to_string(static_cast<long long>(kLatticeLimit)) + " rows or columns.");
-        if (rows * columns != static_cast<double>(s.gs_count))
-            throw GridError(name + " holds " + std::to_string(s.gs_count) +
-                            " nodes, but its limits and spacings describe a lattice of " +
-                            std::to_string(static_cast<long long>(rows)) + " by " +
-                            std::to_string(static_cast<long long>(columns)) + ".");
-        s.rows = static_cast<int>(rows);
-        s.columns = static_cast<int>(columns);
-    }
+// A sub-grid's limits, spacings and node count must describe one lattice:
+// the node of a row and column is found by counting, so a header that
+// disagrees with its count would send a copy to another sub-grid's nodes.
+// Rows and columns are counted as the interpolation counts the columns of
+// a row; the limits may lie beyond the last node by no more than rounding
+// explains, in the grid's units: half a unit in the sixth decimal for each
+// limit and for each spacing counted, and never less than the limits'
+// tolerance.
+void SourceGrid::check_lattice(SubGridHeader& s) const {
+    const auto& v = s.seconds;
+    const std::string name = "Sub-grid " + trimmed(s.name) + " of " + path_;
+    for (double value : v)
+        if (!std::isfinite(value)) throw GridError(name + " has a limit or spacing that is not a number.");
+    if (!(v[kLatitudeSpacing] > 0) || !(v[kLongitudeSpacing] > 0))
+        throw GridError(name + " has a spacing that is not positive.");
+    if (v[kNorth] < v[kSouth] || v[kWest] < v[kEast])
+        throw GridError(name + " has its north limit south of its south limit, or its west limit east of "
+                               "its east limit.");
+    const double rows = std::trunc((v[kNorth] - v[kSouth] + kLimitTolerance) / v[kLatitudeSpacing]) + 1;
+    const double columns = std::trunc((v[kWest] - v[kEast] + kLimitTolerance) / v[kLongitudeSpacing]) + 1;
+    // A wild header can describe a lattice no count could hold; it is
+    // named as such, never converted to a whole number.
+    if (!(rows <= kLatticeLimit) || !(columns <= kLatticeLimit))
+        throw GridError(name + " holds " + std::to_string(s.gs_count) +
+                        " nodes, but its limits and spacings describe a lattice of more than " +
+                        std::to_string(static_cast<long long>(kLatticeLimit)) + " rows or columns.");
+    const double unit = headers_.radians() ? kSecondsPerRadian : 1.0;
+    auto beyond = [unit](double from, double to, double spacing, double nodes) {
+        return (to - from) - (nodes - 1) * spacing > std::max(kLimitTolerance, (nodes + 1) * kSixDecimalRounding * unit);
+    };
+    if (beyond(v[kSouth], v[kNorth], v[kLatitudeSpacing], rows) ||
+        beyond(v[kEast], v[kWest], v[kLongitudeSpacing], columns))
+        throw GridError(name + " has a limit that lies between two rows or columns of its nodes, not on one.");
+    if (rows * columns != static_cast<double>(s.gs_count))
+        throw GridError(name + " holds " + std::to_string(s.gs_count) +
+                        " nodes, but its limits and spacings describe a lattice of " +
+                        std::to_string(static_cast<long long>(rows)) + " by " +
+                        std::to_string(static_cast<long long>(columns)) + ".");
+    s.rows = static_cast<int>(rows);
+    s.columns = static_cast<int>(columns);
 }
 
 // One pass over all nodes, so that a plan knows how far a reverse
@@ -345,12 +507,13 @@ void SourceGrid::read_row(std::size_t index, int row, int first_column, int coun
     const std::int64_t first = static_cast<std::int64_t>(row) * s.columns + first_column;
     if (headers_.layout == SourceLayout::Ascii) {
         char line[kLineLimit + 1];
-        // Each node line is found by its number, 42 bytes apart, as an
-        // interpolating reader finds it.
+        // Each node line is found by its number, as an interpolating reader
+        // finds it: all are as long as the first (42 bytes with CR LF, 41
+        // with a line feed alone).
         for (std::size_t n = 0; n < out.size(); ++n) {
-            const std::int64_t position = s.node_start + (first + static_cast<std::int64_t>(n)) * kNodeLineSize;
-            // After a line of exactly 42 bytes the stream is already there,
-            // and a seek would throw away the stream's buffer.
+            const std::int64_t position = s.node_start + (first + static_cast<std::int64_t>(n)) * node_line_size_;
+            // After a whole line the stream is already there, and a seek
+            // would throw away the stream's buffer.
             const bool there = ftello(file_) == position;
             if ((!there && fseeko(file_, position, SEEK_SET) != 0) || std::fgets(line, sizeof line, file_) == nullptr ||
                 !parse_node_line(line, out[n]))

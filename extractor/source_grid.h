@@ -28,10 +28,11 @@ using NodeValues = std::array<float, 4>;
 class SourceGrid {
 public:
     // The layout family follows the extension: ".gsb" binary (either record
-    // size), ".asc" ASCII, in any letter case.  Throws GridError when the
-    // file cannot be opened, its headers are short or unparsable, a
-    // sub-grid's limits do not match its node count, or its nodes are cut
-    // off.
+    // size), ".asc" ASCII (node lines ended by CR LF or by a line feed
+    // alone), in any letter case.  Throws GridError when the file cannot be
+    // opened, its headers are short or unparsable, a sub-grid's limits do
+    // not match its node count, a header or the end does not stand where
+    // the counts put it, or its nodes are cut off.
     static SourceGrid open(const std::string& path);
 
     SourceGrid(SourceGrid&&) noexcept;
@@ -54,13 +55,19 @@ private:
     SourceGrid() = default;
     void read_binary_headers();
     void read_ascii_headers();
-    void check_lattices();
+    // Sets the sub-grid's rows and columns, or throws when its limits,
+    // spacings and count describe no one lattice.
+    void check_lattice(SubGridHeader& s) const;
+    [[noreturn]] void misplaced_header(std::size_t index) const;
+    [[noreturn]] void misplaced_end() const;
     void find_largest_shifts();
 
     std::string path_;
     std::FILE* file_ = nullptr;
     std::int64_t length_ = 0;
     GridHeaders headers_;
+    // Length of every node line of an ASCII source, line end included.
+    std::int64_t node_line_size_ = 42;
 };
 
 // The layout named by a path's extension, or none for another extension.

@@ -3,6 +3,7 @@
 // national grid, both ways.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <filesystem>
@@ -196,6 +197,32 @@ TEST(NationalExtraction, TheAsciiLayoutReadsBackToTheSameNodes) {
                 }
         }
     }
+}
+
+// The national grid's ASCII copy saved with line feeds alone: the same
+// extraction as from the CR LF copy, byte for byte.
+TEST(NationalExtraction, AnAsciiSourceWithLineFeedsAloneGivesTheSameGrid) {
+    TempDir folder;
+    const std::string crlf = folder.file("national.asc");
+    std::int32_t status = 99;
+    MELTRO_ExportToAscii(shared_grid(kNational).c_str(), "gsb", crlf.c_str(), &status);
+    ASSERT_EQ(status, 0);
+    std::string text = meltro::test::read_file(crlf);
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    const std::string lf = folder.file("national-lf.asc");
+    meltro::test::write_file(lf, text);
+
+    const Region hobart{-42.6, -43.1, 147.0, 148.2};
+    std::string written[2];
+    for (int i = 0; i < 2; ++i) {
+        SourceGrid source = SourceGrid::open(i == 0 ? crlf : lf);
+        const std::string output = folder.file("hobart" + std::to_string(i) + ".gsb");
+        write_extraction(source, plan_extraction(source.headers(), hobart, OutputLayout::Binary), output,
+                         OutputLayout::Binary);
+        written[i] = meltro::test::read_file(output);
+    }
+    EXPECT_FALSE(written[0].empty());
+    EXPECT_TRUE(written[0] == written[1]);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "grid/damaged_grids.h"
 #include "source_grid.h"
 #include "support/synthetic_grid.h"
 #include "support/test_files.h"
@@ -110,6 +111,80 @@ INSTANTIATE_TEST_SUITE_P(
                      return bytes;
                  }}),
     [](const testing::TestParamInfo<WildGrid>& param_info) { return std::string(param_info.param.name); });
+
+// The grids the library refuses when it opens them: a header or the end
+// away from where the counts put it, a spacing that is not positive,
+// limits that disagree with the count, nodes cut off.
+class DamagedLayout : public testing::TestWithParam<meltro::test::GridDamage> {};
+
+TEST_P(DamagedLayout, IsRefusedAsTheLibraryRefusesIt) {
+    TempDir folder;
+    const std::string path = folder.file(std::string("damaged.") + GetParam().type);
+    meltro::test::write_file(path, GetParam().contents);
+    try {
+        SourceGrid::open(path);
+        FAIL() << "opened";
+    } catch (const GridError& e) {
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DamagedLayout, testing::ValuesIn(meltro::test::damaged_grids()),
+                         [](const testing::TestParamInfo<meltro::test::GridDamage>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Whole grids in the forms other programs write (line feeds alone, no end
+// line, lower-case keywords) read node for node as the plain binary grid.
+class UnusualWholeGrid : public testing::TestWithParam<meltro::test::UnusualGrid> {};
+
+TEST_P(UnusualWholeGrid, ReadsAsThePlainLayoutReads) {
+    TempDir folder;
+    meltro::test::write_file(folder.file("plain.gsb"), meltro::test::ntv2_binary(meltro::test::two_nested_sub_grids()));
+    const std::string path = folder.file(std::string("unusual.") + GetParam().type);
+    meltro::test::write_file(path, GetParam().contents);
+    SourceGrid plain = SourceGrid::open(folder.file("plain.gsb"));
+    SourceGrid unusual = SourceGrid::open(path);
+    const auto& expected = plain.headers().sub_grids;
+    const auto& actual = unusual.headers().sub_grids;
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_EQ(actual[i].name, expected[i].name);
+        EXPECT_EQ(actual[i].seconds, expected[i].seconds);
+        ASSERT_EQ(actual[i].rows, expected[i].rows);
+        ASSERT_EQ(actual[i].columns, expected[i].columns);
+        EXPECT_EQ(actual[i].largest_latitude_shift, expected[i].largest_latitude_shift);
+        std::vector<meltro::extract::NodeValues> want, got;
+        for (int row = 0; row < actual[i].rows; ++row) {
+            plain.read_row(i, row, 0, expected[i].columns, want);
+            unusual.read_row(i, row, 0, actual[i].columns, got);
+            EXPECT_EQ(got, want) << "sub-grid " << i << " row " << row;
+        }
+        // A row read from the middle, as a region's crop reads it.
+        plain.read_row(i, actual[i].rows - 1, 1, 2, want);
+        unusual.read_row(i, actual[i].rows - 1, 1, 2, got);
+        EXPECT_EQ(got, want) << "sub-grid " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, UnusualWholeGrid, testing::ValuesIn(meltro::test::unusual_whole_grids()),
+                         [](const testing::TestParamInfo<meltro::test::UnusualGrid>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Six decimals of radians leave the limits up to a fraction of an
+// arc-second off the lattice: rounding, not damage.
+TEST(SourceGrid, ReadsAnAsciiRadianGridWhoseLimitsAreRounded) {
+    TempDir folder;
+    SyntheticGrid grid;
+    grid.gs_type = "RADIANS";
+    const double r = 1.0 / 206264.80624708277;
+    grid.sub_grids = {meltro::test::sub_grid("RAD00001", -36000 * r, -32400 * r, -543600 * r, -540000 * r, 900 * r)};
+    meltro::test::write_file(folder.file("radians.asc"), meltro::test::ntv2_ascii(grid));
+    const SourceGrid source = SourceGrid::open(folder.file("radians.asc"));
+    EXPECT_EQ(source.headers().sub_grids[0].rows, 5);
+    EXPECT_EQ(source.headers().sub_grids[0].columns, 5);
+}
 
 TEST(SourceGrid, RefusesAFileOfAnotherType) {
     TempDir folder;

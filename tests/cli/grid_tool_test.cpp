@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "grid/damaged_grids.h"
 #include "run_tool.h"
 #include "support/synthetic_grid.h"
 #include "support/test_files.h"
@@ -187,6 +188,42 @@ TEST(GridExportTool, AnExportCutShortLeavesNoHalfGridBehind) {
         << run.err;
     EXPECT_NE(run.err.find("Export aborted."), std::string::npos);
     EXPECT_FALSE(fs::exists(dir.path() / "bad.gsb"));
+}
+
+// A damaged grid (a node line or record missing or added, a count one
+// out, a spacing of zero, limits that disagree with the count) is refused
+// before anything is written: its copy would be a corrupt grid.
+TEST(GridExportTool, ADamagedGridIsRefusedAndNothingIsWritten) {
+    for (const GridDamage& d : damaged_grids()) {
+        TempDir dir;
+        const bool ascii = std::string(d.type) == "asc";
+        const std::string grid = dir.file(std::string("damaged.") + d.type);
+        const std::string output = dir.file(ascii ? "copy.gsb" : "copy.asc");
+        write_file(grid, d.contents);
+        const ToolRun run = run_meltro({"grid", "export", grid, output});
+        EXPECT_EQ(run.exit_status, 2) << d.name;
+        EXPECT_EQ(run.out, "") << d.name;
+        if (d.status == ST_GRID_ERROR)
+            EXPECT_NE(run.err.find("found an error in the specified grid file:"), std::string::npos)
+                << d.name << "\n" << run.err;
+        EXPECT_NE(run.err.find(grid), std::string::npos) << d.name << "\n" << run.err;
+        EXPECT_NE(run.err.find("Export aborted."), std::string::npos) << d.name << "\n" << run.err;
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path())) ++files;
+        EXPECT_EQ(files, 1u) << d.name;  // the grid alone
+    }
+}
+
+TEST(GridExportTool, AnAsciiGridWithLineFeedsAloneExportsAsItsCrLfCopy) {
+    TempDir dir;
+    write_file(dir.path() / "crlf.asc", ntv2_ascii(two_areas()));
+    write_file(dir.path() / "lf.asc", ntv2_ascii(two_areas(), "\n"));
+    for (const char* name : {"crlf", "lf"}) {
+        const ToolRun run = run_meltro({"grid", "export", dir.file(std::string(name) + ".asc"),
+                                        dir.file(std::string(name) + ".gsb")});
+        ASSERT_EQ(run.exit_status, 0) << run.err;
+    }
+    EXPECT_EQ(read_file(dir.path() / "lf.gsb"), read_file(dir.path() / "crlf.gsb"));
 }
 
 TEST(GridExportTool, AProgressBarOnlyWhenStandardErrorIsATerminal) {

@@ -11,6 +11,7 @@
 #include "help_text.h"
 #include "point_command.h"
 #include "run_failure.h"
+#include "tool_lines.h"
 
 namespace meltro::cli {
 
@@ -40,16 +41,16 @@ int run_tool(const std::vector<std::string>& arguments, std::ostream& out, std::
         }
     } catch (const UsageError& e) {
         display.finish();
-        err << "meltro: " << e.what() << "\n";
+        err << tool_lines(e.what());
         err << "Try 'meltro " << (e.topic().empty() ? "" : e.topic() + " ") << "--help' for more information.\n";
         return kRunFailed;
     } catch (const RunFailure& e) {
         display.finish();
-        err << "meltro: " << e.what() << "\n";
+        err << tool_lines(e.what());
         return kRunFailed;
     } catch (const std::filesystem::filesystem_error& e) {
         display.finish();
-        err << "meltro: " << e.what() << "\n";
+        err << tool_lines(e.what());
         return kRunFailed;
     } catch (const std::bad_alloc&) {
         display.finish();

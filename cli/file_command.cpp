@@ -11,12 +11,15 @@
 #include <filesystem>
 #include <ostream>
 
+#include "failure_reason.h"
 #include "grid_location.h"
+#include "log_entries.h"
 #include "paths.h"
 #include "record_count.h"
 #include "run_failure.h"
 #include "status_text.h"
 #include "stream_relay.h"
+#include "tool_lines.h"
 #include "transformation_log.h"
 #include "zone_check.h"
 
@@ -104,15 +107,14 @@ std::optional<std::string> grid2_refusal(const TransformOptions& o, const std::s
     const std::string in = command == "folder" ? "INPUT_DIR" : "INPUT";
     const std::string out = command == "folder" ? "OUTPUT_DIR" : "OUTPUT";
     const std::string step = command == "folder" ? "GDA94_DIR" : "GDA94_FILE";
+    // Two lines: why, and the two runs that do it.
     return "--grid2 cannot be used in one " + datum_name(o.input_datum) + " -> " + datum_name(o.output_datum) +
            " " + command + " run: the file engine takes one grid a run, and this run needs the AGD - GDA94 grid "
-           "as well. Run it in two steps through GDA94, with the same other options:\n"
-           "  meltro " + command + " --from " + from + " --to gda94 " + (to_2020 ? "" : "--grid2 " + *o.grid2 + " ") +
-           in + " " + step + "\n"
-           "  meltro " + command + " --from gda94 --to " + to + " " + (to_2020 ? "--grid2 " + *o.grid2 + " " : "") +
-           step + " " + out + "\n"
-           "or leave out --grid2: the published similarity (EPSG 8048, 0.01 m) then takes the step between "
-           "GDA94 and GDA2020 in one run";
+           "as well; leave out --grid2 (the similarity EPSG 8048 then takes the GDA94 - GDA2020 step) or\n"
+           "run it in two steps through GDA94, with the same other options: 'meltro " + command + " --from " + from +
+           " --to gda94 " + (to_2020 ? "" : "--grid2 " + *o.grid2 + " ") + in + " " + step + "' then 'meltro " +
+           command + " --from gda94 --to " + to + " " + (to_2020 ? "--grid2 " + *o.grid2 + " " : "") + step + " " +
+           out + "'";
 }
 
 FileTranRecord make_file_record(const FileRunSetup& setup, const std::string& input, const std::string& output) {
@@ -160,14 +162,16 @@ FileRunResult transform_file(const FileRunSetup& setup, const std::string& input
         [&] { return static_cast<int>(MELTRO_FileTran(setup.grid.c_str(), setup.grid_type.c_str(), &record)); },
         percent, [&] { return label; }, display);
     if (hooks != nullptr && hooks->after_engine) hooks->after_engine();
+    const bool log_incomplete = result == 0 && record.status == ST_LOG_NOT_WRITTEN;
+    const std::optional<std::uintmax_t> log_after = file_length(setup.log);
     if (counted_elsewhere) {
         input_records = hooks->input_records();
-    } else if (rules && (!log_before || file_length(setup.log) != log_before)) {
+    } else if (rules && (!log_before || log_after != log_before || log_incomplete)) {
         // The engine logs every record it does not transform (an empty line
         // of a text or CSV file is no record) and every point it moves with
-        // the 7-parameter set.  Only when it wrote to the log can a record
-        // have failed unseen by its counts, so only then is the input read
-        // again to count them.
+        // the 7-parameter set.  Only when it wrote to the log (or could not
+        // write all it had to) can a record have failed unseen by its
+        // counts, so only then is the input read again to count them.
         input_records = count_records(input, *rules);
     }
     FileRunResult r;
@@ -176,7 +180,13 @@ FileRunResult transform_file(const FileRunSetup& setup, const std::string& input
     r.points_read = record.points_read;
     r.points_transformed = record.points_transformed;
     r.points_transformed_grid = record.points_transformed_grid;
-    if (result != 0) r.records_failed = records_failed(record, input_records);
+    if (r.transformed()) {
+        r.records_failed = records_failed(record, input_records);
+        // Each record whose text was cut is an entry of the log; read back
+        // only when the run wrote to it.
+        if (log_before && log_after && *log_after > *log_before)
+            r.texts_cut = count_log_entries(setup.log, *log_before, text_cut_heading()).value_or(0);
+    }
     return r;
 }
 
@@ -184,7 +194,8 @@ void choose_run_grids(FileRunSetup& setup, const std::string& command) {
     TransformOptions& o = setup.options;
     if (o.grid) refuse_gda2020_grid_as_agd_grid(*o.grid, command);
     if (o.grid2) check_gda2020_grid(*o.grid2);
-    if (auto refusal = grid2_refusal(o, command)) throw UsageError(*refusal, command);
+    // The refusal shows the runs to type instead: no pointer to the help.
+    if (auto refusal = grid2_refusal(o, command)) throw RunFailure(*refusal);
     if (involves_gda2020(o) && !needs_agd_grid(o)) {
         // GDA94 <-> GDA2020 alone: the engine takes no grid for the
         // similarity, and the GDA94 -> GDA2020 grid where one is named.
@@ -230,6 +241,11 @@ std::string log_far_points(std::int64_t count, int zone) {
     return ">>  WARNING: " + far_points_text(count, zone) + ".\n";
 }
 
+std::string texts_cut_text(std::int64_t count) {
+    return std::to_string(count) + (count == 1 ? " record had its" : " records had their") +
+           " station name or description cut to fit the columns of the output";
+}
+
 int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err, ProgressDisplay& display) {
     const std::string& input = invocation.operands[0];
     const std::string& output = invocation.operands[1];
@@ -268,9 +284,9 @@ int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err,
     // A type the engine does not know would only leave an empty output file
     // behind, replacing whatever was there.
     if (!is_points_file_type(setup.input_type))
-        throw UsageError(tool_message(status_text(ST_INPUT_TYPE, {{}, input, output})), "file");
+        throw UsageError(tool_message(status_text(ST_INPUT_TYPE, {{}, input, output, {}})), "file");
     if (!is_points_file_type(setup.output_type))
-        throw UsageError(tool_message(status_text(ST_OUTPUT_TYPE, {{}, input, output})), "file");
+        throw UsageError(tool_message(status_text(ST_OUTPUT_TYPE, {{}, input, output, {}})), "file");
     if (auto refusal = type_pair_refusal(input_typed, output_typed)) throw UsageError(*refusal, "file");
     if (from_stdin && !is_text_type(setup.input_type))
         throw UsageError("standard input ('-') is read as formatted text or CSV only (--type dat, txt, prn or csv)",
@@ -290,8 +306,8 @@ int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err,
             throw UsageError("the output and the log must not overwrite the distortion grid " + grid, "file");
 
     // What the library opens: the files, or pipes in place of "-".
-    const std::string input_path = from_stdin ? "/dev/stdin" : input;
-    const std::string output_path = to_stdout ? "/dev/stdout" : output;
+    const std::string input_path = from_stdin ? kStandardInputPath : input;
+    const std::string output_path = to_stdout ? kStandardOutputPath : output;
     // Fails early, before anything is written, when a path does not fit.
     (void)make_file_record(setup, input_path, output_path);
     // An output in a folder that is not there cannot be written; with the
@@ -301,7 +317,7 @@ int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err,
         const fs::path folder = fs::path(output).parent_path().empty() ? fs::path(".") : fs::path(output).parent_path();
         std::error_code error;
         if (!fs::is_directory(folder, error))
-            throw RunFailure(tool_message(status_text(ST_OUTPUT_NOT_CREATED, {setup.grid, input, output})));
+            throw RunFailure(run_failure_text(ST_OUTPUT_NOT_CREATED, {setup.grid, input, output, setup.log}));
     }
     // A log that cannot be written would lose the failures: the run does not start.
     check_log(setup.log);
@@ -310,10 +326,11 @@ int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err,
     if (auto note = unused_grid_note(options)) err << "meltro: note: " << *note << "\n";
 
     MELTRO_SetFileTranHeader(options.header_mode);
-    start_log(setup.log, log_run_header(setup));
-    if (datum_note) append_to_log(setup.log, "WARNING: " + *datum_note + ".\n\n");
-    append_to_log(setup.log, "Beginning of points file transformation...\nInput file:      " + input_shown +
-                                 "\nOutput file:     " + output_shown + "\n\n");
+    TransformationLog log(setup.log);
+    log.start(log_run_header(setup));
+    if (datum_note) log.append("WARNING: " + *datum_note + ".\n\n");
+    log.append("Beginning of points file transformation...\nInput file:      " + input_shown +
+               "\nOutput file:     " + output_shown + "\n\n");
 
     // Points written in a forced zone far from it are counted.
     ZoneCheck zone_check(setup.output_type, options.output_grid ? options.zone : 0, options.output_datum);
@@ -354,26 +371,29 @@ int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err,
                        from_stdin ? "standard input" : file_name_text("/" + input), &hooks);
     display.finish();
 
+    if (r.log_incomplete()) log.note_engine_failure();
     std::int64_t far_points = 0;
-    if (r.result != 0 && zone_check.active()) {
+    if (r.transformed() && zone_check.active()) {
         if (to_stdout)
             far_points = zone_check.finish();
         else
             far_points = zone_check.count_file(output).value_or(0);
     }
-    if (far_points > 0) append_to_log(setup.log, log_far_points(far_points, options.zone));
-    append_to_log(setup.log, log_file_summary(r));
+    if (far_points > 0) log.append(log_far_points(far_points, options.zone));
+    log.append(log_file_summary(r));
 
+    auto system_error = [](int error) { return error != 0 ? ": " + std::string(std::strerror(error)) : std::string(); };
     if (input_relay && input_relay->failed()) {
-        err << "meltro: standard input could not be read\n";
+        err << tool_lines("standard input could not be read" + system_error(input_relay->error()));
         return kRunFailed;
     }
     if (output_relay && output_relay->failed()) {
-        err << "meltro: standard output could not be written\n";
+        err << tool_lines("standard output could not be written" + system_error(output_relay->error()));
         return kRunFailed;
     }
-    if (r.result == 0) {
-        err << "meltro: " << tool_message(status_text(r.status, {setup.grid, input_path, output_path})) << "\n";
+    if (!r.transformed()) {
+        err << tool_lines(run_failure_text(r.status, {setup.grid, input_path, output_path, setup.log}));
+        if (log.failed()) err << tool_lines(log.failure_text());
         return kRunFailed;
     }
     // With the data on standard output, the summary goes with the messages.
@@ -401,20 +421,32 @@ int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err,
     if (far_points > 0)
         print_count(summary, ("Points far from zone " + std::to_string(options.zone) + ":").c_str(), far_points,
                     "  (more than one zone away; written in zone " + std::to_string(options.zone) + " as asked)");
+    if (r.texts_cut > 0)
+        print_count(summary, "Texts cut to fit:", r.texts_cut, "  (station names or descriptions; see the log)");
     if (involves_gda2020(options) && needs_agd_grid(options))
         summary << "GDA94 - GDA2020:  " << gda2020_step_text(setup) << "\n";
     summary << "Log file:     " << setup.log << "\n";
     if (far_points > 0) err << "meltro: warning: " << far_points_text(far_points, options.zone) << "\n";
+    // A log that lacks reports is no place to send the user to.
+    const std::string see_log = log.failed() ? std::string() : "; see the log file " + setup.log;
+    if (r.texts_cut > 0) err << "meltro: warning: " << texts_cut_text(r.texts_cut) << see_log << "\n";
+    int status = kAllTransformed;
     if (r.records_failed > 0) {
         err << "meltro: " << r.records_failed << (r.records_failed == 1 ? " record was" : " records were")
-            << " not transformed; see the log file " << setup.log << "\n";
-        return kSomeFailed;
+            << " not transformed" << see_log << "\n";
+        status = kSomeFailed;
+    } else if (r.held_no_records()) {
+        err << "meltro: " << input_shown << " holds no records; no points were transformed\n";
+        status = kSomeFailed;
+    } else if (r.points_transformed == 0) {
+        err << "meltro: no points were transformed" << see_log << "\n";
+        status = kSomeFailed;
     }
-    if (r.points_transformed == 0) {
-        err << "meltro: no points were transformed; see the log file " << setup.log << "\n";
-        return kSomeFailed;
+    if (log.failed()) {
+        err << tool_lines(log.failure_text());
+        return kRunFailed;
     }
-    return kAllTransformed;
+    return status;
 }
 
 }  // namespace meltro::cli

@@ -28,7 +28,7 @@ std::optional<std::string> same_parameters_refusal(const TransformOptions& optio
 
 // The refusal of --grid2 in a file run between AGD and GDA2020: the engine
 // takes one grid a run, so such a run goes in two steps through GDA94; the
-// text shows them, with `command` ("file" or "folder").
+// text, two lines, shows them, with `command` ("file" or "folder").
 std::optional<std::string> grid2_refusal(const TransformOptions& options, const std::string& command);
 
 // What every file of a run shares.
@@ -54,9 +54,19 @@ struct FileRunResult {
     // Records that were not transformed: failed records the engine counts
     // nowhere included, when the input's records could be counted.
     std::int64_t records_failed = 0;
+    // Records whose carried text was cut to fit the columns of the output,
+    // as the run's log entries count them.
+    std::int64_t texts_cut = 0;
 
+    // The engine could not write the whole log; the output was written and
+    // the counts hold.
+    bool log_incomplete() const { return result == 0 && status == ST_LOG_NOT_WRITTEN; }
+    // The input was read to its end and the output written.
+    bool transformed() const { return result != 0 || log_incomplete(); }
+    // The input held no record at all (an empty file, or empty lines).
+    bool held_no_records() const { return transformed() && points_read == 0 && records_failed == 0; }
     // Every point transformed, and at least one.
-    bool fully_transformed() const { return result != 0 && records_failed == 0 && points_transformed > 0; }
+    bool fully_transformed() const { return transformed() && records_failed == 0 && points_transformed > 0; }
 };
 
 // The file transformation record for one file.  Throws RunFailure when a
@@ -84,7 +94,8 @@ FileRunResult transform_file(const FileRunSetup& setup, const std::string& input
 // Chooses and checks the grids of a file or folder run before anything is
 // written, and the 7-parameter set: sets `grid`, `grid_type` and
 // `options.parameters` of the setup.  Throws UsageError for grids in the
-// wrong place and RunFailure for a --grid2 that is no GDA94 -> GDA2020 grid.
+// wrong place and RunFailure for a --grid2 that is no GDA94 -> GDA2020 grid
+// or that an AGD <-> GDA2020 run cannot take.
 void choose_run_grids(FileRunSetup& setup, const std::string& command);
 
 // The printed name of how a run takes the step between GDA94 and GDA2020.
@@ -101,6 +112,10 @@ std::optional<std::string> unused_grid_note(const TransformOptions& options);
 
 // The log's line for points far from a forced zone.
 std::string log_far_points(std::int64_t count, int zone);
+
+// The warning of a run whose output cut carried texts to fit its columns:
+// "2 records had a text cut to fit the columns of the output".
+std::string texts_cut_text(std::int64_t count);
 
 // The log's first lines for a run: the date, the grid and the parameter set.
 std::string log_run_header(const FileRunSetup& setup);

@@ -1,17 +1,21 @@
 #include "folder_command.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <set>
 #include <system_error>
 
+#include "failure_reason.h"
 #include "file_command.h"
 #include "grid_location.h"
 #include "meltro.h"
 #include "paths.h"
 #include "run_failure.h"
 #include "status_text.h"
+#include "tool_lines.h"
 #include "transformation_log.h"
 #include "zone_check.h"
 
@@ -150,7 +154,7 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
     if (!same_folder && is_within(output_root, input_root)) skip_folder = output_root;
     const FolderSearch found =
         find_folder_files(input_root, setup.input_type, invocation.recursive, skip_folder, fs::path(setup.log));
-    for (const std::string& problem : found.errors) err << "meltro: " << problem << "\n";
+    for (const std::string& problem : found.errors) err << tool_lines(problem);
     if (found.files.empty() && found.errors.empty())
         throw RunFailure("there are no ." + setup.input_type + " files in " + input_root.string() +
                          (invocation.recursive ? " or its subfolders" : ""));
@@ -169,18 +173,19 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
         fs::create_directories(output_root, error);
         if (error) throw RunFailure("Unable to create the new folder. " + output_root.string() + ": " + error.message());
     }
+    TransformationLog log(setup.log);
     try {
         check_log(setup.log);
         if (datum_note) err << "meltro: warning: " << *datum_note << "\n";
         if (auto note = unused_grid_note(options)) err << "meltro: note: " << *note << "\n";
         MELTRO_SetFileTranHeader(options.header_mode);
-        start_log(setup.log, log_run_header(setup));
+        log.start(log_run_header(setup));
     } catch (const RunFailure&) {
         for (const fs::path& folder : created_folders) fs::remove(folder, error);  // only while empty
         throw;
     }
-    if (datum_note) append_to_log(setup.log, "WARNING: " + *datum_note + ".\n\n");
-    append_to_log(setup.log, "Beginning folder transformation...\nInput folder:   " + input_root.string() + "\n");
+    if (datum_note) log.append("WARNING: " + *datum_note + ".\n\n");
+    log.append("Beginning folder transformation...\nInput folder:   " + input_root.string() + "\n");
 
     // In a folder that is its own output folder, the outputs of an earlier
     // run (_a.dat beside a.dat) are no input: they are passed over.
@@ -196,6 +201,7 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
     };
     ZoneCheck zone_template(setup.output_type, options.output_grid ? options.zone : 0, options.output_datum);
     std::int64_t far_points_total = 0;
+    std::int64_t texts_cut_total = 0;
     int files_skipped = 0;
 
     std::uintmax_t bytes_total = 0;
@@ -212,20 +218,23 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
         if (current_folder != file.relative) {
             current_folder = file.relative;
             if (!file.relative.empty())
-                append_to_log(setup.log, "\nSub folder:     " + file.relative.string() + "\n");
+                log.append("\nSub folder:     " + file.relative.string() + "\n");
             // Missing output folders are created as the run reaches them.
             unusable_folder.reset();
             fs::create_directories(output.parent_path(), error);
             if (error || !fs::is_directory(output.parent_path())) {
                 unusable_folder = file.relative;
                 const std::string message = "Unable to create the new folder. " + output.parent_path().string();
-                append_to_log(setup.log, message + "\n");
-                err << "meltro: " << message << "\n";
+                log.append(message + "\n");
+                // The reason create_directories met; a file in the folder's
+                // place gives none, but is no folder.
+                err << tool_lines(message + ": " +
+                                  (error ? error.message() : std::string(std::strerror(ENOTDIR))));
             }
         }
-        append_to_log(setup.log, "\nFile:           " + shown + "\n");
+        log.append("\nFile:           " + shown + "\n");
         if (is_own_output(file)) {
-            append_to_log(setup.log, ">>  Skipped: the output of an earlier run of this folder.\n");
+            log.append(">>  Skipped: the output of an earlier run of this folder.\n");
             out << shown << ": skipped; the output of an earlier run of this folder\n";
             ++files_skipped;
             continue;
@@ -257,24 +266,26 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
                 shown);
         } catch (const RunFailure& failure) {  // a path too long for the engine's record
             display.finish();
-            err << "meltro: " << shown << ": " << failure.what() << "\n";
+            err << tool_lines(shown + ": " + failure.what());
             ++files_with_errors;
             bytes_done += file.size;
             continue;
         }
         display.finish();
         bytes_done += file.size;
+        if (r.log_incomplete()) log.note_engine_failure();
         std::int64_t far_points = 0;
-        if (r.result != 0 && zone_template.active()) {
+        if (r.transformed() && zone_template.active()) {
             ZoneCheck zone_check = zone_template;
             far_points = zone_check.count_file(output).value_or(0);
             far_points_total += far_points;
         }
-        if (far_points > 0) append_to_log(setup.log, log_far_points(far_points, options.zone));
-        append_to_log(setup.log, log_folder_file_summary(r));
-        if (r.result == 0) {
-            err << "meltro: " << shown << ": "
-                << tool_message(status_text(r.status, {setup.grid, file.input.string(), output.string()})) << "\n";
+        texts_cut_total += r.texts_cut;
+        if (far_points > 0) log.append(log_far_points(far_points, options.zone));
+        log.append(log_folder_file_summary(r));
+        if (!r.transformed()) {
+            err << tool_lines(shown + ": " +
+                              run_failure_text(r.status, {setup.grid, file.input.string(), output.string(), setup.log}));
         } else {
             out << shown << " -> " << output.string() << ": " << r.points_transformed << " of " << r.points_read
                 << " points transformed";
@@ -286,7 +297,9 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
             else
                 out << " by the similarity EPSG 8048";
             if (r.records_failed > 0) out << "; " << r.records_failed << " records not transformed";
+            if (r.held_no_records()) out << "; the file holds no records";
             if (far_points > 0) out << "; " << far_points_text(far_points, options.zone);
+            if (r.texts_cut > 0) out << "; " << r.texts_cut << " texts cut to fit";
             out << "\n";
         }
         if (r.fully_transformed())
@@ -299,12 +312,20 @@ int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& er
     std::snprintf(total, sizeof total,
                   "Total number of files successfully transformed: %d.   %d file(s) had errors.\n\n",
                   files_transformed, files_with_errors);
-    append_to_log(setup.log, total);
+    log.append(total);
     out << "Files transformed:            " << files_transformed << "\n";
     out << "Files with errors:            " << files_with_errors << "\n";
     if (files_skipped > 0) out << "Files skipped:                " << files_skipped << "  (outputs of an earlier run)\n";
+    if (texts_cut_total > 0) out << "Texts cut to fit:             " << texts_cut_total << "\n";
     out << "Log file:     " << setup.log << "\n";
     if (far_points_total > 0) err << "meltro: warning: " << far_points_text(far_points_total, options.zone) << "\n";
+    if (texts_cut_total > 0)
+        err << "meltro: warning: " << texts_cut_text(texts_cut_total)
+            << (log.failed() ? std::string() : "; see the log file " + setup.log) << "\n";
+    if (log.failed()) {
+        err << tool_lines(log.failure_text());
+        return kRunFailed;
+    }
     return files_with_errors > 0 ? kSomeFailed : kAllTransformed;
 }
 

@@ -9,12 +9,14 @@
 #include <string>
 
 #include "coordinates.h"
+#include "failure_reason.h"
 #include "grid_location.h"
 #include "grid_writer.h"
 #include "replacing_output.h"
 #include "paths.h"
 #include "run_failure.h"
 #include "status_text.h"
+#include "tool_lines.h"
 #include "transform_options.h"
 #include "transformation_log.h"
 
@@ -107,7 +109,7 @@ int run_grid_info(const Invocation& invocation, std::ostream& out, std::ostream&
     GridFileRecord record{};
     int32_t status = ST_OK;
     MELTRO_ReportGridProperties(grid.c_str(), file_type(grid).c_str(), &record, &status);
-    if (status > 0) throw RunFailure(tool_message(status_text(status, {grid, {}, {}})));
+    if (status > 0) throw RunFailure(run_failure_text(status, {grid, {}, {}, {}}));
     if (status == ST_OBSOLETE_GRID)
         err << "meltro: note: The distortion grid file you have selected is an obsolete binary file format and "
                "should be updated.\n";
@@ -135,8 +137,8 @@ int run_grid_export(const Invocation& invocation, std::ostream& out, std::ostrea
                                      same_file(*invocation.transform.log, output)))
         throw UsageError("the log must be a file of its own: " + *invocation.transform.log, "grid");
 
-    const std::optional<std::string>& log = invocation.transform.log;
-    if (log) start_log(*log, "Exporting  '" + grid + "'  to:  '" + output + "'...\n");
+    TransformationLog log(invocation.transform.log);
+    log.start("Exporting  '" + grid + "'  to:  '" + output + "'...\n");
     const std::string label = "exporting " + file_name_text("/" + output);
     // Written beside the output and moved into place when complete: an
     // export that stops part way is no usable grid, and must not replace
@@ -158,14 +160,19 @@ int run_grid_export(const Invocation& invocation, std::ostream& out, std::ostrea
 
     if (status != ST_OK) {
         // Messages name the output, not the temporary file.
-        const std::string message = status_text(status, {grid, grid, output});
-        append_to_log(log, "** ERROR: " + message + "Export aborted.\n\n");
-        err << "meltro: " << tool_message(message) << "\nmeltro: Export aborted.\n";
+        const MessagePaths paths{grid, grid, output, log.path().value_or("")};
+        log.append("** ERROR: " + status_text(status, paths) + "Export aborted.\n\n");
+        err << tool_lines(run_failure_text(status, paths) + "\nExport aborted.");
+        if (log.failed()) err << tool_lines(log.failure_text());
         return kRunFailed;
     }
     replacing.commit();
-    append_to_log(log, "The grid file was successfully exported.\n\n");
+    log.append("The grid file was successfully exported.\n\n");
     out << grid << " was successfully exported to " << output << "\n";
+    if (log.failed()) {
+        err << tool_lines(log.failure_text());
+        return kRunFailed;
+    }
     return kAllTransformed;
 }
 
@@ -210,7 +217,19 @@ int run_grid_extract(const Invocation& invocation, std::ostream& out, std::ostre
             },
             [&] { return percent.load(std::memory_order_relaxed); }, [&] { return label; }, display);
         display.finish();
-        if (!failure.empty()) throw RunFailure(failure);
+        if (!failure.empty()) {
+            // The extractor names the output it could not write but not
+            // always why ("could not be written completely"): the reason
+            // writing beside it meets now, when there is one.
+            const std::optional<std::string> reason = failure.starts_with("The output file " + output)
+                                                          ? writing_failure(output, Writing::kReplacing)
+                                                          : std::nullopt;
+            if (reason && failure.find(*reason) == std::string::npos) {
+                while (!failure.empty() && failure.back() == '.') failure.pop_back();
+                failure = with_reason(failure, reason);
+            }
+            throw RunFailure(failure);
+        }
 
         std::int64_t nodes = 0;
         for (const extract::SubGridCrop& crop : plan.sub_grids) nodes += crop.gs_count();

@@ -6,6 +6,7 @@
 #include "meltro.h"
 
 #include "arguments.h"
+#include "failure_reason.h"
 #include "paths.h"
 #include "run_failure.h"
 #include "status_text.h"
@@ -75,7 +76,7 @@ void check_gda2020_grid(const std::string& grid) {
                          " characters: " + grid);
     const GridHeader header = read_grid_systems(grid);
     if (header.status > 0)
-        throw RunFailure("--grid2: " + tool_message(status_text(header.status, {grid, {}, {}})));
+        throw RunFailure("--grid2: " + run_failure_text(header.status, {grid, {}, {}, {}}));
     if (!is_gda2020_grid(header.systems))
         throw RunFailure("--grid2 takes a GDA94 -> GDA2020 grid, but the grid " + grid + " transforms from '" +
                          header.systems.from + "' to '" + header.systems.to +

@@ -34,8 +34,8 @@ const char* const kToolHelp =
     "a GDA94 -> GDA2020 grid for runs to or from GDA2020.\n"
     "\n"
     "Exit status: 0 every point was transformed; 1 some records or files were\n"
-    "not (the log names them); 2 the run failed as a whole or the command line\n"
-    "was wrong.\n";
+    "not (the log names them); 2 the run failed as a whole, the log could not\n"
+    "be written in full, or the command line was wrong.\n";
 
 const char* const kTransformOptions =
     "Coordinate options:\n"

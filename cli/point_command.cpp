@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "coordinates.h"
+#include "failure_reason.h"
 #include "file_command.h"
 #include "grid_location.h"
 #include "meltro_area_of_use.h"
@@ -14,6 +15,7 @@
 #include "paths.h"
 #include "run_failure.h"
 #include "status_text.h"
+#include "tool_lines.h"
 #include "transformation_log.h"
 
 namespace meltro::cli {
@@ -131,23 +133,23 @@ void transform_by_parameters(TransformPoint& p, int32_t from, const ParameterSet
 // distortion grid, or outside it the 7-parameter set.  Leaves the point on
 // the other datum.
 void agd_step(TransformPoint& p, int32_t from, const TypedPoint& typed, const TransformOptions& options,
-              PointResult& result) {
+              TransformationLog& log, PointResult& result) {
     result.grid = choose_grid(options.grid);
-    const MessagePaths paths{result.grid, {}, {}};
+    const MessagePaths paths{result.grid, {}, {}, {}};
     int32_t status = ST_OK;
     MELTRO_CreateGridIndex(result.grid.c_str(), file_type(result.grid).c_str(), &status);
-    if (status > 0) throw RunFailure(tool_message(status_text(status, paths)));
+    if (status > 0) throw RunFailure(run_failure_text(status, paths));
     if (status == ST_OBSOLETE_GRID) result.obsolete_grid = true;
     p.datum = from;  // the direction of the interpolation
     MELTRO_BiLinearTransformation(&p);
     if (p.status == ST_OK) {
         result.method = PointMethod::kGrid;
     } else {
-        append_to_log(options.log, status_text(p.status, paths, printed_typed_point(typed, options.input_grid)));
+        log.append(status_text(p.status, paths, printed_typed_point(typed, options.input_grid)));
         if (p.status != ST_OUTSIDE_GRID) throw PointFailure(tool_message(status_text(p.status, paths)), p.status);
         result.parameter_set = &parameter_set_for_run(options.parameters, result.grid);
         transform_by_parameters(p, from, *result.parameter_set);
-        append_to_log(options.log, ">> 7-Parameter Transformation performed.\n\n");
+        log.append(">> 7-Parameter Transformation performed.\n\n");
         result.method = PointMethod::kParameters;
     }
     p.datum = from == MELTRO_AGD ? MELTRO_GDA94 : MELTRO_AGD;
@@ -160,19 +162,19 @@ void agd_step(TransformPoint& p, int32_t from, const TypedPoint& typed, const Tr
 // where it moved the point, and none for the similarity, as in a points
 // file.  Leaves the point on the other datum.
 void gda2020_step(TransformPoint& p, int32_t from, const TypedPoint& typed, const TransformOptions& options,
-                  PointResult& result) {
+                  TransformationLog& log, PointResult& result) {
     const bool forward = from == MELTRO_GDA94;
     double latitude_accuracy = p.latitude_accuracy;
     double longitude_accuracy = p.longitude_accuracy;
     result.step = Gda2020Step::kSimilarity;
     if (options.grid2) {
         result.grid2 = *options.grid2;
-        const MessagePaths paths{result.grid2, {}, {}};
+        const MessagePaths paths{result.grid2, {}, {}, {}};
         int32_t status = ST_OK;
         // The library holds one grid at a time: this replaces the AGD grid
         // of a step before, and is replaced by that of a step after.
         MELTRO_CreateGridIndex(result.grid2.c_str(), file_type(result.grid2).c_str(), &status);
-        if (status > 0) throw RunFailure("--grid2: " + tool_message(status_text(status, paths)));
+        if (status > 0) throw RunFailure("--grid2: " + run_failure_text(status, paths));
         if (status == ST_OBSOLETE_GRID) result.obsolete_grid = true;
         TransformPoint q = p;
         q.datum = forward ? 0 : 1;  // from the grid's SYSTEM_F to its SYSTEM_T, or back
@@ -187,10 +189,10 @@ void gda2020_step(TransformPoint& p, int32_t from, const TypedPoint& typed, cons
             }
             result.step = Gda2020Step::kGrid;
         } else {
-            append_to_log(options.log, status_text(q.status, paths, printed_typed_point(typed, options.input_grid)));
+            log.append(status_text(q.status, paths, printed_typed_point(typed, options.input_grid)));
             if (q.status != ST_OUTSIDE_GRID)
                 throw PointFailure(tool_message(status_text(q.status, paths)), q.status);
-            append_to_log(options.log, ">> GDA94 - GDA2020 similarity (EPSG 8048) applied.\n\n");
+            log.append(">> GDA94 - GDA2020 similarity (EPSG 8048) applied.\n\n");
             result.step = Gda2020Step::kOutsideGrid;
         }
     }
@@ -242,7 +244,7 @@ TypedPoint read_typed_point(const Invocation& invocation) {
     return typed;
 }
 
-PointResult transform_point(const TypedPoint& typed, const TransformOptions& options) {
+PointResult transform_point(const TypedPoint& typed, const TransformOptions& options, TransformationLog& log) {
     PointResult result;
     TransformPoint p = to_degrees(typed, options);
     check_range(p, options);
@@ -262,10 +264,10 @@ PointResult transform_point(const TypedPoint& typed, const TransformOptions& opt
             throw UsageError("the log must not overwrite the distortion grid " + *options.grid2, "point");
         // GDA2020 is reached through GDA94: from GDA2020 the step back
         // first, to it the step last, and the AGD grid between them.
-        if (options.input_datum == MELTRO_GDA2020) gda2020_step(p, MELTRO_GDA2020, typed, options, result);
+        if (options.input_datum == MELTRO_GDA2020) gda2020_step(p, MELTRO_GDA2020, typed, options, log, result);
         if (needs_agd_grid(options))
-            agd_step(p, options.input_datum == MELTRO_AGD ? MELTRO_AGD : MELTRO_GDA94, typed, options, result);
-        if (options.output_datum == MELTRO_GDA2020) gda2020_step(p, MELTRO_GDA94, typed, options, result);
+            agd_step(p, options.input_datum == MELTRO_AGD ? MELTRO_AGD : MELTRO_GDA94, typed, options, log, result);
+        if (options.output_datum == MELTRO_GDA2020) gda2020_step(p, MELTRO_GDA94, typed, options, log, result);
     }
     to_output_form(p, options);
     result.point = p;
@@ -356,17 +358,24 @@ int run_point(const Invocation& invocation, std::ostream& out, std::ostream& err
     } else if (auto note = unused_grid_note(options)) {
         err << "meltro: note: " << *note << "\n";
     }
+    TransformationLog log(options.log);
+    int status = kAllTransformed;
     try {
-        const PointResult result = transform_point(typed, invocation.transform);
+        const PointResult result = transform_point(typed, invocation.transform, log);
         if (result.obsolete_grid)
             err << "meltro: note: The distortion grid file you have selected is an obsolete binary file format "
                    "and should be updated.\n";
         print_point(out, result, invocation.transform);
-        return kAllTransformed;
     } catch (const PointFailure& failure) {
-        err << "meltro: " << failure.what() << "\n";
-        return kSomeFailed;
+        err << tool_lines(failure.what());
+        status = kSomeFailed;
     }
+    // The point was moved, but the log lacks its report.
+    if (log.failed()) {
+        err << tool_lines(log.failure_text());
+        return kRunFailed;
+    }
+    return status;
 }
 
 }  // namespace meltro::cli

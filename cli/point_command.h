@@ -9,6 +9,7 @@
 #include "arguments.h"
 #include "meltro.h"
 #include "transform_options.h"
+#include "transformation_log.h"
 
 namespace meltro::cli {
 
@@ -50,9 +51,11 @@ struct TypedPoint {
 // Reads the operands of `meltro point`.  Throws UsageError.
 TypedPoint read_typed_point(const Invocation& invocation);
 
-// Transforms the point.  Throws RunFailure for a grid that cannot be used
-// and PointFailure for a point the grid cannot transform.
-PointResult transform_point(const TypedPoint& typed, const TransformOptions& options);
+// Transforms the point, reporting to `log` a point the grid does not
+// cover.  Throws RunFailure for a grid that cannot be used or a point
+// outside the area of use of its datum, and PointFailure for a point the
+// grid cannot transform.
+PointResult transform_point(const TypedPoint& typed, const TransformOptions& options, TransformationLog& log);
 
 // A point the distortion grid failed on, for a reason other than lying
 // outside it (a fault of the grid file); `status` is the library's code.

@@ -9,6 +9,9 @@ namespace {
 // The grid path the desktop program keeps while no grid is chosen.
 constexpr std::string_view kNoGridSpecified = "no_grid_specified";
 
+constexpr std::string_view kTextCutHeading =
+    "The text of the following record was cut to fit the columns of the output file:\n";
+
 std::string with(std::string_view before, std::string_view value, std::string_view after) {
     std::string text;
     text.reserve(before.size() + value.size() + after.size());
@@ -77,6 +80,10 @@ std::string status_text(int code, const MessagePaths& paths, std::optional<std::
                 line, "\n");
         case ST_RES_UNSUPPORTED:
             return with("RES file coordinates of this type are not supported:\n>>    ", line, "\n");
+        case ST_LOG_NOT_WRITTEN:
+            return with("Brelka could not write the whole transformation log:\n", paths.log, "\n\n");
+        case ST_TEXT_CUT:
+            return with(std::string(kTextCutHeading).append(">>    "), line, "\n");
         default:
             return {};
     }
@@ -90,7 +97,21 @@ std::string trimmed_message(std::string_view text) {
 std::string tool_message(std::string_view text) {
     constexpr std::string_view kProgram = "Brelka ";
     if (text.starts_with(kProgram)) text.remove_prefix(kProgram.size());
-    return trimmed_message(text);
+    const std::string trimmed = trimmed_message(text);
+    // The lines joined by one space, each without the blanks it ends in.
+    std::string line;
+    line.reserve(trimmed.size());
+    for (const char c : trimmed) {
+        if (c == '\n') {
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            line += ' ';
+        } else {
+            line += c;
+        }
+    }
+    return line;
 }
+
+std::string_view text_cut_heading() { return kTextCutHeading; }
 
 }  // namespace meltro::cli

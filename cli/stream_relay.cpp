@@ -62,14 +62,14 @@ void StandardInputRelay::run(Observer observe) {
         pollfd ready[2] = {{original_, POLLIN, 0}, {wake_read_, POLLIN, 0}};
         if (::poll(ready, 2, -1) < 0) {
             if (errno == EINTR) continue;
-            failed_ = true;
+            fail(errno);
             break;
         }
         if (ready[1].revents != 0) break;  // the library is done
         const ssize_t got = ::read(original_, buffer.data(), buffer.size());
         if (got < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;
-            failed_ = true;
+            fail(errno);
             break;
         }
         if (got == 0) break;  // the end of standard input
@@ -100,6 +100,11 @@ void StandardInputRelay::run(Observer observe) {
     // The end of the data for the library.
     ::close(pipe_write_);
     pipe_write_ = -1;
+}
+
+void StandardInputRelay::fail(int error) {
+    error_ = error;
+    failed_ = true;
 }
 
 void StandardInputRelay::stop() {
@@ -138,7 +143,7 @@ void StandardOutputRelay::run(Observer observe) {
         const ssize_t got = ::read(pipe_read_, buffer.data(), buffer.size());
         if (got < 0) {
             if (errno == EINTR) continue;
-            failed_ = true;
+            fail(errno);
             break;
         }
         if (got == 0) break;  // every writer has closed the pipe
@@ -146,10 +151,15 @@ void StandardOutputRelay::run(Observer observe) {
         if (observe) observe(bytes);
         // A reader that went away: the rest is drained, so that the library
         // is never left waiting, but goes nowhere.
-        if (!failed_ && !write_all(original_, bytes.data(), bytes.size())) failed_ = true;
+        if (!failed_ && !write_all(original_, bytes.data(), bytes.size())) fail(errno);
     }
     ::close(pipe_read_);
     pipe_read_ = -1;
+}
+
+void StandardOutputRelay::fail(int error) {
+    error_ = error;
+    failed_ = true;
 }
 
 void StandardOutputRelay::stop() {

@@ -20,6 +20,10 @@ namespace meltro::cli {
 // The operand that stands for standard input or output.
 inline constexpr std::string_view kStandardStream = "-";
 
+// The paths the library is given for them.
+inline constexpr const char* kStandardInputPath = "/dev/stdin";
+inline constexpr const char* kStandardOutputPath = "/dev/stdout";
+
 class StandardInputRelay {
 public:
     using Observer = std::function<void(std::string_view)>;
@@ -31,20 +35,24 @@ public:
     StandardInputRelay& operator=(const StandardInputRelay&) = delete;
 
     // The path the library opens.
-    const char* path() const { return "/dev/stdin"; }
+    const char* path() const { return kStandardInputPath; }
     // Once the library is done: stops the copying and gives descriptor 0 its
     // standard input back.
     void stop();
     // Standard input could not be read.
     bool failed() const { return failed_.load(); }
+    // The system's error number of that failure; 0 when there is none.
+    int error() const { return error_.load(); }
 
 private:
     void run(Observer observe);
+    void fail(int error);
     int original_ = -1;  // the real standard input
     int pipe_write_ = -1;
     int wake_read_ = -1, wake_write_ = -1;
     std::thread thread_;
     std::atomic<bool> failed_{false};
+    std::atomic<int> error_{0};
     bool stopped_ = false;
 };
 
@@ -58,19 +66,23 @@ public:
     StandardOutputRelay(const StandardOutputRelay&) = delete;
     StandardOutputRelay& operator=(const StandardOutputRelay&) = delete;
 
-    const char* path() const { return "/dev/stdout"; }
+    const char* path() const { return kStandardOutputPath; }
     // Once the library has closed its output: gives descriptor 1 its
     // standard output back and waits until every byte is passed on.
     void stop();
     // Standard output could not be written (the reader went away).
     bool failed() const { return failed_.load(); }
+    // The system's error number of that failure; 0 when there is none.
+    int error() const { return error_.load(); }
 
 private:
     void run(Observer observe);
+    void fail(int error);
     int original_ = -1;  // the real standard output
     int pipe_read_ = -1;
     std::thread thread_;
     std::atomic<bool> failed_{false};
+    std::atomic<int> error_{0};
     bool stopped_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "failure_reason.h"
 #include "run_failure.h"
 
 namespace meltro::cli {
@@ -36,9 +37,23 @@ void check_log(const std::string& log) {
     if (::access(folder.c_str(), W_OK | X_OK) != 0) fail(log, std::strerror(errno));
 }
 
-void start_log(const std::string& log, const std::string& text) {
-    check_log(log);
-    if (MELTRO_PrintLogFile(log.c_str(), "a", text.c_str()) == 0) fail(log, "it could not be written");
+void TransformationLog::start(const std::string& text) {
+    if (!path_) return;
+    check_log(*path_);
+    if (MELTRO_PrintLogFile(path_->c_str(), "a", text.c_str()) == 0)
+        throw RunFailure(with_reason("the log file " + *path_ + " cannot be written",
+                                     writing_failure(*path_, Writing::kAppending)) +
+                         "; nothing was transformed");
+}
+
+void TransformationLog::append(const std::string& text) {
+    if (path_ && MELTRO_PrintLogFile(path_->c_str(), "a", text.c_str()) == 0) failed_ = true;
+}
+
+std::string TransformationLog::failure_text() const {
+    MessagePaths paths;
+    paths.log = path_.value_or("");
+    return run_failure_text(ST_LOG_NOT_WRITTEN, paths);
 }
 
 }  // namespace meltro::cli

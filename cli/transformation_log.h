@@ -1,5 +1,6 @@
-// Lines of the transformation log, appended through the library's log writer
-// (which replaces the first "<< Date >>" of a text with the date and time).
+// The transformation log of one command, appended to through the library's
+// log writer (which replaces the first "<< Date >>" of a text with the date
+// and time).
 #pragma once
 
 #include <optional>
@@ -9,11 +10,40 @@
 
 namespace meltro::cli {
 
-// Appends `text` to the log when there is one.  A log that cannot be written
-// does not stop a run.
-inline void append_to_log(const std::optional<std::string>& log, const std::string& text) {
-    if (log) (void)MELTRO_PrintLogFile(log->c_str(), "a", text.c_str());
-}
+class TransformationLog {
+public:
+    // No log: nothing is written (meltro point and grid export without
+    // --log).
+    TransformationLog() = default;
+    explicit TransformationLog(std::optional<std::string> path) : path_(std::move(path)) {}
+
+    const std::optional<std::string>& path() const { return path_; }
+
+    // Appends the first text of a run; throws RunFailure, naming the log
+    // and the reason, when the log cannot be opened for appending or the
+    // text cannot be written: nothing has been transformed yet, and the
+    // failures of the run would be lost.
+    void start(const std::string& text);
+
+    // Appends `text`.  A text that cannot be written does not stop the run
+    // (its output is still wanted) but is remembered: the command then ends
+    // with failure_text() and exit status 2, rather than point to a log
+    // that lacks reports.
+    void append(const std::string& text);
+
+    // The file engine could not write all of its entries (status 23).
+    void note_engine_failure() { failed_ = true; }
+
+    bool failed() const { return failed_; }
+
+    // "could not write the whole transformation log: <path>", and the
+    // reason the tool finds for it ("No space left on device").
+    std::string failure_text() const;
+
+private:
+    std::optional<std::string> path_;
+    bool failed_ = false;
+};
 
 // Checks, before anything is written, that the log can be opened for
 // appending: an existing log is opened (and closed, unchanged), a new one
@@ -21,9 +51,5 @@ inline void append_to_log(const std::optional<std::string>& log, const std::stri
 // and the reason when it cannot: the failures of a run would otherwise be
 // lost.
 void check_log(const std::string& log);
-
-// Appends the first text of a run to the log; throws RunFailure when the log
-// cannot be opened for appending.
-void start_log(const std::string& log, const std::string& text);
 
 }  // namespace meltro::cli

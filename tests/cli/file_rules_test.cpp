@@ -194,9 +194,11 @@ TEST(FileRules, AGda94ToGda2020RunGivesTheEngineNoGridOrTheSecondGrid) {
     agd.grid2 = "conformal.gsb";
     const std::optional<std::string> refusal = grid2_refusal(agd, "folder");
     ASSERT_TRUE(refusal.has_value());
-    EXPECT_NE(refusal->find("  meltro folder --from gda94 --to gda2020 --grid2 conformal.gsb GDA94_DIR OUTPUT_DIR\n"),
+    EXPECT_NE(refusal->find("'meltro folder --from agd --to gda94 INPUT_DIR GDA94_DIR' then 'meltro folder --from "
+                            "gda94 --to gda2020 --grid2 conformal.gsb GDA94_DIR OUTPUT_DIR'"),
               std::string::npos)
         << *refusal;
+    EXPECT_EQ(std::count(refusal->begin(), refusal->end(), '\n'), 1) << "two lines";
     agd.input_datum = MELTRO_GDA94;
     EXPECT_FALSE(grid2_refusal(agd, "file").has_value());
 }

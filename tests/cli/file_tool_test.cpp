@@ -234,9 +234,10 @@ TEST(FileTool, RunsThatCannotStartLeaveEveryFileAsItWas) {
     };
     const Case cases[] = {
         {{"file", dir.file("missing.dat"), dir.file("out.dat")},
-         "could not read from the specified input file:\n" + dir.file("missing.dat")},
+         "could not read from the specified input file: " + dir.file("missing.dat") + ": No such file or directory\n"},
         {{"file", dir.file("in.dat"), dir.file("no/folder/out.dat")},
-         "could not write to the specified output file:\n" + dir.file("no/folder/out.dat")},
+         "could not write to the specified output file: " + dir.file("no/folder/out.dat") +
+             ": No such file or directory\n"},
         {{"file", dir.file("in.dat"), dir.file("in.dat")}, "The input and output file names can not be the same."},
         {{"file", dir.file("in.dat"), dir.file("alias.dat")}, "The input and output file names can not be the same."},
         {{"file", dir.file("in.dat"), dir.file("keep.xls")}, "cannot produce this type of output file: xls"},
@@ -249,7 +250,7 @@ TEST(FileTool, RunsThatCannotStartLeaveEveryFileAsItWas) {
         {{"file", "--log", dir.file("in.dat"), dir.file("in.dat"), dir.file("out.dat")},
          "the log must be a file of its own"},
         {{"file", "--grid", dir.file("none.gsb"), dir.file("in.dat"), dir.file("out.dat")},
-         "could not read from the specified grid file:\n" + dir.file("none.gsb")},
+         "could not read from the specified grid file: " + dir.file("none.gsb") + ": No such file or directory\n"},
     };
     for (const Case& c : cases) {
         const ToolRun run = run_meltro(c.line);

@@ -377,7 +377,8 @@ TEST(Gda2020Refusals, GridsInTheWrongPlaceStopTheRunBeforeAnythingIsWritten) {
          "--grid2 takes a GDA94 -> GDA2020 grid, but the grid " + national +
              " transforms from 'AGD66' to 'GDA94' (its SYSTEM_F and SYSTEM_T); nothing was written"},
         {{"--from", "gda94", "--to", "gda2020", "--grid2", dir.file("absent.gsb")},
-         "--grid2: could not read from the specified grid file:\n" + dir.file("absent.gsb")},
+         "--grid2: could not read from the specified grid file: " + dir.file("absent.gsb") +
+             ": No such file or directory\n"},
         {{"--to", "gda2020", "--grid", grid2},
          "the grid " + grid2 + " transforms from GDA94 to GDA2020: name it with --grid2"},
     };
@@ -445,8 +446,15 @@ TEST(Gda2020Refusals, AnAgdFileRunWithTheSecondGridIsShownItsTwoSteps) {
         arguments.insert(arguments.end(), {kSamples + "/agd66_stations.dat", dir.file("out.dat")});
         const ToolRun run = run_meltro(arguments);
         EXPECT_EQ(run.exit_status, 2);
-        EXPECT_NE(run.err.find("the file engine takes one grid a run"), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("\n  " + c.first + "\n  " + c.second + "\n"), std::string::npos) << run.err;
+        // Two lines, each a line of the tool's: why, and the runs to type.
+        const std::vector<std::string> lines = lines_of(run.err);
+        ASSERT_EQ(lines.size(), 2u) << run.err;
+        EXPECT_EQ(lines[0].rfind("meltro: --grid2 cannot be used in one ", 0), 0u) << run.err;
+        EXPECT_NE(lines[0].find("the file engine takes one grid a run"), std::string::npos) << run.err;
+        EXPECT_NE(lines[1].find("meltro: run it in two steps through GDA94, with the same other options: '" + c.first +
+                                "' then '" + c.second + "'"),
+                  std::string::npos)
+            << run.err;
         EXPECT_FALSE(fs::exists(dir.file("out.dat")));
         EXPECT_FALSE(fs::exists(dir.file("never.log")));
     }

@@ -305,8 +305,9 @@ TEST(PointToolGrids, AGridThatCannotBeOpenedStopsTheRun) {
         std::string message;
     };
     const Case cases[] = {
-        {dir.file("missing.gsb"), "could not read from the specified grid file:\n" + dir.file("missing.gsb")},
-        {dir.file("broken.gsb"), "found an error in the specified grid file:\n" + dir.file("broken.gsb")},
+        {dir.file("missing.gsb"),
+         "could not read from the specified grid file: " + dir.file("missing.gsb") + ": No such file or directory\n"},
+        {dir.file("broken.gsb"), "found an error in the specified grid file: " + dir.file("broken.gsb") + "\n"},
         {dir.file("grid.bin"), "cannot read this type of grid file: bin"},
     };
     for (const Case& c : cases) {
@@ -378,9 +379,10 @@ TEST(PointToolGrids, AFaultOfTheGridFailsThePointWithStatusOne) {
         int exit_status;
     };
     const Case cases[] = {
-        {dir.file("twice.gsb"), "found an error in the specified grid file:\n" + dir.file("twice.gsb"), 1},
+        {dir.file("twice.gsb"), "found an error in the specified grid file: " + dir.file("twice.gsb") + "\n", 1},
         {dir.file("cut.gsb"),
-         "The interpolation shifts could not be retrieved from the Binary grid file:\n" + dir.file("cut.gsb"), 2},
+         "The interpolation shifts could not be retrieved from the Binary grid file: " + dir.file("cut.gsb") + "\n",
+         2},
     };
     for (const Case& c : cases) {
         // Inside the area, in its north-eastern cell.

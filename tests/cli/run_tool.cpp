@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -52,6 +53,19 @@ Terminal make_terminal(int columns) {
 
 std::string meltro_binary() { return MELTRO_CLI_BINARY; }
 
+std::vector<std::string> foreign_lines(const std::string& err) {
+    std::vector<std::string> foreign;
+    std::size_t start = 0;
+    while (start < err.size()) {
+        std::size_t end = err.find('\n', start);
+        if (end == std::string::npos) end = err.size();
+        const std::string line = err.substr(start, end - start);
+        if (line.rfind("meltro: ", 0) != 0 && line.rfind("Try 'meltro ", 0) != 0) foreign.push_back(line);
+        start = end + 1;
+    }
+    return foreign;
+}
+
 ToolRun run_meltro(const std::vector<std::string>& arguments, const ToolSettings& settings) {
     const std::string program = meltro_binary();
     std::vector<char*> argv;
@@ -77,7 +91,17 @@ ToolRun run_meltro(const std::vector<std::string>& arguments, const ToolSettings
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
-        ::dup2(out.write, STDOUT_FILENO);
+        if (settings.standard_output) {
+            const int file = ::open(settings.standard_output->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (file < 0) ::_exit(127);
+            ::dup2(file, STDOUT_FILENO);
+        } else {
+            ::dup2(out.write, STDOUT_FILENO);
+        }
+        if (settings.file_size_limit) {
+            const rlimit limit{*settings.file_size_limit, *settings.file_size_limit};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
+        }
         if (settings.error_on_terminal) {
             ::setsid();
             const int device = ::open(terminal.device.c_str(), O_RDWR);

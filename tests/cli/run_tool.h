@@ -2,6 +2,7 @@
 // arguments (no shell in between), its output and messages captured.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,9 +25,19 @@ struct ToolSettings {
     int terminal_columns = 100;
     // What standard input carries, through a pipe; /dev/null when none.
     std::optional<std::string> standard_input;
+    // A file (or device, such as /dev/full) opened for writing as standard
+    // output instead of the pipe that `out` is read from.
+    std::optional<std::filesystem::path> standard_output;
+    // The largest file the process may write, in bytes (ulimit -f): a
+    // write beyond it fails as on a full disk.
+    std::optional<std::uint64_t> file_size_limit;
 };
 
 ToolRun run_meltro(const std::vector<std::string>& arguments, const ToolSettings& settings = {});
+
+// The lines of a run's standard error that are not the tool's own lines
+// ("meltro: ..."), but for the pointer to the help after a usage error.
+std::vector<std::string> foreign_lines(const std::string& err);
 
 // The path of the built tool.
 std::string meltro_binary();

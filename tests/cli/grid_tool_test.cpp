@@ -106,6 +106,21 @@ TEST(GridInfoTool, AFileThatIsNoGrid) {
     }
 }
 
+// A sub-grid without spacing was listed as every 0.000"; it holds no
+// lattice, and the grid is refused as the extractor refuses it.
+TEST(GridInfoTool, ASubGridWithoutSpacingIsAnErrorInTheGrid) {
+    for (const GridDamage& d : damaged_grids()) {
+        if (std::string(d.name).find("ZeroLatitudeSpacing") == std::string::npos) continue;
+        TempDir dir;
+        const std::string grid = dir.file(std::string("flat.") + d.type);
+        write_file(grid, d.contents);
+        const ToolRun run = run_meltro({"grid", "info", grid});
+        EXPECT_EQ(run.exit_status, 2) << d.name;
+        EXPECT_EQ(run.out.find("every 0.000"), std::string::npos) << run.out;
+        EXPECT_NE(run.err.find("found an error in the specified grid file:"), std::string::npos) << run.err;
+    }
+}
+
 TEST(GridExportTool, BinaryToAsciiAndBack) {
     TempDir dir;
     const SyntheticGrid g = two_areas();

@@ -13,6 +13,7 @@
 
 #include "meltro.h"
 #include "run_tool.h"
+#include "sample_stations.h"
 #include "support/test_files.h"
 
 namespace {
@@ -49,20 +50,6 @@ long long summary_count(const std::string& out, const std::string& label) {
     return -1;
 }
 
-// A sample file with the Norfolk Island station, which lies outside the
-// area of use of AGD66 and is no AGD66 position, replaced by `station`: a
-// mark near Mount Hagen, inside that area but north of every sub-grid of
-// the national grid, so that the 7-parameter set still moves one point.
-std::string with_norfolk_replaced(const std::string& sample, const std::string& station) {
-    std::string text;
-    for (const std::string& line : lines_of(read_file(sample))) text += (line.rfind("NI0001", 0) == 0 ? station : line) + "\n";
-    return text;
-}
-
-const char* const kMountHagenDat =
-    "MH0001         -5 51 36.000   144 13 48.000       TS 55 AGD         Mount Hagen (PNG)";
-const char* const kMountHagenAmg = "MH0001,193249.448,9351511.561,TS,55,AMG,Mount Hagen (PNG)";
-
 class SampleFiles : public ::testing::Test {
 protected:
     TempDir dir;
@@ -70,8 +57,7 @@ protected:
 };
 
 TEST_F(SampleFiles, FormattedTextToGda94MatchesThePointCommandColumnForColumn) {
-    const std::string input = dir.file("stations_in.dat");
-    write_file(input, with_norfolk_replaced(kSamples + "/agd66_stations.dat", kMountHagenDat));
+    const std::string input = write_sample_stations(dir, "agd66_stations.dat", "stations_in.dat");
     const std::string output = dir.file("stations.dat");
     const ToolRun run = run_meltro({"file", "--grid", grid, "--params", "national-agd66", input, output});
     ASSERT_EQ(run.exit_status, 0) << run.err;
@@ -108,8 +94,7 @@ TEST_F(SampleFiles, FormattedTextToGda94MatchesThePointCommandColumnForColumn) {
 }
 
 TEST_F(SampleFiles, MapGridToMapGridMatchesThePointCommand) {
-    const std::string input = dir.file("marks_in.csv");
-    write_file(input, with_norfolk_replaced(kSamples + "/amg66_marks.csv", kMountHagenAmg));
+    const std::string input = write_sample_stations(dir, "amg66_marks.csv", "marks_in.csv");
     const std::string output = dir.file("marks.csv");
     const ToolRun run = run_meltro({"file", "--grid", grid, "--in-coords", "grid", "--out-coords", "grid", input, output});
     ASSERT_EQ(run.exit_status, 0) << run.err;
@@ -138,7 +123,7 @@ TEST_F(SampleFiles, MapGridToMapGridMatchesThePointCommand) {
 }
 
 TEST_F(SampleFiles, ThePointOutsideTheGridIsMovedByTheChosenSetAndLogged) {
-    const std::string input = kSamples + "/agd66_stations.csv";
+    const std::string input = write_sample_stations(dir, "agd66_stations.csv", "stations_in.csv");
     const std::string output = dir.file("stations.csv");
     const std::string log = dir.file("run.log");
     const ToolRun run = run_meltro({"file", "--grid", grid, "--params", "tas", "--in-format", "dms", "--out-format",
@@ -149,10 +134,10 @@ TEST_F(SampleFiles, ThePointOutsideTheGridIsMovedByTheChosenSetAndLogged) {
     std::string field;
     std::istringstream in(last);
     while (std::getline(in, field, ',')) fields.push_back(trimmed(field));
-    ASSERT_EQ(fields[0], "NI0001");
+    ASSERT_EQ(fields[0], "HN0001");
     TransformPoint p{};
-    p.coordinate1 = -(29 + 0 / 60.0 + 57.0 / 3600);
-    p.coordinate2 = 167 + 56 / 60.0 + 23.0 / 3600;
+    p.coordinate1 = -(9 + 25 / 60.0 + 48.0 / 3600);
+    p.coordinate2 = 159 + 57 / 60.0;
     p.datum = MELTRO_AGD;
     MELTRO_GeotoCart(&p);
     const DatumParameters tasmania{-120.271, -64.543, 161.632, -0.217, 0.067, 0.129, 2.499};
@@ -164,7 +149,7 @@ TEST_F(SampleFiles, ThePointOutsideTheGridIsMovedByTheChosenSetAndLogged) {
     EXPECT_EQ(fields[7], "--");
     const std::string text = read_file(log);
     EXPECT_NE(text.find("Transformation Parameters:    AGD66 - GDA94 (Tasmania)\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("The point lies outside the extents of the distortion grid:\n>>    NI0001,"),
+    EXPECT_NE(text.find("The point lies outside the extents of the distortion grid:\n>>    HN0001,"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("NOTE: A 7-Parameter transformation has been performed.\n"), std::string::npos);
@@ -175,7 +160,7 @@ TEST_F(SampleFiles, ThePointOutsideTheGridIsMovedByTheChosenSetAndLogged) {
 }
 
 TEST_F(SampleFiles, TheOutputStartsWithAHeaderOrAnEmptyLineOnRequest) {
-    const std::string input = kSamples + "/agd66_stations.dat";
+    const std::string input = write_sample_stations(dir, "agd66_stations.dat", "stations_in.dat");
     const ToolRun with_header = run_meltro({"file", "--grid", grid, "--header", input, dir.file("h.dat")});
     const ToolRun with_blank = run_meltro({"file", "--grid", grid, "--blank-line", input, dir.file("b.dat")});
     const ToolRun plain = run_meltro({"file", "--grid", grid, input, dir.file("p.dat")});
@@ -265,7 +250,8 @@ TEST(FileTool, RunsThatCannotStartLeaveEveryFileAsItWas) {
 TEST(FileTool, AProgressBarOnlyWhenStandardErrorIsATerminal) {
     TempDir dir;
     std::string contents;
-    for (int i = 0; i < 200; ++i) contents += read_file(kSamples + "/agd66_stations.csv");
+    const std::string stations = sample_stations("agd66_stations.csv");
+    for (int i = 0; i < 200; ++i) contents += stations;
     write_file(dir.path() / "many.csv", contents);
     ToolSettings terminal;
     terminal.error_on_terminal = true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run_tool.h"
+#include "sample_stations.h"
 #include "support/test_files.h"
 
 namespace {
@@ -21,8 +22,8 @@ const std::string kSamples = MELTRO_SAMPLES_DIR;
 class FolderTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string dat = read_file(kSamples + "/agd66_stations.dat");
-        const std::string csv = read_file(kSamples + "/agd66_stations.csv");
+        const std::string dat = sample_stations("agd66_stations.dat");
+        const std::string csv = sample_stations("agd66_stations.csv");
         fs::create_directories(dir.path() / "in" / "north");
         write_file(dir.path() / "in" / "a.dat", dat);
         write_file(dir.path() / "in" / "B.DAT", dat.substr(0, dat.find('\n') + 1));
@@ -75,7 +76,7 @@ TEST_F(FolderTool, TheSameFolderGetsOutputsWithAnUnderscore) {
     ASSERT_EQ(run.exit_status, 0) << run.err;
     EXPECT_EQ(read_file(dir.path() / "in" / "_a.dat"), single(dir.file("in/a.dat")));
     EXPECT_TRUE(fs::exists(dir.path() / "in" / "north" / "_d.dat"));
-    EXPECT_EQ(read_file(dir.path() / "in" / "a.dat"), read_file(kSamples + "/agd66_stations.dat"));
+    EXPECT_EQ(read_file(dir.path() / "in" / "a.dat"), sample_stations("agd66_stations.dat"));
 }
 
 TEST_F(FolderTool, AnotherOutputTypeGetsItsExtension) {

@@ -18,6 +18,7 @@
 #include "meltro.h"
 #include "meltro_gda2020.h"
 #include "run_tool.h"
+#include "sample_stations.h"
 #include "support/synthetic_grid.h"
 #include "support/test_files.h"
 
@@ -283,7 +284,7 @@ TEST_F(Gda2020Points, TheAgdDatumNamedIsStillCheckedAgainstTheGrid) {
     EXPECT_NE(run.err.find(warning), std::string::npos) << run.err;
     TempDir dir;
     const ToolRun file = run_meltro({"file", "--grid", grid, "--from", "agd84", "--to", "gda2020",
-                                     kSamples + "/agd66_stations.dat", dir.file("out.dat")});
+                                     write_sample_stations(dir, "agd66_stations.dat"), dir.file("out.dat")});
     ASSERT_EQ(file.exit_status, 0) << file.err;
     EXPECT_NE(file.err.find(warning), std::string::npos) << file.err;
 }
@@ -525,20 +526,20 @@ LatLon dms_columns(const std::string& line) {
 }
 
 // How close a station comes back, in seconds of arc: to the printed
-// 0.00001" through the grid; Norfolk Island, outside it, within 0.0001"
-// (3 mm), as the 7-parameter set goes back by its negation, not its exact
-// inverse.
-double round_trip_tolerance(const std::string& line) { return line.rfind("NI0001", 0) == 0 ? 1e-4 : 2e-5; }
+// 0.00001" through the grid; the mark at Honiara, outside it, within
+// 0.0001" (3 mm), as the 7-parameter set goes back by its negation, not its
+// exact inverse.
+double round_trip_tolerance(const std::string& line) { return line.rfind("HN0001", 0) == 0 ? 1e-4 : 2e-5; }
 
 TEST_F(Gda2020Samples, AFileToGda2020AndBackAgreesWithThePointCommand) {
-    const std::string input = kSamples + "/agd66_stations.dat";
+    const std::string input = write_sample_stations(dir, "agd66_stations.dat", "stations_in.dat");
     const std::string gda2020 = dir.file("stations2020.dat");
     const std::string back = dir.file("stations_agd66.dat");
     const ToolRun there = run_meltro({"file", "--grid", grid, "--to", "gda2020", input, gda2020});
     ASSERT_EQ(there.exit_status, 0) << there.err;
     EXPECT_EQ(count(there.out, "Points transformed:"), 9);
     EXPECT_EQ(count(there.out, "  with the distortion grid:"), 8);
-    EXPECT_EQ(count(there.out, "  with the 7-parameter set:"), 1);  // Norfolk Island
+    EXPECT_EQ(count(there.out, "  with the 7-parameter set:"), 1);  // Honiara
     EXPECT_NE(there.out.find("GDA94 - GDA2020:  the similarity EPSG 8048"), std::string::npos) << there.out;
     const ToolRun return_run = run_meltro({"file", "--grid", grid, "--from", "gda2020", gda2020, back});
     ASSERT_EQ(return_run.exit_status, 0) << return_run.err;
@@ -567,8 +568,8 @@ TEST_F(Gda2020Samples, AFileToGda2020AndBackAgreesWithThePointCommand) {
 
 TEST_F(Gda2020Samples, AFolderToGda2020AndBackIsEachFileAsTheFileCommandHasIt) {
     fs::create_directories(dir.path() / "in");
-    for (const char* name : {"agd66_stations.dat", "control_marks_agd66.man"})
-        fs::copy_file(kSamples + "/" + name, dir.path() / "in" / name);
+    write_sample_stations(dir, "agd66_stations.dat", "in/agd66_stations.dat");
+    fs::copy_file(kSamples + "/control_marks_agd66.man", dir.path() / "in" / "control_marks_agd66.man");
     for (const char* type : {"dat", "man"}) {
         const ToolRun there = run_meltro({"folder", "--grid", grid, "--type", type, "--to", "gda2020", dir.file("in"),
                                           dir.file("gda2020")});
@@ -601,7 +602,7 @@ TEST_F(Gda2020Samples, AFolderToGda2020AndBackIsEachFileAsTheFileCommandHasIt) {
     EXPECT_EQ(alone.err, "");
 
     // The stations are back where they started.
-    const std::vector<std::string> original = lines_of(read_file(kSamples + "/agd66_stations.dat"));
+    const std::vector<std::string> original = lines_of(sample_stations("agd66_stations.dat"));
     const std::vector<std::string> returned = lines_of(read_file(dir.file("agd66/agd66_stations.dat")));
     ASSERT_EQ(returned.size(), original.size());
     for (std::size_t i = 0; i < original.size(); ++i) {

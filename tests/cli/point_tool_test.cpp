@@ -246,10 +246,10 @@ TransformPoint by_parameters(double latitude, double longitude, const DatumParam
 
 TEST(PointToolOutsideTheGrid, TheNamedParameterSetMovesThePoint) {
     const std::string grid = shared_grid(kNational);
-    // Near Mount Hagen, in the north of the area of use of AGD66, beyond
-    // the northern edge of every sub-grid of the national grid.
-    const double latitude = -5.86;
-    const double longitude = 144.23;
+    // Honiara, in the area of use of AGD66 but outside every sub-grid of
+    // the national grid.
+    const double latitude = -9.43;
+    const double longitude = 159.95;
     struct Case {
         std::vector<std::string> options;
         const char* name;
@@ -271,7 +271,7 @@ TEST(PointToolOutsideTheGrid, TheNamedParameterSetMovesThePoint) {
     for (const Case& c : cases) {
         std::vector<std::string> arguments{"point", "--grid", grid, "--in-format", "deg", "--out-format", "deg"};
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-        arguments.insert(arguments.end(), {"--", "-5.86", "144.23"});
+        arguments.insert(arguments.end(), {"--", "-9.43", "159.95"});
         const ToolRun run = run_meltro(arguments);
         ASSERT_EQ(run.exit_status, 0) << run.err;
         const TransformPoint expected = by_parameters(latitude, longitude, c.values);
@@ -287,11 +287,11 @@ TEST(PointToolOutsideTheGrid, TheLogRecordsTheTypedPointAndTheFallBack) {
     const std::string grid = shared_grid(kNational);
     meltro::test::TempDir dir;
     const std::string log = dir.file("point.log");
-    const ToolRun run = run_meltro({"point", "--grid", grid, "--log", log, "--", "-5.5124", "144.1348"});
+    const ToolRun run = run_meltro({"point", "--grid", grid, "--log", log, "--", "-9.2548", "159.5700"});
     ASSERT_EQ(run.exit_status, 0) << run.err;
     const std::string text = meltro::test::read_file(log);
-    EXPECT_NE(text.find("The point lies outside the extents of the distortion grid:\n>>    -5.512400000  "
-                        "144.134800000\n"),
+    EXPECT_NE(text.find("The point lies outside the extents of the distortion grid:\n>>    -9.254800000  "
+                        "159.570000000\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find(">> 7-Parameter Transformation performed.\n\n"), std::string::npos) << text;

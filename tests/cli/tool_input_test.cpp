@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "run_tool.h"
+#include "sample_stations.h"
 #include "support/test_files.h"
 
 namespace {
@@ -74,12 +75,12 @@ TEST_F(ToolInput, ALogThatCannotBeOpenedStopsFolderPointAndExportRuns) {
 // --- A forced zone -----------------------------------------------------------
 
 TEST_F(ToolInput, PointsMoreThanOneZoneFromAForcedZoneAreWrittenAndCounted) {
-    // Perth (zone 50), Darwin (52) and Norfolk Island (58) lie more than one
-    // zone from zone 55; Brisbane, Sydney (56) and Adelaide (54) do not.
+    // Perth (zone 50), Darwin (52) and Honiara (57) lie more than one zone
+    // from zone 55; Brisbane, Sydney (56) and Adelaide (54) do not.
     const std::string log = dir.file("run.log");
     for (const std::string type : {"csv", "dat"}) {
         const ToolRun run = run_meltro({"file", "--grid", grid, "--log", log, "--out-coords", "grid", "--zone", "55",
-                                        kSamples + "/agd66_stations." + type, dir.file("z55." + type)});
+                                        write_sample_stations(dir, "agd66_stations." + type), dir.file("z55." + type)});
         EXPECT_EQ(run.exit_status, 0) << run.err;
         EXPECT_TRUE(contains(run.out, "Points transformed:                  9\n")) << run.out;
         EXPECT_TRUE(contains(run.out, "Points far from zone 55:             3  (more than one zone away; written in "
@@ -103,15 +104,15 @@ TEST_F(ToolInput, PointsMoreThanOneZoneFromAForcedZoneAreWrittenAndCounted) {
     EXPECT_FALSE(contains(near.out, "far from zone")) << near.out;
     EXPECT_EQ(near.err, "");
     // Each point's own zone: nothing to warn of.
-    const ToolRun own = run_meltro({"file", "--grid", grid, "--out-coords", "grid", kSamples + "/agd66_stations.csv",
-                                    dir.file("own.csv")});
+    const ToolRun own = run_meltro({"file", "--grid", grid, "--out-coords", "grid",
+                                    write_sample_stations(dir, "agd66_stations.csv"), dir.file("own.csv")});
     EXPECT_EQ(own.exit_status, 0);
     EXPECT_FALSE(contains(own.out, "far from zone"));
 }
 
 TEST_F(ToolInput, AFolderRunCountsThePointsFarFromAForcedZoneFileByFile) {
     fs::create_directories(dir.path() / "in");
-    write_file(dir.path() / "in" / "a.csv", read_file(kSamples + "/agd66_stations.csv"));
+    write_sample_stations(dir, "agd66_stations.csv", "in/a.csv");
     const ToolRun run = run_meltro({"folder", "--grid", grid, "--type", "csv", "--out-coords", "grid", "--zone", "55",
                                     dir.file("in"), dir.file("out")});
     EXPECT_EQ(run.exit_status, 0) << run.err;
@@ -126,8 +127,8 @@ TEST_F(ToolInput, AFolderRunCountsThePointsFarFromAForcedZoneFileByFile) {
 TEST_F(ToolInput, ADatumThatIsNotTheGridsFromDatumIsWarnedOfBeforeTheRun) {
     const std::string warning = "meltro: warning: --from agd84 names AGD84, but the distortion grid " + grid +
                                 " transforms from AGD66 (its SYSTEM_F)";
-    const ToolRun file = run_meltro({"file", "--grid", grid, "--from", "agd84", kSamples + "/agd66_stations.csv",
-                                     dir.file("out.csv")});
+    const ToolRun file = run_meltro({"file", "--grid", grid, "--from", "agd84",
+                                     write_sample_stations(dir, "agd66_stations.csv"), dir.file("out.csv")});
     EXPECT_EQ(file.exit_status, 0) << file.err;
     EXPECT_TRUE(contains(file.err, warning)) << file.err;
     EXPECT_TRUE(contains(read_file(dir.path() / "meltro.log"), "WARNING: --from agd84 names AGD84"));
@@ -147,7 +148,7 @@ TEST_F(ToolInput, ADatumThatIsNotTheGridsFromDatumIsWarnedOfBeforeTheRun) {
 // --- A folder that is its own output folder -----------------------------------
 
 TEST_F(ToolInput, AFolderRunTwiceNeverTransformsItsOwnOutputs) {
-    const std::string stations = read_file(kSamples + "/agd66_stations.dat");
+    const std::string stations = sample_stations("agd66_stations.dat");
     fs::create_directories(dir.path() / "jobs");
     write_file(dir.path() / "jobs" / "a.dat", stations);
     write_file(dir.path() / "jobs" / "_b.dat", stations);  // a user's own file: no b.dat beside it
@@ -177,8 +178,9 @@ TEST_F(ToolInput, AFolderRunTwiceNeverTransformsItsOwnOutputs) {
 // --- Standard input and output ---------------------------------------------
 
 TEST_F(ToolInput, AMinusReadsStandardInputAndWritesStandardOutputInAPipe) {
-    const std::string csv = read_file(kSamples + "/agd66_stations.csv");
-    const ToolRun to_file = run_meltro({"file", "--grid", grid, kSamples + "/agd66_stations.csv", dir.file("f.csv")});
+    const std::string csv = sample_stations("agd66_stations.csv");
+    const ToolRun to_file =
+        run_meltro({"file", "--grid", grid, write_sample_stations(dir, "agd66_stations.csv"), dir.file("f.csv")});
     ASSERT_EQ(to_file.exit_status, 0) << to_file.err;
     const std::string expected = read_file(dir.path() / "f.csv");
 
@@ -195,11 +197,12 @@ TEST_F(ToolInput, AMinusReadsStandardInputAndWritesStandardOutputInAPipe) {
 
     // One side a file; text as well as CSV; records that fail are counted.
     ToolSettings text;
-    text.standard_input = read_file(kSamples + "/agd66_stations.dat") + "PM2 too short\n";
+    text.standard_input = sample_stations("agd66_stations.dat") + "PM2 too short\n";
     const ToolRun in_only = run_meltro({"file", "--grid", grid, "--type", "dat", "-", dir.file("in.dat")}, text);
     EXPECT_EQ(in_only.exit_status, 1) << in_only.err;
     EXPECT_TRUE(contains(in_only.out, "Records not transformed:             1\n")) << in_only.out;
-    const ToolRun out_only = run_meltro({"file", "--grid", grid, kSamples + "/agd66_stations.dat", "-"});
+    const ToolRun out_only =
+        run_meltro({"file", "--grid", grid, write_sample_stations(dir, "agd66_stations.dat"), "-"});
     EXPECT_EQ(out_only.exit_status, 0) << out_only.err;
     EXPECT_EQ(out_only.out.substr(0, 11), "PM45102    ");
     EXPECT_FALSE(contains(out_only.out, "Points read")) << "the summary goes to standard error";

@@ -20,6 +20,10 @@ namespace {
                      "; nothing was transformed");
 }
 
+[[noreturn]] void fail_writing(const std::string& log, const std::optional<std::string>& reason) {
+    throw RunFailure(with_reason("the log file " + log + " cannot be written", reason) + "; nothing was transformed");
+}
+
 }  // namespace
 
 void check_log(const std::string& log) {
@@ -30,6 +34,10 @@ void check_log(const std::string& log) {
         std::FILE* file = std::fopen(log.c_str(), "a");
         if (file == nullptr) fail(log, std::strerror(errno));
         std::fclose(file);
+        // A device that opens but takes nothing (/dev/full) loses every
+        // report all the same.
+        if (!fs::is_regular_file(path, error))
+            if (auto reason = writing_failure(log, Writing::kAppending)) fail_writing(log, reason);
         return;
     }
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
@@ -41,9 +49,7 @@ void TransformationLog::start(const std::string& text) {
     if (!path_) return;
     check_log(*path_);
     if (MELTRO_PrintLogFile(path_->c_str(), "a", text.c_str()) == 0)
-        throw RunFailure(with_reason("the log file " + *path_ + " cannot be written",
-                                     writing_failure(*path_, Writing::kAppending)) +
-                         "; nothing was transformed");
+        fail_writing(*path_, writing_failure(*path_, Writing::kAppending));
 }
 
 void TransformationLog::append(const std::string& text) {

@@ -46,8 +46,9 @@ private:
 };
 
 // Checks, before anything is written, that the log can be opened for
-// appending: an existing log is opened (and closed, unchanged), a new one
-// needs a folder the tool may write in.  Throws RunFailure naming the log
+// appending: an existing log is opened (and closed, unchanged), and a
+// device given a write of no bytes; a new one needs a folder the tool may
+// write in.  Throws RunFailure naming the log
 // and the reason when it cannot: the failures of a run would otherwise be
 // lost.
 void check_log(const std::string& log);

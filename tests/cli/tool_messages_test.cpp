@@ -159,4 +159,25 @@ TEST_F(ToolMessages, StandardOutputThatTakesNothingIsAFailureWithItsReason) {
     EXPECT_EQ(foreign_lines(file.err), std::vector<std::string>()) << file.err;
 }
 
+// --- The transformation log ----------------------------------------------------
+
+TEST_F(ToolMessages, ALogThatTakesNothingStopsEveryRunBeforeAnythingIsWritten) {
+    const std::vector<std::vector<std::string>> lines = {
+        {"file", "--grid", grid, "--log", "/dev/full", dir.file("in.dat"), dir.file("out.dat")},
+        {"folder", "--grid", grid, "--log", "/dev/full", dir.file("jobs"), dir.file("out")},
+        {"point", "--grid", grid, "--log", "/dev/full", "-27.3", "153.0"},
+        {"grid", "export", "--log", "/dev/full", grid, dir.file("national.asc")},
+    };
+    for (const auto& line : lines) {
+        const ToolRun run = run_meltro(line);
+        EXPECT_EQ(run.exit_status, 2) << line[0];
+        EXPECT_EQ(run.err,
+                  "meltro: the log file /dev/full cannot be written: No space left on device; nothing was transformed\n");
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "out.dat"));
+    EXPECT_FALSE(fs::exists(dir.path() / "out"));
+    EXPECT_FALSE(fs::exists(dir.path() / "national.asc"));
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,8 @@ struct GridDamage {
     std::int32_t status;  // of the library's open
 };
 
+inline void PrintTo(const GridDamage& damage, std::ostream* out) { *out << damage.name; }
+
 inline std::vector<GridDamage> damaged_grids() {
     using namespace damaged_grid_detail;
     const SyntheticGrid g = two_nested_sub_grids();
@@ -180,6 +183,8 @@ struct UnusualGrid {
     std::string contents;
     const char* type;
 };
+
+inline void PrintTo(const UnusualGrid& grid, std::ostream* out) { *out << grid.name; }
 
 inline std::vector<UnusualGrid> unusual_whole_grids() {
     using namespace damaged_grid_detail;

@@ -163,6 +163,8 @@ struct Damage {
     int32_t status;
 };
 
+void PrintTo(const Damage& d, std::ostream* out) { *out << d.what; }
+
 std::string truncated(const std::string& text, std::size_t length) { return text.substr(0, length); }
 
 class DamagedGrid : public ::testing::TestWithParam<Damage> {};

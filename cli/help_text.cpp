@@ -86,6 +86,9 @@ std::string point_help() {
                "27 30 15.50 S) or the separated fields in quotes (\"-27 30 15.5\"); in\n"
                "d mm.mm format likewise (-27.3025 or \"-27 30.25\"). Put -- before a\n"
                "negative first number if you like; it is read as a number either way.\n"
+               "Minutes and seconds are below 60: -33.8688 is no angle in d.mmss. A point\n"
+               "outside the published area of use of its datum (a lost minus sign, say) is\n"
+               "refused, and so is a run between AGD66 and AGD84.\n"
                "\n") +
            kTransformOptions + parameter_set_list() + kGridLogOptions +
            "  --out-hp                print output angles as one number in HP notation\n"

@@ -5,6 +5,7 @@
 #include "filetran/datum_change.h"
 #include "geodesy/angles.h"
 #include "geodesy/map_grid.h"
+#include "meltro_area_of_use.h"
 
 namespace meltro {
 namespace {
@@ -16,6 +17,14 @@ constexpr double kNoAccuracy = -1000.0;
 // region with room on both sides).  Written so that a NaN fails.
 bool is_plausible(double latitude, double longitude) {
     return latitude >= -90.0 && latitude <= 90.0 && longitude >= -100.0 && longitude <= 170.0;
+}
+
+// A position on the input datum lies where that datum is used.  A point in
+// Africa or north of the equator "on AGD66" is a misread or mistyped one (a
+// lost minus sign, d m s read as one packed number), which the grid or the
+// 7-parameter set would move as if it were a mark.
+bool is_on_input_datum(const FileTranRecord& record, const TransformPoint& point) {
+    return meltro_is_within_area_of_use(record.input_datum, point.coordinate1, point.coordinate2) != 0;
 }
 
 }  // namespace
@@ -47,7 +56,8 @@ int transform_record_point(const GridCursor& grid, FileTranRecord& record, Trans
         point.coordinate2 = packed_dmin_to_degrees(point.coordinate2);
     }
 
-    if (!is_plausible(point.coordinate1, point.coordinate2)) return record.status = ST_NOT_NUMERIC;
+    if (!is_plausible(point.coordinate1, point.coordinate2) || !is_on_input_datum(record, point))
+        return record.status = ST_NOT_NUMERIC;
     ++record.points_read;
 
     if (record.input_datum == record.output_datum) {
@@ -61,6 +71,7 @@ int transform_record_point(const GridCursor& grid, FileTranRecord& record, Trans
 
 int transform_point_with_grid_only(const GridCursor& grid, FileTranRecord& record, TransformPoint& point) {
     ++record.points_read;
+    if (!is_on_input_datum(record, point)) return record.status = ST_NOT_NUMERIC;
     if (record.input_datum == record.output_datum) {
         point.latitude_accuracy = kNoAccuracy;
         point.longitude_accuracy = kNoAccuracy;

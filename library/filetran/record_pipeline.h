@@ -21,14 +21,17 @@ namespace meltro {
 // Returns the status, also left in the record: 0; 13 when the point lies
 // outside the grid and was transformed with the record's 7-parameter set
 // (or, beside a GDA94 to GDA2020 grid, the similarity);
-// 10 when the position is implausible; or the grid's failure (14, 15, 16,
+// 10 when the position is implausible or outside the area of use of the
+// input datum; or the grid's failure (14, 15, 16,
 // 2), which leaves the point as it was.  Counts "points read" and nothing
 // else: the reader counts what it writes.
 int transform_record_point(const GridCursor& grid, FileTranRecord& record, TransformPoint& point);
 
 // The grid-only way, for KIF, man and RES records: the point holds its
 // latitude and longitude in decimal degrees and `datum` is the input
-// datum.  Counts "points read"; then, when the datums differ, changes the
+// datum.  Counts "points read" (the position was read); refuses a
+// position outside the area of use of the input datum (10); then, when the
+// datums differ, changes the
 // datum through the grid (and the GDA94 to GDA2020 similarity where the
 // run needs it and has no grid for it), and otherwise keeps the point and
 // marks it without accuracies.  There is no plausibility test and no

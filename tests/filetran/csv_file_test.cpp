@@ -42,14 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SeparatedDmin", kDmin, "PM1,-27,30.5,153,1.25\n", ST_OK,
              "PM1        , -27, 30.500000000, 153,  1.250000000,         , 56,AGD ,                          " + kNone,
              ""},
-        // Degrees of 0 subtract: "0,30,0" is half a degree south; written
-        // back, the degrees are 0 without a sign.
-        Case{"ZeroDegreesSubtract", kDms, "PM1,0,30,0,153,0,0\n", ST_OK,
-             "PM1        ,   0, 30,   0.00000, 153,  0,   0.00000,         , 56,AGD ,                          " + kNone,
-             ""},
-        Case{"ZeroDegreesInDecimalOut", {0, 0, 0, 1, 2, 0}, "PM1,0,30,0,153,0,0\n", ST_OK,
-             "PM1        , -0.500000000000,153.000000000000,         , 56,AGD ,                          " + kNone,
-             ""},
+        // Degrees of 0 subtract: "0,30,0" is half a degree south, north of
+        // the area of use of AGD.
+        Case{"ZeroDegreesSubtract", kDms, "PM1,0,30,0,153,0,0\n", ST_NOT_NUMERIC, "", kNotNumeric},
         // Seconds (or minutes) that round to 60 as written carry into the
         // minutes and degrees.
         Case{"SecondsRoundingToSixtyCarry", {1, 2, 0, 0, 0, 0}, "PM1,-27.99999999999,153.99999999999\n", ST_OK,
@@ -111,6 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The plausibility test of the pipeline.
         Case{"LongitudeBeyond170", {}, "PM1,-27.5,170.5\n", ST_NOT_NUMERIC, "",
              "The following record does not contain valid numeric input:\n>>    %s\n"},
+        // A lost minus sign, or a point off the Australian continent, is
+        // no position on AGD.
+        Case{"LostMinusSign", {}, "PM1,27.5,153.25\n", ST_NOT_NUMERIC, "", kNotNumeric},
+        Case{"WestOfTheAreaOfUse", {}, "PM1,-10,100\n", ST_NOT_NUMERIC, "", kNotNumeric},
         // Texts are written in full, however long.
         Case{"LongTexts", {}, "Identifier-14,-27.5,153.25,short field 11,0,AGD,a long field of 29 characters\n", ST_OK,
              "Identifier-14,-27.500000000000,153.250000000000,short field 11, 56,AGD ,a long field of 29 characters" +
@@ -134,9 +133,8 @@ TEST(CsvRecord, FormattedTextOutputOfAnOrdinaryRecord) {
     run.record.output_datum = 0;
     run.record.output_hp = 0;
     run.record.output_angle_format = 0;
-    ASSERT_EQ(run.run("PM1,-0.5,153.25,short,0,AGD,long field\n"), 1);
-    // The formatted text keeps the sign of an angle between -1 and 0.
-    EXPECT_EQ(run.output(), "PM1          -0 30 00.00000 153 15 00.00000    short 56 AGD                long field"
+    ASSERT_EQ(run.run("PM1,-27.5,153.25,short,0,AGD,long field\n"), 1);
+    EXPECT_EQ(run.output(), "PM1         -27 30 00.00000 153 15 00.00000    short 56 AGD                long field"
                             "    --     --\n");
 }
 

@@ -35,7 +35,7 @@ const Mark kMarks[] = {
     {"BRISBANE", -27, 28, 15.5, 153, 1, 30.25},
     {"MELBOURNE", -37, 48, 49.0, 144, 57, 47.0},
     {"HOBART", -42, 37, 48.0, 145, 48, 0.0},  // latitude and longitude accuracies differ here
-    {"COCOS", -10, 0, 0.0, 100, 0, 0.0},      // outside the grid
+    {"CORALSEA", -20, 0, 0.0, 162, 0, 0.0},   // outside the grid
 };
 
 enum class Layout { SeparatedDms, SeparatedDmin, PackedDms, DecimalDegrees, MapGrid };

@@ -407,7 +407,7 @@ TEST(FileTranRecords, AnEmptyInputReadsNothingAndSucceeds) {
 
 TEST(FileTranRecords, CountsAndTheStatusOfTheLastLine) {
     FileTranRun run("csv", "csv");
-    const std::string outside = "OUT,-10.0,100.0\n";
+    const std::string outside = "OUT,-20.0,162.0\n";
     const std::string too_short = "PM9,-27.5\n";
     EXPECT_EQ(run.run(std::string(kPoint) + outside + "\n" + too_short + "PM2,-37.8,145.0\n"), 1);
     EXPECT_EQ(run.record.status, ST_OK);
@@ -434,7 +434,7 @@ TEST(FileTranRecords, CountsAndTheStatusOfTheLastLine) {
 TEST(FileTranRecords, SameDatumCountsAsTransformedWithTheGrid) {
     FileTranRun run("csv", "csv");
     run.record.output_datum = 0;
-    EXPECT_EQ(run.run(std::string(kPoint) + "OUT,-10.0,100.0\n"), 1);
+    EXPECT_EQ(run.run(std::string(kPoint) + "OUT,-20.0,162.0\n"), 1);
     EXPECT_EQ(run.record.points_transformed_grid, 2);
     EXPECT_EQ(run.log(), "");
 }
@@ -442,7 +442,7 @@ TEST(FileTranRecords, SameDatumCountsAsTransformedWithTheGrid) {
 TEST(FileTranRecords, LogModeWReplacesTheLogWithEachEntry) {
     FileTranRun run("csv", "csv");
     std::snprintf(run.record.log_mode, sizeof run.record.log_mode, "w");
-    EXPECT_EQ(run.run("OUT,-10.0,100.0\nPM9,0,0\n"), 1);
+    EXPECT_EQ(run.run("OUT,-20.0,162.0\nPM9,0,0\n"), 1);
     EXPECT_EQ(run.log(), "No data was contained within the last input record.\n\n");
 }
 
@@ -460,7 +460,7 @@ TEST(FileTranRecords, ProgressEndsAtZeroWithTheByteOffsetAtTheEnd) {
 // with its code, and nothing is written but the output and the log.
 
 TEST(FileTranBadInput, WindowsLineEndsTransformAsUnixOnes) {
-    const std::string unix_text = std::string(kPoint) + "PM2,-37.8,145.0,,,,\nOUT,-10.0,100.0\nbad\n\n";
+    const std::string unix_text = std::string(kPoint) + "PM2,-37.8,145.0,,,,\nOUT,-20.0,162.0\nbad\n\n";
     std::string windows_text;
     for (const char c : unix_text) windows_text += c == '\n' ? std::string("\r\n") : std::string(1, c);
     for (const char* type : {"csv", "txt"}) {

@@ -89,13 +89,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PackedSecondsJustBelowSixty", {1, 0, 0, 1, 2, 0}, decimal_line("-27.59599999999", "153.0"), ST_OK,
              output_line({{1, kId}, {12, "   -28.000000000   153.000000000"}, {44, kShort}, {53, " 56 AGD"}, {60, kLong}}),
              ""},
-        // "-0" degrees keep their sign: half a degree south.
-        Case{"NegativeZeroDegrees", {0, 0, 0, 1, 2, 0}, decimal_line("-0 30 0", "153 0 0"), ST_OK,
-             output_line({{1, kId}, {12, "    -0.500000000   153.000000000"}, {44, kShort}, {53, " 56 AGD"}, {60, kLong}}),
-             ""},
-        Case{"NegativeZeroDegreesAndMinutes", {0, 1, 0, 1, 2, 0}, decimal_line("-0 30.0", "-0 15.0"), ST_OK,
-             output_line({{1, kId}, {12, "    -0.500000000    -0.250000000"}, {44, kShort}, {53, " 30 AGD"}, {60, kLong}}),
-             ""},
+        // "-0" degrees keep their sign: half a degree south, which lies
+        // north of the area of use of AGD (a lost sign would have shown as
+        // a point north of the equator, refused all the same).
+        Case{"NegativeZeroDegrees", {0, 0, 0, 1, 2, 0}, decimal_line("-0 30 0", "153 0 0"), ST_NOT_NUMERIC, "",
+             kNotNumeric},
+        Case{"NegativeZeroDegreesAndMinutes", {0, 1, 0, 1, 2, 0}, decimal_line("-0 30.0", "-0 15.0"), ST_NOT_NUMERIC,
+             "", kNotNumeric},
         // Grid in, forced zone out: the zone of the file kept, three decimals.
         Case{"GridInAndOut", {1, 2, 1, 1, 2, 56},
              columns({{1, kId}, {12, "500000.000"}, {28, "6958000.000"}, {44, kShort}, {53, " 56 AGD"}, {60, kLong}}) + "\n",
@@ -108,8 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TenCharacters", {}, "1234567890\n", ST_RECORD_SHORT, "", kTooShort},
         Case{"TwentyEightCharacters", {}, columns({{1, kId}, {12, "-27.5"}, {26, "153"}}) + "\n", ST_RECORD_SHORT, "",
              kTooShort},
-        Case{"TwentyNineCharacters", {}, columns({{1, kId}, {12, "-27.5"}, {28, "15"}}) + "\n", ST_OK,
-             output_line({{1, kId}, {12, "   -27.500000000    15.000000000"}, {53, " 33 AGD"}}), ""},
+        // 29 characters are read: the two digits of the longitude reach
+        // the pipeline, which finds it outside the area of use of AGD.
+        Case{"TwentyNineCharacters", {}, columns({{1, kId}, {12, "-27.5"}, {28, "15"}}) + "\n", ST_NOT_NUMERIC, "",
+             kNotNumeric},
         // The last line of a file without a line end is read whole, as the
         // same line with one: no digit of the longitude is lost.
         Case{"NoFinalLineEnd", {}, columns({{1, kId}, {12, "-27.5"}, {28, "153.25"}}), ST_OK,

@@ -59,10 +59,10 @@ const Mark kMarks[] = {
     {"HOBART", -42.8821, 147.3272, true},       // in a nested sub-grid
     {"LAUNCESTON", -41.4332, 147.1441, true},   // Tasmania's own sub-grid
     {"NORTHEDGE", -9.0500, 142.5000, true},     // 0.05 degrees inside the north limit
-    {"WESTEDGE", -30.0000, 104.0500, true},     // 0.05 degrees inside the west limit
-    {"SOUTHEDGE", -48.1000, 150.0000, true},    // 0.05 degrees inside the south limit
+    {"WESTEDGE", -30.0000, 109.2800, true},     // 0.05 degrees inside AGD's west limit
+    {"SOUTHEDGE", -47.1500, 150.0000, true},    // 0.05 degrees inside AGD's south limit
     {"SHAREDLIM", -27.0000, 152.5000, true},    // on the limit two sub-grids share
-    {"COCOS", -12.1900, 96.8300, false},        // outside: the 7-parameter set
+    {"CORALSEA", -20.0000, 162.0000, false},    // outside: the 7-parameter set
 };
 
 std::string grid_path() { return meltro::test::shared_grid("A66_National_13_09_01.gsb"); }

@@ -79,13 +79,13 @@ TEST(KifRecords, SectionHeadersKeepTheirOwnTextAndTakeTheirSectionsExtents) {
     const std::string system = padded("   AGD84", 18);
     const std::string first_section = padded("SX  SECTION ONE", 18), second_section = padded("SX  SECTION TWO", 18);
     const std::vector<std::string> records = {
-        system + geo(1, 1) + geo(2, 2),
-        first_section + geo(3, 3) + geo(4, 4),
+        system + geo(151, 21) + geo(152, 22),
+        first_section + geo(153, 23) + geo(154, 24),
         padded("P  MARK 1", 18) + geo(153.1, 27.4),  // points do not widen the extents
         "OC000001" + geo(153.0, 27.5) + "  20.000  " + geo(153.01, 27.51),
         "PC000001" + geo(153.005, 27.505) + "  LOT 1",
         "TX  LOT 1 DP 1234",
-        second_section + geo(5, 5) + geo(6, 6),
+        second_section + geo(155, 25) + geo(156, 26),
         "OC000002" + geo(152.9, 27.6) + "  20.000  " + geo(152.95, 27.45),
         "*E",
     };
@@ -114,7 +114,7 @@ TEST(KifRecords, SectionHeadersKeepTheirOwnTextAndTakeTheirSectionsExtents) {
 TEST(KifRecords, ExtentsWithoutLinePointsKeepTheirStartingValues) {
     FileTranRun run("kif", "kif");
     keep_agd_geographic(run.record);
-    ASSERT_EQ(run.run(kif({padded("   AGD84", 18) + geo(1, 1) + geo(2, 2), padded("SX  ONLY MARKS", 18) + geo(3, 3) + geo(4, 4),
+    ASSERT_EQ(run.run(kif({padded("   AGD84", 18) + geo(151, 21) + geo(152, 22), padded("SX  ONLY MARKS", 18) + geo(153, 23) + geo(154, 24),
                            padded("P  MARK 1", 18) + geo(153.1, 27.4), "*E"})),
               1);
     const std::string starting = geo(180, 0) + geo(0, 90);
@@ -139,7 +139,7 @@ TEST_P(KifRecord, PairsAreReadAndWrittenInTheirColumns) {
     const RecordCase& c = GetParam();
     FileTranRun run("kif", "kif");
     keep_agd_geographic(run.record);
-    const std::string system = padded("   AGD84", 18) + geo(1, 1) + geo(2, 2);
+    const std::string system = padded("   AGD84", 18) + geo(151, 21) + geo(152, 22);
     ASSERT_EQ(run.run(kif({system, c.record})), 1) << run.log();
     const std::vector<std::string> lines = lines_of(run.output());
     ASSERT_GE(lines.size(), 11u);
@@ -188,8 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KifRecords, ShortCoordinateSystemAndSectionRecordsAreMadeUpToTheirRewrittenColumns) {
     FileTranRun run("kif", "kif");
     keep_agd_geographic(run.record);
-    ASSERT_EQ(run.run(kif({"   AGD84          1 1 2 2", "SX  S1            3 3 4 4",
-                           "OC000001 153.0 27.5", "SX  S2            5 5 6 6", "PC000001 152.5 27.0", "*E"})),
+    ASSERT_EQ(run.run(kif({"   AGD84          151 21 152 22", "SX  S1            153 23 154 24",
+                           "OC000001 153.0 27.5", "SX  S2            155 25 156 26", "PC000001 152.5 27.0", "*E"})),
               1);
     EXPECT_EQ(conversion_date_masked(run.output()),
               agd_geographic_head() + padded("   AGD84", 18) + geo(152.5, 27.5) + geo(153.0, 27.0) + "\n" +
@@ -203,8 +203,8 @@ TEST(KifRecords, ShortCoordinateSystemAndSectionRecordsAreMadeUpToTheirRewritten
 // the same file with plain line ends; so are they after a header.
 TEST(KifRecords, WindowsLineEndsAndAHeaderLeaveTheRewrittenPlacesRight) {
     const std::string unix_text =
-        kif({padded("   AGD84", 18) + geo(1, 1) + geo(2, 2), padded("SX  S1", 18) + geo(3, 3) + geo(4, 4),
-             "OC000001" + geo(153.0, 27.5) + "  20.000  " + geo(153.01, 27.51), padded("SX  S2", 18) + geo(5, 5) + geo(6, 6),
+        kif({padded("   AGD84", 18) + geo(151, 21) + geo(152, 22), padded("SX  S1", 18) + geo(153, 23) + geo(154, 24),
+             "OC000001" + geo(153.0, 27.5) + "  20.000  " + geo(153.01, 27.51), padded("SX  S2", 18) + geo(155, 25) + geo(156, 26),
              "PC000001" + geo(152.5, 27.0), "*E"});
     std::string windows_text;
     for (const char c : unix_text) windows_text += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -474,9 +474,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {kGoodSystem, "OC000001" + std::string(30, ' ') + "  20.000  " + geo(153.2, 27.3), "*E"},
                     ST_NOT_EXTRACTED, 1, true,
                     "The required data could not be extracted from the following record:\n>>    %s\n"},
-        FailureCase{"PointOutsideTheGrid", 0, {kGoodSystem, padded("P  COCOS", 18) + geo(100.0, 10.0), "*E"},
+        FailureCase{"PointOutsideTheGrid", 0, {kGoodSystem, padded("P  CORAL SEA", 18) + geo(162.0, 20.0), "*E"},
                     ST_OUTSIDE_GRID, 1, true,
-                    "The point lies outside the extents of the distortion grid:\n>>    %s\n"}),
+                    "The point lies outside the extents of the distortion grid:\n>>    %s\n"},
+        // A point beyond the area of use of AGD (here in the Indian Ocean,
+        // west of 109 E) is no AGD position: the file stops at it.
+        FailureCase{"PointOutsideTheAreaOfUse", 0, {kGoodSystem, padded("P  COCOS", 18) + geo(100.0, 10.0), "*E"},
+                    ST_NOT_NUMERIC, 1, true,
+                    "The following record does not contain valid numeric input:\n>>    %s\n"}),
     [](const ::testing::TestParamInfo<FailureCase>& test) { return std::string(test.param.name); });
 
 // An extract whose line 10 starts with "*" holds no data: it is copied with

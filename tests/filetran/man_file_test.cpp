@@ -162,8 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
         ManCase{"TwoDigitPartsLeaveNoSpace", man_record({{37, "27 28 15.5000"}, {38, "153 1 30.2500"}}) + "\n", 0,
                 -(27 + 28 / 60.0 + 15.5 / 3600.0), 153 + 1 / 60.0 + 30.25 / 3600.0, "27 28 15.5000,153 1 30.2500 "},
         // 5 3 2: a space for each of the three one-digit parts.
-        ManCase{"OneDigitDegreesMinutesAndSeconds", man_record({{37, "5 3 2"}, {38, "105 3 2"}}) + "\n", 0,
-                -(5 + 3 / 60.0 + 2 / 3600.0), 105 + 3 / 60.0 + 2 / 3600.0, "5 3 2.0000   ,105 3 2.0000  "},
+        ManCase{"OneDigitDegreesMinutesAndSeconds", man_record({{37, "5 3 2"}, {38, "115 3 2"}}) + "\n", 0,
+                -(5 + 3 / 60.0 + 2 / 3600.0), 115 + 3 / 60.0 + 2 / 3600.0, "5 3 2.0000   ,115 3 2.0000  "},
         // Nine minutes are one digit; seconds that print as 10.0000 are two.
         ManCase{"SpacesAtTheirBoundaries", man_record({{37, "27 9 9.99994"}, {38, "153 10 9.99996"}}) + "\n", 0,
                 -(27 + 9 / 60.0 + 9.99994 / 3600.0), 153 + 10 / 60.0 + 9.99996 / 3600.0,
@@ -232,6 +232,8 @@ struct FailureCase {
     std::string line;
     int status;
     const char* message;  // %s: the line, if the message quotes it
+    // The position was read, and refused after it: counted as read.
+    bool position_read = false;
 };
 
 class ManFailure : public ::testing::TestWithParam<FailureCase> {};
@@ -244,7 +246,7 @@ TEST_P(ManFailure, IsLoggedAndTheFileGoesOn) {
     EXPECT_EQ(run.record.status, c.status);
     EXPECT_EQ(run.record.points_transformed, 1);
     EXPECT_EQ(run.record.points_transformed_grid, 1);
-    EXPECT_EQ(run.record.points_read, c.status == ST_OUTSIDE_GRID ? 3 : 1);
+    EXPECT_EQ(run.record.points_read, c.status == ST_OUTSIDE_GRID || c.position_read ? 3 : 1);
     EXPECT_EQ(lines_of(run.output()).size(), 1u);
     const std::string message = c_format(c.message, meltro::test::log_quote(c.line).c_str());
     EXPECT_EQ(run.log(), message + message);
@@ -273,8 +275,11 @@ INSTANTIATE_TEST_SUITE_P(
                     man_record({{37, "27 30 0"}, {38, "153 0 0"}, {45, std::string(70000, 'x')}}) + "\n",
                     ST_NOT_EXTRACTED,
                     "The required data could not be extracted from the following record:\n>>    %s\n"},
-        FailureCase{"OutsideTheGrid", man_record({{37, "10 0 0"}, {38, "100 0 0"}}) + "\n", ST_OUTSIDE_GRID,
+        FailureCase{"OutsideTheGrid", man_record({{37, "20 0 0"}, {38, "162 0 0"}}) + "\n", ST_OUTSIDE_GRID,
                     "The point lies outside the extents of the distortion grid:\n>>    %s\n"},
+        // West of 109 E, or north of the equator, is no AGD position.
+        FailureCase{"OutsideTheAreaOfUse", man_record({{37, "10 0 0"}, {38, "100 0 0"}}) + "\n", ST_NOT_NUMERIC,
+                    "The following record does not contain valid numeric input:\n>>    %s\n", true},
         // Minutes and seconds run from 0 to 59.999...: anything else is a
         // typing mistake, not a position.
         FailureCase{"SixtyMinutes", man_record({{37, "27 60 0"}, {38, "153 0 0"}}) + "\n", ST_NOT_NUMERIC,

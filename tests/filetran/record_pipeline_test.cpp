@@ -8,6 +8,7 @@
 #include "geodesy/grid_state.h"
 #include "grid/grid_open.h"
 #include "meltro.h"
+#include "meltro_area_of_use.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ TEST(RecordDmsToDegrees, PackedDegreesMinutesSecondsWithTheSignAsRead) {
 }
 
 struct Plausibility {
+    int datum;
     double latitude;
     double longitude;
     int status;
@@ -57,23 +59,50 @@ struct Plausibility {
 
 class PlausibilityTest : public RecordPipeline, public ::testing::WithParamInterface<Plausibility> {};
 
+// A position must lie within the range the map grid and the grid can hold,
+// and within the published area of use of its input datum (limits
+// included); the grid-only way of cadastral, man and RES records tests the
+// area of use alone.
 TEST_P(PlausibilityTest, ImplausiblePositionsFailWithTenAndCountNothing) {
     const Plausibility& c = GetParam();
-    record.output_datum = record.input_datum;  // no grid needed to judge it
+    record.input_datum = record.output_datum = c.datum;  // no grid needed to judge it
     TransformPoint p = geographic(c.latitude, c.longitude);
     EXPECT_EQ(transform_record_point(own_cursor(state), record, p), c.status);
     EXPECT_EQ(record.status, c.status);
     EXPECT_EQ(record.points_read, c.status == ST_OK ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(RangeLimits, PlausibilityTest,
-                         ::testing::Values(Plausibility{-90.0, 170.0, ST_OK}, Plausibility{90.0, -100.0, ST_OK},
-                                           Plausibility{-90.000001, 150.0, ST_NOT_NUMERIC},
-                                           Plausibility{90.000001, 150.0, ST_NOT_NUMERIC},
-                                           Plausibility{-27.0, 170.000001, ST_NOT_NUMERIC},
-                                           Plausibility{-27.0, -100.000001, ST_NOT_NUMERIC},
-                                           Plausibility{std::nan(""), 150.0, ST_NOT_NUMERIC},
-                                           Plausibility{-27.0, std::nan(""), ST_NOT_NUMERIC}));
+TEST_P(PlausibilityTest, TheGridOnlyWayRefusesPositionsOutsideTheAreaOfUse) {
+    const Plausibility& c = GetParam();
+    record.input_datum = record.output_datum = c.datum;
+    TransformPoint p = geographic(c.latitude, c.longitude);
+    const bool in_area = meltro_is_within_area_of_use(c.datum, c.latitude, c.longitude) != 0;
+    EXPECT_EQ(meltro::transform_point_with_grid_only(own_cursor(state), record, p), in_area ? ST_OK : ST_NOT_NUMERIC);
+    EXPECT_EQ(record.points_read, 1);  // read, whatever became of it
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RangeLimits, PlausibilityTest,
+    ::testing::Values(
+        // AGD66 and AGD84: 47.2 S to 1.3 S, 109.23 E to 163.2 E.
+        Plausibility{MELTRO_AGD, -47.2, 109.23, ST_OK}, Plausibility{MELTRO_AGD, -1.3, 163.2, ST_OK},
+        Plausibility{MELTRO_AGD, -47.200001, 150.0, ST_NOT_NUMERIC},
+        Plausibility{MELTRO_AGD, -1.299999, 150.0, ST_NOT_NUMERIC},
+        Plausibility{MELTRO_AGD, -27.0, 109.229999, ST_NOT_NUMERIC},
+        Plausibility{MELTRO_AGD, -27.0, 163.200001, ST_NOT_NUMERIC},
+        // A lost minus sign; d m s read as packed (-32.17 for -32 17 05.12
+        // is Australian, but its longitude 115.5 read so, 0.5 degrees, not).
+        Plausibility{MELTRO_AGD, 27.5, 153.0, ST_NOT_NUMERIC}, Plausibility{MELTRO_AGD, -32.17, 0.5, ST_NOT_NUMERIC},
+        // GDA94 and GDA2020: 60.55 S to 8.47 S, 93.41 E to 173.34 E, within
+        // the range of 100 W round to 170 E that the grids can hold.
+        Plausibility{MELTRO_GDA94, -60.55, 93.41, ST_OK}, Plausibility{MELTRO_GDA94, -8.47, 170.0, ST_OK},
+        Plausibility{MELTRO_GDA94, -60.550001, 150.0, ST_NOT_NUMERIC},
+        Plausibility{MELTRO_GDA94, -8.469999, 150.0, ST_NOT_NUMERIC},
+        Plausibility{MELTRO_GDA94, -27.0, 93.409999, ST_NOT_NUMERIC},
+        Plausibility{MELTRO_GDA94, -27.0, 170.000001, ST_NOT_NUMERIC},
+        Plausibility{MELTRO_GDA2020, -33.87, 151.21, ST_OK}, Plausibility{MELTRO_GDA2020, 33.87, 151.21, ST_NOT_NUMERIC},
+        Plausibility{MELTRO_AGD, std::nan(""), 150.0, ST_NOT_NUMERIC},
+        Plausibility{MELTRO_GDA94, -27.0, std::nan(""), ST_NOT_NUMERIC}));
 
 TEST_F(RecordPipeline, SameDatumKeepsThePointWithoutAccuracies) {
     record.output_datum = 0;
@@ -111,12 +140,13 @@ TEST_F(RecordPipeline, OutsideTheGridFallsBackToTheSevenParameterSet) {
         record.input_datum = datum;
         record.output_datum = 1 - datum;
         record.points_read = 0;
-        TransformPoint p = geographic(-10.0, 100.0, 47.0);
+        // In the Coral Sea: on either datum, and off the grid.
+        TransformPoint p = geographic(-20.0, 162.0, 47.0);
         EXPECT_EQ(transform_record_point(own_cursor(state), record, p), ST_OUTSIDE_GRID);
         EXPECT_EQ(record.status, ST_OUTSIDE_GRID);
         EXPECT_EQ(record.points_read, 1);
 
-        TransformPoint expected = geographic(-10.0, 100.0, 0.0);
+        TransformPoint expected = geographic(-20.0, 162.0, 0.0);
         MELTRO_GeotoCart(&expected);
         MELTRO_DatumTran(&expected, &record.parameters);
         expected.datum = record.output_datum;
@@ -127,7 +157,7 @@ TEST_F(RecordPipeline, OutsideTheGridFallsBackToTheSevenParameterSet) {
         EXPECT_EQ(p.latitude_accuracy, -1000.0);
         EXPECT_EQ(p.longitude_accuracy, -1000.0);
         // Some 200 m, as the datums differ.
-        EXPECT_NEAR(std::hypot(p.coordinate1 + 10.0, p.coordinate2 - 100.0), 0.0015, 0.001);
+        EXPECT_NEAR(std::hypot(p.coordinate1 + 20.0, p.coordinate2 - 162.0), 0.0015, 0.001);
     }
 }
 

@@ -47,8 +47,9 @@ std::vector<std::string> mixed_lines() {
         const double phi = latitude(random);
         const double lambda = longitude(random);
         switch (i % 41) {
-            case 3:  // at sea north of the grid: the 7-parameter set and its note
-                std::snprintf(line, sizeof line, "SEA%05d,%.9f,%.9f,BM,0,AGD,outside\n", i, -3.0 - phi / 100, lambda);
+            case 3:  // in the Coral Sea, off the grid: the 7-parameter set and its note
+                std::snprintf(line, sizeof line, "SEA%05d,%.9f,%.9f,BM,0,AGD,outside\n", i, -18.0 - phi / 100,
+                              160.0 + (lambda - 116.0) / 20.0);
                 break;
             case 7:
                 std::snprintf(line, sizeof line, "BAD%05d,l%.6f,%.6f,BM,0,AGD,letter\n", i, phi, lambda);

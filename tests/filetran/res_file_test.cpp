@@ -126,7 +126,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReadCase{"SouthernS", 'S', geographic_position(27, 30, 0, 153, 0, 0), 0, -27.5, 153.0},
         ReadCase{"SouthernBlank", ' ', geographic_position(27, 30, 0, 153, 0, 0), 0, -27.5, 153.0},
-        ReadCase{"NorthernN", 'N', geographic_position(27, 30, 0, 153, 0, 0), 0, 27.5, 153.0},
         ReadCase{"SecondsAndMinutes", 'S', geographic_position(27, 28, 15.5, 153, 1, 30.25), 0,
                  -(27 + 28 / 60.0 + 15.5 / 3600.0), 153 + 1 / 60.0 + 30.25 / 3600.0},
         // Column 55 is not read.
@@ -148,6 +147,8 @@ struct FailureCase {
     int input_coordinate_type;
     int status;
     const char* message;  // %s: the line, if the message quotes it
+    // The position was read, and refused after it: counted as read.
+    bool position_read = false;
 };
 
 class ResFailure : public ::testing::TestWithParam<FailureCase> {};
@@ -163,7 +164,7 @@ TEST_P(ResFailure, IsLoggedAndTheFileGoesOn) {
     EXPECT_EQ(run.run(c.line + good + c.line), 1);
     EXPECT_EQ(run.record.status, c.status);
     EXPECT_EQ(run.record.points_transformed, 1);
-    EXPECT_EQ(run.record.points_read, c.status == ST_OUTSIDE_GRID ? 3 : 1);
+    EXPECT_EQ(run.record.points_read, c.status == ST_OUTSIDE_GRID || c.position_read ? 3 : 1);
     EXPECT_EQ(lines_of(run.output()).size(), 1u);
     const std::string message = c_format(c.message, c.line.c_str());
     EXPECT_EQ(run.log(), message + message);
@@ -195,8 +196,14 @@ INSTANTIATE_TEST_SUITE_P(
                     kNotExtracted},
         FailureCase{"MapGridWithoutNorthing", res_line('U', "56     499854.467") + "\n", 1, ST_NOT_EXTRACTED,
                     kNotExtracted},
-        FailureCase{"OutsideTheGrid", res_line('S', geographic_position(10, 0, 0, 100, 0, 0)) + "\n", 0,
+        FailureCase{"OutsideTheGrid", res_line('S', geographic_position(20, 0, 0, 162, 0, 0)) + "\n", 0,
                     ST_OUTSIDE_GRID, "The point lies outside the extents of the distortion grid:\n>>    %s\n"},
+        // Beyond the area of use of AGD: west of 109 E, or north of the
+        // equator (kind "N"), is no AGD position.
+        FailureCase{"OutsideTheAreaOfUse", res_line('S', geographic_position(10, 0, 0, 100, 0, 0)) + "\n", 0,
+                    ST_NOT_NUMERIC, kNotNumeric, true},
+        FailureCase{"NorthernLatitude", res_line('N', geographic_position(27, 30, 0, 153, 0, 0)) + "\n", 0,
+                    ST_NOT_NUMERIC, kNotNumeric, true},
         // Minutes and seconds run from 0 up to 60, not including it.
         FailureCase{"SixtySeconds", res_line('S', geographic_position(27, 59, 60, 153, 0, 0)) + "\n", 0,
                     ST_NOT_NUMERIC, kNotNumeric},
@@ -270,8 +277,6 @@ INSTANTIATE_TEST_SUITE_P(
                           "END\n"},
         WriteCase{"GeographicSouth", res_line(' ', geographic_position(27, 30, 0, 153, 0, 0)) + "\n", 0, 0,
                   kBefore + "S27 30 0.000000 153  0 0.000000ORDER 2  \n"},
-        WriteCase{"GeographicNorth", res_line('N', geographic_position(27, 28, 15.5, 153, 1, 30.25)) + "\n", 0, 0,
-                  kBefore + "N27 2815.500000 153  130.250000ORDER 2  \n"},
         WriteCase{"MapGridToGeographic", res_line('U', kGrid) + "\n", 1, 0,
                   kBefore +
                       geographic_columns(agd_grid_point(499854.467, 6962546.592, 56).coordinate1,

@@ -39,6 +39,8 @@ struct CsvRecord {
     double latitude_decimal_minutes = kMissing, longitude_decimal_minutes = kMissing;
     double latitude_seconds = kMissing, longitude_seconds = kMissing;
     double zone = kNoZone;
+    // What quoted texts among them view.
+    CsvUnquotedTexts unquoted;
 };
 
 // A packed angle from separate fields; degrees of 0 or less subtract the
@@ -57,11 +59,12 @@ int read_separated_dms(std::string_view line, CsvRecord& f, TransformPoint& p) {
         &f.identifier,        &f.latitude_degrees,  &f.latitude_minutes,  &f.latitude_seconds,
         &f.longitude_degrees, &f.longitude_minutes, &f.longitude_seconds, &f.short_field,
         &f.zone,              &f.datum_label,       &f.long_field};
-    std::uint32_t not_numbers = 0;
-    if (split_csv_fields(line, targets, &not_numbers) < kSeparatedDmsFields) return ST_CSV_FIELDS;
+    CsvSplitNotes notes;
+    if (split_csv_fields(line, targets, &notes, &f.unquoted) < kSeparatedDmsFields) return ST_CSV_FIELDS;
+    if (notes.broken_quotes) return ST_NOT_EXTRACTED;
     constexpr std::uint32_t kAngleFields =
         field_bit(1) | field_bit(2) | field_bit(3) | field_bit(4) | field_bit(5) | field_bit(6);
-    if (not_numbers & kAngleFields) return ST_NOT_NUMERIC;
+    if (notes.not_numbers & kAngleFields) return ST_NOT_NUMERIC;
     if (f.latitude_degrees == kMissingWhole || f.latitude_minutes == kMissingWhole ||
         f.latitude_seconds == kMissing || f.longitude_degrees == kMissingWhole ||
         f.longitude_minutes == kMissingWhole || f.longitude_seconds == kMissing)
@@ -82,9 +85,10 @@ int read_separated_dmin(std::string_view line, CsvRecord& f, TransformPoint& p) 
         &f.identifier,        &f.latitude_degrees,          &f.latitude_decimal_minutes,
         &f.longitude_degrees, &f.longitude_decimal_minutes, &f.short_field,
         &f.zone,              &f.datum_label,               &f.long_field};
-    std::uint32_t not_numbers = 0;
-    if (split_csv_fields(line, targets, &not_numbers) < kSeparatedDminFields) return ST_CSV_FIELDS;
-    if (not_numbers & (field_bit(1) | field_bit(2) | field_bit(3) | field_bit(4))) return ST_NOT_NUMERIC;
+    CsvSplitNotes notes;
+    if (split_csv_fields(line, targets, &notes, &f.unquoted) < kSeparatedDminFields) return ST_CSV_FIELDS;
+    if (notes.broken_quotes) return ST_NOT_EXTRACTED;
+    if (notes.not_numbers & (field_bit(1) | field_bit(2) | field_bit(3) | field_bit(4))) return ST_NOT_NUMERIC;
     if (f.latitude_degrees == kMissingWhole || f.latitude_decimal_minutes == kMissing ||
         f.longitude_degrees == kMissingWhole || f.longitude_decimal_minutes == kMissing)
         return ST_CSV_FIELDS;
@@ -106,12 +110,13 @@ int read_two_numbers(std::string_view line, bool grid_input, CsvRecord& f, Trans
     const CsvTarget zone = grid_input ? CsvTarget(&f.zone) : CsvTarget(&zone_text);
     const std::array<CsvTarget, 7> targets{&f.identifier, &first,         &second,      &f.short_field,
                                            zone,          &f.datum_label, &f.long_field};
-    std::uint32_t not_numbers = 0;
-    const std::size_t fields = split_csv_fields(line, targets, &not_numbers);
+    CsvSplitNotes notes;
+    const std::size_t fields = split_csv_fields(line, targets, &notes, &f.unquoted);
     if (fields < kTwoNumberFields) return ST_CSV_FIELDS;
+    if (notes.broken_quotes) return ST_NOT_EXTRACTED;
     // The zone is read for map grid input only, and only when the line has it.
     const std::uint32_t used = field_bit(1) | field_bit(2) | (grid_input ? field_bit(4) : 0);
-    if (not_numbers & used) return ST_NOT_NUMERIC;
+    if (notes.not_numbers & used) return ST_NOT_NUMERIC;
     if (first == kMissing || second == kMissing) return ST_CSV_FIELDS;
     if (grid_input && f.zone == kNoZone) return ST_CSV_FIELDS;
     if (first == 0.0 && second == 0.0) return ST_NO_DATA;
@@ -125,7 +130,9 @@ int read_two_numbers(std::string_view line, bool grid_input, CsvRecord& f, Trans
 }
 
 // A long line cut down to what a record holds: the fields the readers use,
-// each kept to kCsvLineLimit characters.
+// each kept to kCsvLineLimit characters.  Commas inside a quoted field are
+// its text; a quoted field cut short keeps its quotes, so that it still
+// reads as one field.
 class CsvLineCompactor {
 public:
     void add(std::string_view text) {
@@ -136,18 +143,33 @@ public:
                 // for a short line).
                 done_ = true;
                 cut_ = true;
-            } else if (c == ',') {
+            } else if (c == ',' && !in_quotes_) {
                 if (++field_ == kFields) {
                     done_ = true;
                 } else {
                     record_ += ',';
                     field_length_ = 0;
+                    field_started_ = false;
+                    quoted_ = false;
+                    marked_ = false;
                 }
-            } else if (field_length_ < kCsvLineLimit) {
-                record_ += c;
+            } else {
+                if (!field_started_ && c != ' ' && c != '\t') {
+                    field_started_ = true;
+                    quoted_ = c == '"';
+                }
+                // Every quote of a quoted field is kept, so that its closing
+                // quote (or a doubled one) stands however much is cut.
+                const bool quote = quoted_ && c == '"';
+                if (quote) in_quotes_ = !in_quotes_;
+                if (field_length_ < kCsvLineLimit) {
+                    record_ += c;
+                } else {
+                    if (!marked_) record_ += kLongFieldMark;
+                    marked_ = true;
+                    if (quote) record_ += c;
+                }
                 ++field_length_;
-            } else if (field_length_++ == kCsvLineLimit) {
-                record_ += kLongFieldMark;
             }
         }
     }
@@ -159,13 +181,16 @@ public:
     }
 
 private:
-    // The most fields any record layout reads.
-    static constexpr std::size_t kFields = 11;
+    static constexpr std::size_t kFields = kCsvMostFields;
     // DEL: no number holds it, and no text field keeps that many characters.
     static constexpr char kLongFieldMark = '\x7f';
     std::string record_;
     std::size_t field_ = 0;
     std::size_t field_length_ = 0;
+    bool field_started_ = false;  // a character other than a blank came
+    bool quoted_ = false;         // the field's first such character was a quote
+    bool in_quotes_ = false;
+    bool marked_ = false;         // the field was cut, and says so
     bool done_ = false;
     bool cut_ = false;
 };
@@ -241,36 +266,136 @@ private:
 
 }  // namespace
 
-std::size_t split_csv_fields(std::string_view line, std::span<const CsvTarget> targets,
-                             std::uint32_t* not_numbers) {
-    CommaScanner commas(line);
+namespace {
+
+// Puts one field's text into its target.
+void convert_field(std::string_view field, const CsvTarget& target, std::size_t index, CsvSplitNotes* notes) {
+    std::visit(
+        [&](auto* value) {
+            using Target = std::remove_pointer_t<decltype(value)>;
+            if constexpr (std::is_same_v<Target, std::string>) {
+                value->assign(field.substr(0, kCsvTextLimit));
+            } else if constexpr (std::is_same_v<Target, std::string_view>) {
+                *value = field.substr(0, kCsvTextLimit);
+            } else if constexpr (std::is_same_v<Target, int>) {
+                *value = whole_number_value(field);
+                if (notes != nullptr && !is_one_whole_number(field)) notes->not_numbers |= field_bit(index);
+            } else {
+                bool one_decimal = false;
+                *value = decimal_field(field, one_decimal);
+                if (notes != nullptr && !one_decimal) notes->not_numbers |= field_bit(index);
+            }
+        },
+        target);
+}
+
+constexpr bool is_blank_char(char c) { return c == ' ' || c == '\t'; }
+
+// The fields of a line that holds a double quote, one after another: a
+// quoted field is read to its closing quote, commas and all.
+class QuotedFieldCutter {
+public:
+    explicit QuotedFieldCutter(std::string_view line) : text_(line.substr(0, line.find('\n'))) {}
+
+    // The next field's text; `storage` receives it when its quotes enclose
+    // doubled quotes, which the text gives as one.  False after the last.
+    bool next(std::string_view& field, std::string& storage, bool& broken) {
+        if (done_) return false;
+        std::size_t i = position_;
+        while (i < text_.size() && is_blank_char(text_[i])) ++i;
+        if (i == text_.size() || text_[i] != '"') {
+            const std::size_t comma = text_.find(',', position_);
+            field = text_.substr(position_, comma == std::string_view::npos ? std::string_view::npos : comma - position_);
+            advance(comma);
+            return true;
+        }
+        // Quoted: the text up to the closing quote, doubled quotes single.
+        std::size_t from = i + 1;
+        bool doubled = false;
+        storage.clear();
+        for (;;) {
+            const std::size_t quote = text_.find('"', from);
+            if (quote == std::string_view::npos) {
+                // Never closed: the rest of the line is the field, and the
+                // record is broken.
+                broken = true;
+                storage.append(text_.substr(from));
+                field = doubled ? std::string_view(storage) : text_.substr(i + 1);
+                done_ = true;
+                return true;
+            }
+            storage.append(text_.substr(from, quote - from));
+            if (quote + 1 < text_.size() && text_[quote + 1] == '"') {
+                storage += '"';
+                doubled = true;
+                from = quote + 2;
+                continue;
+            }
+            field = doubled ? std::string_view(storage) : text_.substr(i + 1, quote - i - 1);
+            std::size_t after = quote + 1;
+            while (after < text_.size() && is_blank_char(text_[after])) ++after;
+            if (after < text_.size() && text_[after] != ',') {
+                broken = true;  // text after the closing quote
+                after = text_.find(',', after);
+            }
+            advance(after == text_.size() ? std::string_view::npos : after);
+            return true;
+        }
+    }
+
+private:
+    // On past the comma at `comma`, or to the end when there is none.
+    void advance(std::size_t comma) {
+        if (comma == std::string_view::npos) done_ = true;
+        else position_ = comma + 1;
+    }
+
+    std::string_view text_;
+    std::size_t position_ = 0;
+    bool done_ = false;
+};
+
+}  // namespace
+
+std::size_t split_csv_fields(std::string_view line, std::span<const CsvTarget> targets, CsvSplitNotes* notes,
+                             CsvUnquotedTexts* unquoted) {
     std::size_t converted = 0;
+    if (line.substr(0, line.find('\n')).find('"') != std::string_view::npos) {
+        QuotedFieldCutter fields(line);
+        std::string scratch;
+        bool broken = false;
+        std::string_view field;
+        while (converted < targets.size()) {
+            std::string& storage = unquoted != nullptr && converted < unquoted->size() ? (*unquoted)[converted] : scratch;
+            if (!fields.next(field, storage, broken)) break;
+            convert_field(field, targets[converted], converted, notes);
+            ++converted;
+        }
+        if (notes != nullptr) notes->broken_quotes = broken;
+        return converted;
+    }
+
+    CommaScanner commas(line);
     std::size_t start = 0;
     while (converted < targets.size()) {
         const std::size_t stop = commas.next();
-        const std::string_view field = line.substr(start, stop - start);
-        std::visit(
-            [&](auto* target) {
-                using Target = std::remove_pointer_t<decltype(target)>;
-                if constexpr (std::is_same_v<Target, std::string>) {
-                    target->assign(field.substr(0, kCsvTextLimit));
-                } else if constexpr (std::is_same_v<Target, std::string_view>) {
-                    *target = field.substr(0, kCsvTextLimit);
-                } else if constexpr (std::is_same_v<Target, int>) {
-                    *target = whole_number_value(field);
-                    if (not_numbers != nullptr && !is_one_whole_number(field)) *not_numbers |= field_bit(converted);
-                } else {
-                    bool one_decimal = false;
-                    *target = decimal_field(field, one_decimal);
-                    if (not_numbers != nullptr && !one_decimal) *not_numbers |= field_bit(converted);
-                }
-            },
-            targets[converted]);
+        convert_field(line.substr(start, stop - start), targets[converted], converted, notes);
         ++converted;
         if (commas.ended()) break;
         start = stop + 1;
     }
     return converted;
+}
+
+std::string_view csv_field_text(std::string_view text, std::string& storage) {
+    if (text.find_first_of(",\"") == std::string_view::npos) return text;
+    storage.assign(1, '"');
+    for (const char c : text) {
+        if (c == '"') storage += '"';
+        storage += c;
+    }
+    storage += '"';
+    return storage;
 }
 
 bool read_csv_line(LineReader& lines, std::string& record, std::string& quote) {

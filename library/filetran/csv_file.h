@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -27,6 +28,25 @@ using CsvTarget = std::variant<std::string*, std::string_view*, int*, double*>;
 
 inline constexpr std::size_t kCsvTextLimit = 99;
 
+// The most fields any record layout reads.
+inline constexpr std::size_t kCsvMostFields = 11;
+
+// What a split finds besides the fields themselves.
+struct CsvSplitNotes {
+    // Bit i is set for every number target whose field is not wholly one
+    // number: empty, or holding anything besides the number and the blanks
+    // around it ("l53.0", "153.0x", "12;345", "27.5" for a whole number).
+    std::uint32_t not_numbers = 0;
+    // A field in double quotes that is never closed, or that has text
+    // after its closing quote: the record cannot be cut into fields with
+    // any confidence.
+    bool broken_quotes = false;
+};
+
+// The texts of quoted fields, their doubled quotes made single, for text
+// targets that view them.
+using CsvUnquotedTexts = std::array<std::string, kCsvMostFields>;
+
 // Cuts `line` into fields at every "," up to its first line end (or its
 // end) and converts field i into targets[i]: texts copied, whole numbers as
 // atoi and numbers as atof convert them (an empty field gives 0).  Returns
@@ -34,12 +54,19 @@ inline constexpr std::size_t kCsvTextLimit = 99;
 // the number of targets; the other targets keep their values.  A line that
 // starts with its line end has one empty field.
 //
-// When `not_numbers` is given, bit i of it is set for every number target
-// whose field is not wholly one number: empty, or holding anything besides
-// the number and the blanks around it ("l53.0", "153.0x", "12;345", "27.5"
-// for a whole number).
+// A field whose first character other than blanks is a double quote is
+// quoted, as spreadsheets write a text that holds a comma: it runs to the
+// closing quote, commas included, a doubled quote inside it standing for
+// one, and blanks may follow it before the next comma.  Its text is what
+// the quotes enclose; a text target that views it views `unquoted` (or,
+// when that is not given, the line between the quotes as it stands).
 std::size_t split_csv_fields(std::string_view line, std::span<const CsvTarget> targets,
-                             std::uint32_t* not_numbers = nullptr);
+                             CsvSplitNotes* notes = nullptr, CsvUnquotedTexts* unquoted = nullptr);
+
+// A carried text as a CSV field that reads back as the same text: in
+// double quotes, its own quotes doubled, when it holds a comma or a quote;
+// as it stands otherwise.  `storage` holds the quoted text.
+std::string_view csv_field_text(std::string_view text, std::string& storage);
 
 // Reads the next CSV line as one record, however long it is.  A line of up
 // to kCsvLineLimit characters is the record as it stands.  A longer one is

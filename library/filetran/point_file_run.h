@@ -3,6 +3,7 @@
 // counts and status out), the point being transformed and the output.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "filetran/file_types.h"
@@ -41,6 +42,7 @@ struct PointFileRun {
     // Working texts of the writers, kept to spare allocations per record.
     std::string line;
     std::string field;
+    std::array<std::string, 3> quoted;
 };
 
 }  // namespace meltro

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "filetran/csv_file.h"
 #include "filetran/point_files.h"
 #include "filetran/record_columns.h"
 #include "geodesy/angles.h"
@@ -144,8 +145,13 @@ void write_formatted_text_point(PointFileRun& run, std::string_view layout) {
     run.sink.write(line);
 }
 
-void write_csv_point(PointFileRun& run, std::string_view identifier, std::string_view short_field,
-                     std::string_view long_field) {
+void write_csv_point(PointFileRun& run, std::string_view carried_identifier, std::string_view carried_short_field,
+                     std::string_view carried_long_field) {
+    // A carried text that holds a comma or a quote is written in quotes, so
+    // that the line reads back field for field.
+    const std::string_view identifier = csv_field_text(carried_identifier, run.quoted[0]);
+    const std::string_view short_field = csv_field_text(carried_short_field, run.quoted[1]);
+    const std::string_view long_field = csv_field_text(carried_long_field, run.quoted[2]);
     const FileTranRecord& r = run.record;
     TransformPoint& p = run.point;
     std::string& line = run.line;

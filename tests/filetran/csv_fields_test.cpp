@@ -71,6 +71,56 @@ TEST(CsvSplitting, TextFieldsKeepAtMost99Characters) {
     EXPECT_EQ(text, std::string(99, 'q'));
 }
 
+// Fields in double quotes, as spreadsheets write a text with a comma in
+// it: one field, commas and all, its doubled quotes single.
+struct QuotedCase {
+    const char* name;
+    const char* line;
+    std::size_t converted;
+    const char* identifier;
+    int degrees;
+    double seconds;
+    const char* label;
+    bool broken;
+};
+
+class CsvQuotedFields : public ::testing::TestWithParam<QuotedCase> {};
+
+TEST_P(CsvQuotedFields, AreOneFieldEach) {
+    const QuotedCase& c = GetParam();
+    Fields f;
+    std::string_view label = "kept";
+    const std::array<CsvTarget, 4> targets{&f.identifier, &f.degrees, &f.seconds, &label};
+    meltro::CsvSplitNotes notes;
+    meltro::CsvUnquotedTexts unquoted;
+    EXPECT_EQ(split_csv_fields(c.line, targets, &notes, &unquoted), c.converted);
+    EXPECT_EQ(notes.broken_quotes, c.broken);
+    EXPECT_EQ(f.identifier, c.identifier);
+    EXPECT_EQ(f.degrees, c.degrees);
+    EXPECT_EQ(f.seconds, c.seconds);
+    EXPECT_EQ(label, c.label);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, CsvQuotedFields,
+    ::testing::Values(
+        QuotedCase{"CommaInAText", "\"PM 1, east\",-27,15.25,AGD\n", 4, "PM 1, east", -27, 15.25, "AGD", false},
+        QuotedCase{"DoubledQuote", "PM1,-27,15.25,\"the \"\"old\"\" mark, east\"\n", 4, "PM1", -27, 15.25,
+                   "the \"old\" mark, east", false},
+        QuotedCase{"BlanksAroundTheQuotes", "  \"a,b\"  ,-27,15.25,\" c \"", 4, "a,b", -27, 15.25, " c ", false},
+        QuotedCase{"QuotedNumbers", "PM1,\"-27\",\"15.25\",AGD\n", 4, "PM1", -27, 15.25, "AGD", false},
+        QuotedCase{"EmptyQuotes", "\"\",-27,15.25,\"\"\n", 4, "", -27, 15.25, "", false},
+        // A quote inside a field that does not start with one is a character
+        // of it (five feet ten inches).
+        QuotedCase{"QuoteInsideAnUnquotedField", "5'10\",-27,15.25,AGD\n", 4, "5'10\"", -27, 15.25, "AGD", false},
+        // Never closed, or text after the closing quote: the record cannot
+        // be cut with confidence.
+        QuotedCase{"NeverClosed", "\"PM1,-27,15.25,AGD\n", 1, "PM1,-27,15.25,AGD", -999, -999.0, "kept", true},
+        QuotedCase{"TextAfterTheClosingQuote", "\"PM1\"x,-27,15.25,AGD\n", 4, "PM1", -27, 15.25, "AGD", true},
+        // The line end ends the record, quotes or not.
+        QuotedCase{"LineEndInsideQuotes", "\"PM1\n\",-27,15.25,AGD\n", 1, "PM1", -999, -999.0, "kept", true}),
+    [](const ::testing::TestParamInfo<QuotedCase>& test) { return std::string(test.param.name); });
+
 // The line is scanned sixteen characters at a time: commas and line ends
 // on either side of every chunk's edge, against a plain cut of the line.
 TEST(CsvSplitting, FieldsAreCutAlikeWhereverTheCommasAndLineEndFall) {

@@ -110,6 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
         // no position on AGD.
         Case{"LostMinusSign", {}, "PM1,27.5,153.25\n", ST_NOT_NUMERIC, "", kNotNumeric},
         Case{"WestOfTheAreaOfUse", {}, "PM1,-10,100\n", ST_NOT_NUMERIC, "", kNotNumeric},
+        // A quoted text with a comma is one field, and is written quoted,
+        // its doubled quotes kept, so that the line reads back field for
+        // field.
+        Case{"QuotedTextWithAComma", {}, "\"PM 1, east\",-27.5,153.25,short,0,AGD,\"Brisbane, \"\"GPO\"\"\"\n", ST_OK,
+             "\"PM 1, east\",-27.500000000000,153.250000000000,    short, 56,AGD ,       \"Brisbane, \"\"GPO\"\"\"" +
+                 kNone,
+             ""},
+        Case{"UnclosedQuote", {}, "PM1,-27.5,153.25,short,0,AGD,\"Brisbane, GPO\n", ST_NOT_EXTRACTED, "",
+             "The required data could not be extracted from the following record:\n>>    %s\n"},
         // Texts are written in full, however long.
         Case{"LongTexts", {}, "Identifier-14,-27.5,153.25,short field 11,0,AGD,a long field of 29 characters\n", ST_OK,
              "Identifier-14,-27.500000000000,153.250000000000,short field 11, 56,AGD ,a long field of 29 characters" +

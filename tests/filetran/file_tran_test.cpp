@@ -494,6 +494,24 @@ TEST_P(FileTranLongLine, IsOneCsvRecord) {
                   ", 56,AGD ,                          ,    -- ,    --");
 }
 
+// A quoted station name with commas, however long, is one field: the
+// commas inside it cut nothing, and it is written back quoted and cut to
+// its 99 characters.
+TEST_P(FileTranLongLine, WithAQuotedFieldIsOneCsvRecord) {
+    const std::size_t length = GetParam();
+    FileTranRun run("csv", "csv");
+    run.record.output_datum = 0;
+    const std::string tail = "\",-27.5,153.25\n";
+    std::string name;
+    while (name.size() + tail.size() + 1 < length) name += name.size() % 10 == 9 ? ',' : 'n';
+    EXPECT_EQ(run.run("\"" + name + tail + kPoint), 1);
+    EXPECT_EQ(run.record.points_transformed, 2);
+    EXPECT_EQ(run.log(), "");
+    EXPECT_EQ(lines_of(run.output()).front(),
+              "\"" + name.substr(0, 99) + "\",-27.500000000000,153.250000000000,         , 56,AGD ,"
+              "                          ,    -- ,    --");
+}
+
 TEST_P(FileTranLongLine, IsOneFormattedTextRecord) {
     const std::size_t length = GetParam();
     FileTranRun run("txt", "txt");

@@ -205,8 +205,10 @@ TEST(ManCarriedTexts, AreTakenFromTheRecordAsTheyStand) {
     for (FileTranRun* run : {&csv, &text}) keep_agd(run->record);
     ASSERT_EQ(csv.run(line), 1);
     ASSERT_EQ(text.run(line), 1);
-    EXPECT_EQ(csv.output(), "PM4732     ,-27.500000000000,153.000000000000,FB 12,F25, 56,AGD ,"
-                            "SHORT,F14,F15,F16,F17,F18,,    -- ,    --\n");
+    // In CSV output a carried text with commas is quoted, so that the line
+    // reads back field for field.
+    EXPECT_EQ(csv.output(), "PM4732     ,-27.500000000000,153.000000000000,\"FB 12,F25\", 56,AGD ,"
+                            "\"SHORT,F14,F15,F16,F17,F18,\",    -- ,    --\n");
     EXPECT_EQ(text.output(), c_format("%-11s%16.9f%16.9f %-8s%3.0f%4s%-26s%s", "PM4732", -27.5, 153.0, "FB 12,F2", 56.0,
                                       " AGD", "SHORT,F14,F15,F16,F17,F18,", "    --     --\n"));
 }

@@ -16,8 +16,10 @@
  * rounding of a stored 27.3 still gives 30 minutes.  Seconds within 1e-9 of
  * 60 are taken for the 60 that binary rounding made of them (59.99999999
  * seconds is an angle, 60 is not), and seconds a hair below 0 (a whole
- * number of minutes stored a hair below itself) for 0.  The sign is the
- * angle's and plays no part.
+ * number of minutes stored a hair below itself) for 0.  The minutes of a
+ * d.mm value carry a binary error of a few 1e-12 only, and files write them
+ * to ten decimals (59.9999999999 minutes is an angle): within 1e-11 of 60
+ * they are 60.  The sign is the angle's and plays no part.
  */
 #ifndef MELTRO_PACKED_ANGLE_H
 #define MELTRO_PACKED_ANGLE_H
@@ -28,8 +30,10 @@
 extern "C" {
 #endif
 
-/* Within this of 60, seconds (or d.mm minutes) are 60. */
+/* Within this of 60, seconds are 60. */
 #define MELTRO_PACKED_SIXTY_TOLERANCE 1e-9
+/* Within this of 60, the minutes of a d.mm value are 60. */
+#define MELTRO_PACKED_SIXTY_MINUTES_TOLERANCE 1e-11
 /* Within this below 0, seconds are 0. */
 #define MELTRO_PACKED_BELOW_ZERO_TOLERANCE 1e-8
 
@@ -50,7 +54,7 @@ static inline int meltro_is_packed_dms(double packed) {
 static inline int meltro_is_packed_dmin(double packed) {
     const double a = fabs(packed);
     const double c = (a - floor(a)) * 100.0;
-    return c < 60.0 - MELTRO_PACKED_SIXTY_TOLERANCE;
+    return c < 60.0 - MELTRO_PACKED_SIXTY_MINUTES_TOLERANCE;
 }
 
 #ifdef __cplusplus

@@ -22,7 +22,9 @@
 #include "filetran/man_file.h"
 #include "filetran/point_files.h"
 #include "filetran/res_file.h"
+#include "filetran/record_columns.h"
 #include "grid/grid_open.h"
+#include "meltro_output_header.h"
 
 namespace meltro {
 
@@ -35,10 +37,10 @@ constexpr std::size_t kLongestCopiedLine = 64 * 1024;
 
 }  // namespace
 
-const RecordFamily kFormattedTextRecords{read_formatted_text_record, 149, false, false, true};
-const RecordFamily kCsvRecords{read_csv_record, kCsvLineLimit, true, false, true};
-const RecordFamily kManRecords{read_man_record, kLongestCopiedLine, false, true, false};
-const RecordFamily kResRecords{read_res_record, kLongestCopiedLine, false, true, false};
+const RecordFamily kFormattedTextRecords{read_formatted_text_record, 149, false, false, true, true};
+const RecordFamily kCsvRecords{read_csv_record, kCsvLineLimit, true, false, true, true};
+const RecordFamily kManRecords{read_man_record, kLongestCopiedLine, false, true, false, false};
+const RecordFamily kResRecords{read_res_record, kLongestCopiedLine, false, true, false, false};
 
 namespace {
 
@@ -311,23 +313,48 @@ private:
         input.ends.clear();
         input.long_lines.clear();
         input.overlong.clear();
-        while (input.size() < kBatchRecords && input.text.size() < kBatchBytes) {
-            quote_.clear();
-            bool cut = false;
-            const bool read = family_.csv_fields ? read_csv_line(lines_, record_, quote_)
-                                                 : lines_.read_record(record_, family_.line_limit, &cut);
-            if (!read) {
-                input_over_ = true;
-                break;
-            }
-            if (!quote_.empty()) input.long_lines.emplace_back(input.size(), quote_);
-            if (cut && family_.copies_whole_line) input.overlong.push_back(input.size());
-            input.text += record_;
-            input.ends.push_back(input.text.size());
-            publish_progress(run_.grid, lines_.consumed(), length_);
+        if (batches_read_ == 0 && family_.passes_output_header) pass_output_header(input);
+        while (!input_over_ && input.size() < kBatchRecords && input.text.size() < kBatchBytes) {
+            if (!read_line()) break;
+            add_line(input);
         }
         batch.number = batches_read_++;
         return input.size() > 0;
+    }
+
+    // Reads the next line into record_ (and quote_, cut_); false, with the
+    // input over, at its end.
+    bool read_line() {
+        quote_.clear();
+        cut_ = false;
+        const bool read = family_.csv_fields ? read_csv_line(lines_, record_, quote_)
+                                             : lines_.read_record(record_, family_.line_limit, &cut_);
+        if (!read) input_over_ = true;
+        return read;
+    }
+
+    // The line just read as the batch's next record.
+    void add_line(RecordBatch& input) {
+        if (!quote_.empty()) input.long_lines.emplace_back(input.size(), quote_);
+        if (cut_ && family_.copies_whole_line) input.overlong.push_back(input.size());
+        input.text += record_;
+        input.ends.push_back(input.text.size());
+        publish_progress(run_.grid, lines_.consumed(), length_);
+    }
+
+    // A header that the engine wrote at the start of a text or CSV file is
+    // passed over: its lines are no records.  Lines that only begin like
+    // one are records, as any other lines are.
+    void pass_output_header(RecordBatch& input) {
+        RecordBatch held;
+        for (int index = 0; index < MELTRO_OUTPUT_HEADER_LINES; ++index) {
+            if (!read_line()) break;
+            add_line(held);
+            const std::string_view text = split_line_end(reader_line(record_, family_)).text;
+            if (!meltro_is_output_header_line(index, text.data(), text.size())) break;
+            if (index == MELTRO_OUTPUT_HEADER_LINES - 1) return;
+        }
+        input = std::move(held);
     }
 
     // Writes a batch's lines and log entries and adds its counts; the
@@ -363,6 +390,7 @@ private:
 
     std::mutex reading_;
     std::string record_, quote_;
+    bool cut_ = false;
     bool input_over_ = false;
     std::uint64_t batches_read_ = 0;
 

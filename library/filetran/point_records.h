@@ -42,6 +42,9 @@ struct RecordFamily {
     // line after its report.  The other families report every failure and
     // keep every byte of their lines, which their writers copy.
     bool transforms_outside_grid;
+    // Formatted text and CSV files may start with the header that the
+    // engine writes: its lines are passed over.
+    bool passes_output_header;
 };
 
 extern const RecordFamily kFormattedTextRecords;

@@ -31,6 +31,9 @@ constexpr std::size_t kSeparatedDmsFields = 7;
 constexpr std::size_t kSeparatedDminFields = 5;
 constexpr std::size_t kTwoNumberFields = 3;
 
+// Bit i of a split's not-number mask: the number of target i.
+constexpr std::uint32_t field_bit(std::size_t i) { return std::uint32_t{1} << i; }
+
 // The fields of one record; its texts are views of the line.
 struct CsvRecord {
     std::string_view identifier, short_field, datum_label, long_field;
@@ -41,7 +44,16 @@ struct CsvRecord {
     double zone = kNoZone;
     // What quoted texts among them view.
     CsvUnquotedTexts unquoted;
+    // A carried text was longer than the reader keeps.
+    bool text_cut = false;
 };
+
+// Whether the split cut a carried text of the layout (its identifier,
+// short and long field) to the characters the reader keeps.
+bool cut_carried_text(const CsvSplitNotes& notes, std::size_t identifier, std::size_t short_field,
+                      std::size_t long_field) {
+    return (notes.texts_cut & (field_bit(identifier) | field_bit(short_field) | field_bit(long_field))) != 0;
+}
 
 // A packed angle from separate fields; degrees of 0 or less subtract the
 // minutes and seconds, so "-0, 30, 0" keeps its sign (and so does "0, 30,
@@ -51,8 +63,6 @@ double packed_angle(int degrees, double minutes, double seconds) {
                        : degrees - minutes / 100.0 - seconds / 10000.0;
 }
 
-// Bit i of a split's not-number mask: the number of target i.
-constexpr std::uint32_t field_bit(std::size_t i) { return std::uint32_t{1} << i; }
 
 int read_separated_dms(std::string_view line, CsvRecord& f, TransformPoint& p) {
     const std::array<CsvTarget, 11> targets{
@@ -62,6 +72,7 @@ int read_separated_dms(std::string_view line, CsvRecord& f, TransformPoint& p) {
     CsvSplitNotes notes;
     if (split_csv_fields(line, targets, &notes, &f.unquoted) < kSeparatedDmsFields) return ST_CSV_FIELDS;
     if (notes.broken_quotes) return ST_NOT_EXTRACTED;
+    f.text_cut = cut_carried_text(notes, 0, 7, 10);
     constexpr std::uint32_t kAngleFields =
         field_bit(1) | field_bit(2) | field_bit(3) | field_bit(4) | field_bit(5) | field_bit(6);
     if (notes.not_numbers & kAngleFields) return ST_NOT_NUMERIC;
@@ -88,6 +99,7 @@ int read_separated_dmin(std::string_view line, CsvRecord& f, TransformPoint& p) 
     CsvSplitNotes notes;
     if (split_csv_fields(line, targets, &notes, &f.unquoted) < kSeparatedDminFields) return ST_CSV_FIELDS;
     if (notes.broken_quotes) return ST_NOT_EXTRACTED;
+    f.text_cut = cut_carried_text(notes, 0, 5, 8);
     if (notes.not_numbers & (field_bit(1) | field_bit(2) | field_bit(3) | field_bit(4))) return ST_NOT_NUMERIC;
     if (f.latitude_degrees == kMissingWhole || f.latitude_decimal_minutes == kMissing ||
         f.longitude_degrees == kMissingWhole || f.longitude_decimal_minutes == kMissing)
@@ -114,6 +126,7 @@ int read_two_numbers(std::string_view line, bool grid_input, CsvRecord& f, Trans
     const std::size_t fields = split_csv_fields(line, targets, &notes, &f.unquoted);
     if (fields < kTwoNumberFields) return ST_CSV_FIELDS;
     if (notes.broken_quotes) return ST_NOT_EXTRACTED;
+    f.text_cut = cut_carried_text(notes, 0, 3, 6);
     // The zone is read for map grid input only, and only when the line has it.
     const std::uint32_t used = field_bit(1) | field_bit(2) | (grid_input ? field_bit(4) : 0);
     if (notes.not_numbers & used) return ST_NOT_NUMERIC;
@@ -273,10 +286,9 @@ void convert_field(std::string_view field, const CsvTarget& target, std::size_t 
     std::visit(
         [&](auto* value) {
             using Target = std::remove_pointer_t<decltype(value)>;
-            if constexpr (std::is_same_v<Target, std::string>) {
-                value->assign(field.substr(0, kCsvTextLimit));
-            } else if constexpr (std::is_same_v<Target, std::string_view>) {
+            if constexpr (std::is_same_v<Target, std::string> || std::is_same_v<Target, std::string_view>) {
                 *value = field.substr(0, kCsvTextLimit);
+                if (notes != nullptr && field.size() > kCsvTextLimit) notes->texts_cut |= field_bit(index);
             } else if constexpr (std::is_same_v<Target, int>) {
                 *value = whole_number_value(field);
                 if (notes != nullptr && !is_one_whole_number(field)) notes->not_numbers |= field_bit(index);
@@ -431,14 +443,24 @@ int read_csv_record(PointFileRun& run, std::string_view line) {
     if (result != ST_OK && result != ST_OUTSIDE_GRID) return 0;
 
     if (run.output_type == FileType::FormattedText) {
-        // The carried texts in their columns, for the writer to fill in.
+        // The carried texts in their columns, for the writer to fill in.  A
+        // text longer than its columns is cut to them, never pushed into the
+        // next field's, and the record is reported: two marks whose names
+        // differ only after the eleventh character read alike in the output.
+        using namespace text_columns;
         static const PrintfFormat layout_format("%-11s%*s%9s%*s%26s");
+        if (f.identifier.size() > kIdentifierWidth || f.short_field.size() > kShortFieldWidth ||
+            f.long_field.size() > kLongFieldWidth)
+            f.text_cut = true;
         std::string layout;
-        layout_format.append(layout, {f.identifier, 32, "", f.short_field, 7, "", f.long_field});
+        layout_format.append(layout, {f.identifier.substr(0, kIdentifierWidth), 32, "",
+                                      f.short_field.substr(0, kShortFieldWidth), 7, "",
+                                      f.long_field.substr(0, kLongFieldWidth)});
         write_formatted_text_point(run, layout);
     } else if (run.output_type == FileType::Csv) {
         write_csv_point(run, f.identifier, f.short_field, f.long_field);
     }
+    run.text_cut = f.text_cut;
     ++r.points_transformed;
     if (result == ST_OUTSIDE_GRID) return 0;
     ++r.points_transformed_grid;

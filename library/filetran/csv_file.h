@@ -41,6 +41,9 @@ struct CsvSplitNotes {
     // after its closing quote: the record cannot be cut into fields with
     // any confidence.
     bool broken_quotes = false;
+    // Bit i is set for every text target whose field was longer than
+    // kCsvTextLimit characters, and was cut to them.
+    std::uint32_t texts_cut = 0;
 };
 
 // The texts of quoted fields, their doubled quotes made single, for text

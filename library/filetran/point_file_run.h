@@ -39,6 +39,10 @@ struct PointFileRun {
     // The engine's point, reused for every record: a reader fills every
     // field the pipeline and its writer read.
     TransformPoint point{};
+    // Set by a reader whose record was written with a carried text cut to
+    // fit (its station name, short or long field); the record loop reports
+    // it and clears it.
+    bool text_cut = false;
     // Working texts of the writers, kept to spare allocations per record.
     std::string line;
     std::string field;

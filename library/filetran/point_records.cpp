@@ -113,7 +113,7 @@ struct alignas(kCacheLine) Batch {
     RecordBatch input;
     std::uint64_t number = 0;
     std::string lines;
-    std::vector<Failure> failures;
+    std::vector<Failure> failures;  // and the warnings of records written
     std::int32_t points_read = 0;
     std::int32_t points_transformed = 0;
     std::int32_t points_transformed_grid = 0;
@@ -181,15 +181,25 @@ struct alignas(kCacheLine) Lane {
                 ++overlong;
                 record.status = ST_NOT_EXTRACTED;
             } else if (family.read(run, reader_line(batch.input.record(i), family)) != 0) {
+                report_cut_text(batch, i);
                 continue;
             }
             batch.failures.push_back({i, record.status});
+            report_cut_text(batch, i);
         }
         batch.points_read = record.points_read;
         batch.points_transformed = record.points_transformed;
         batch.points_transformed_grid = record.points_transformed_grid;
         batch.status = record.status;
         batch.transformed_by = this;
+    }
+
+    // A record written with a carried text cut to fit is logged after any
+    // report of its own.
+    void report_cut_text(Batch& batch, std::size_t i) {
+        if (!run.text_cut) return;
+        run.text_cut = false;
+        batch.failures.push_back({i, ST_TEXT_CUT});
     }
 
     FileTranRecord record;

@@ -126,15 +126,37 @@ INSTANTIATE_TEST_SUITE_P(
              ""}),
     [](const ::testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });
 
-// CSV in, formatted text out: the line is laid out as
-// "%-11s%*s%9s%*s%26s" and the writer fills its fixed columns, so a long
-// identifier pushes the short and long fields to the right.
-TEST(CsvRecord, FormattedTextOutputOfALongIdentifier) {
+// CSV in, formatted text out: each carried text goes into its own columns,
+// cut to them, and every record with a text cut is logged, so that marks
+// whose names differ only after the eleventh character can be found.
+TEST(CsvRecord, FormattedTextOutputCutsLongTextsToTheirColumnsAndSaysSo) {
     FileTranRun run("csv", "txt");
     run.record.output_datum = 0;
-    ASSERT_EQ(run.run("ABCDEFGHIJKLMNO,-27.5,153.25,SHORTFLD9,0,AGD,LONGFIELD-ABCDEFGHIJKLMNOP\n"), 1);
-    EXPECT_EQ(run.output(), "ABCDEFGHIJK   -27.500000000   153.250000000    SHORT 56 AGD    LONGFIELD-ABCDEFGHIJKL"
-                            "    --     --\n");
+    const std::string first = "BOUNDARY-PEG-101,-27.5,153.25,SHORT,0,AGD,Lot 1\n";
+    const std::string second = "BOUNDARY-PEG-102,-27.6,153.25,SHORTFIELD,0,AGD,LONGFIELD-ABCDEFGHIJKLMNOPQRS\n";
+    const std::string fitting = "PM1,-27.7,153.25,SHORTFLD9,0,AGD,LONGFIELD-ABCDEFGHIJKLMNOP\n";
+    ASSERT_EQ(run.run(first + second + fitting), 1);
+    EXPECT_EQ(run.output(),
+              "BOUNDARY-PE   -27.500000000   153.250000000    SHORT 56 AGD                     Lot 1    --     --\n"
+              "BOUNDARY-PE   -27.600000000   153.250000000SHORTFIEL 56 AGDLONGFIELD-ABCDEFGHIJKLMNOP    --     --\n"
+              "PM1           -27.700000000   153.250000000SHORTFLD9 56 AGDLONGFIELD-ABCDEFGHIJKLMNOP    --     --\n");
+    EXPECT_EQ(run.record.points_transformed, 3);
+    EXPECT_EQ(run.record.points_transformed_grid, 3);
+    EXPECT_EQ(run.record.status, ST_OK);
+    const std::string cut = "The text of the following record was cut to fit the columns of the output file:\n>>    ";
+    EXPECT_EQ(run.log(), cut + first + "\n" + cut + second + "\n");
+}
+
+// A point outside the grid whose text was cut: both are reported, in turn.
+TEST(CsvRecord, APointOutsideTheGridWithATextCutIsReportedForBoth) {
+    FileTranRun run("csv", "txt");
+    const std::string line = "BOUNDARY-PEG-101,-20.0,162.0\n";
+    ASSERT_EQ(run.run(line), 1);
+    EXPECT_EQ(run.record.status, ST_OUTSIDE_GRID);
+    EXPECT_EQ(run.log(), "The point lies outside the extents of the distortion grid:\n>>    " + line +
+                             "\nNOTE: A 7-Parameter transformation has been performed.\n\n"
+                             "The text of the following record was cut to fit the columns of the output file:\n>>    " +
+                             line + "\n");
 }
 
 TEST(CsvRecord, FormattedTextOutputOfAnOrdinaryRecord) {

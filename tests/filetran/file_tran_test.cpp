@@ -478,6 +478,8 @@ TEST(FileTranBadInput, WindowsLineEndsTransformAsUnixOnes) {
 // becomes a point of its own.  Text fields keep their 99 characters.
 class FileTranLongLine : public ::testing::TestWithParam<std::size_t> {};
 
+const std::string kTextCut = "The text of the following record was cut to fit the columns of the output file:\n>>    ";
+
 TEST_P(FileTranLongLine, IsOneCsvRecord) {
     const std::size_t length = GetParam();
     FileTranRun run("csv", "csv");
@@ -488,7 +490,8 @@ TEST_P(FileTranLongLine, IsOneCsvRecord) {
     EXPECT_EQ(run.record.points_read, 2);
     EXPECT_EQ(run.record.points_transformed, 2);
     EXPECT_EQ(run.record.status, ST_OK);
-    EXPECT_EQ(run.log(), "");
+    // The text written is cut, and the record says so in the log.
+    EXPECT_EQ(run.log(), kTextCut + meltro::test::log_quote(head + long_field + "\n") + "\n");
     EXPECT_EQ(lines_of(run.output()).front(),
               "PM1        ,-27.500000000000,153.250000000000," + long_field.substr(0, 99) +
                   ", 56,AGD ,                          ,    -- ,    --");
@@ -506,7 +509,7 @@ TEST_P(FileTranLongLine, WithAQuotedFieldIsOneCsvRecord) {
     while (name.size() + tail.size() + 1 < length) name += name.size() % 10 == 9 ? ',' : 'n';
     EXPECT_EQ(run.run("\"" + name + tail + kPoint), 1);
     EXPECT_EQ(run.record.points_transformed, 2);
-    EXPECT_EQ(run.log(), "");
+    EXPECT_EQ(run.log(), kTextCut + meltro::test::log_quote("\"" + name + tail) + "\n");
     EXPECT_EQ(lines_of(run.output()).front(),
               "\"" + name.substr(0, 99) + "\",-27.500000000000,153.250000000000,         , 56,AGD ,"
               "                          ,    -- ,    --");

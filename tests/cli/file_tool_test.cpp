@@ -264,4 +264,49 @@ TEST(FileTool, AProgressBarOnlyWhenStandardErrorIsATerminal) {
     EXPECT_NE(piped.out.find("Points transformed:"), std::string::npos);
 }
 
+// A station name longer than the columns of a formatted text output is cut
+// to them (two marks then read alike): the engine logs each such record,
+// and the tool counts them in its summary and warns of them.
+TEST(FileTool, TextsCutToFitTheColumnsAreCountedAndWarnedOf) {
+    TempDir dir;
+    write_file(dir.path() / "pegs.csv", "BOUNDARY-PEG-101,-27,28,12.345,153,1,40.123,PM,56,AGD,Brisbane\n"
+                                        "BOUNDARY-PEG-102,-27,28,13.345,153,1,41.123,PM,56,AGD,Brisbane\n"
+                                        "PM45102,-27,28,12.345,153,1,40.123,PM,56,AGD,Brisbane GPO\n");
+    // An earlier run's entries in the same log are not this run's.
+    const std::string log = dir.file("run.log");
+    const std::string grid = shared_grid("A66_National_13_09_01.gsb");
+    const ToolRun earlier = run_meltro({"file", "--grid", grid, "--log", log, dir.file("pegs.csv"), dir.file("a.dat")});
+    const ToolRun run = run_meltro({"file", "--grid", grid, "--log", log, dir.file("pegs.csv"), dir.file("b.dat")});
+    for (const ToolRun* r : {&earlier, &run}) {
+        EXPECT_EQ(r->exit_status, 0) << r->err;
+        EXPECT_EQ(summary_count(r->out, "Points transformed:"), 3);
+        EXPECT_NE(r->out.find("Texts cut to fit:                    2  (station names or descriptions; see the log)\n"),
+                  std::string::npos)
+            << r->out;
+        EXPECT_EQ(r->err, "meltro: warning: 2 records had their station name or description cut to fit the columns "
+                          "of the output; see the log file " + log + "\n");
+    }
+    const std::string text = read_file(log);
+    EXPECT_NE(text.find("The text of the following record was cut to fit the columns of the output file:\n"
+                        ">>    BOUNDARY-PEG-102,"),
+              std::string::npos)
+        << text;
+    // Names that fit: nothing to count.
+    const ToolRun csv = run_meltro({"file", "--grid", grid, "--log", log, dir.file("pegs.csv"), dir.file("c.csv")});
+    EXPECT_EQ(csv.exit_status, 0) << csv.err;
+    EXPECT_EQ(csv.out.find("Texts cut"), std::string::npos) << csv.out;
+    EXPECT_EQ(csv.err, "");
+    // A folder run counts them file by file.
+    fs::create_directories(dir.path() / "in");
+    fs::copy_file(dir.path() / "pegs.csv", dir.path() / "in" / "pegs.csv");
+    const ToolRun folder = run_meltro({"folder", "--grid", grid, "--type", "csv", "--output-type", "dat",
+                                       dir.file("in"), dir.file("out")});
+    EXPECT_EQ(folder.exit_status, 0) << folder.err;
+    EXPECT_NE(folder.out.find("; 2 texts cut to fit\n"), std::string::npos) << folder.out;
+    EXPECT_NE(folder.out.find("Texts cut to fit:             2\n"), std::string::npos) << folder.out;
+    EXPECT_NE(folder.err.find("meltro: warning: 2 records had their station name or description cut"),
+              std::string::npos)
+        << folder.err;
+}
+
 }  // namespace

@@ -239,8 +239,9 @@ MELTRO_API void MELTRO_ExportToAscii(const char *grid_file, const char *file_typ
                                      const char *output_file, int32_t *status);
 MELTRO_API void MELTRO_ExportToBinary(const char *grid_file, const char *file_type,
                                       const char *output_file, int32_t *status);
-/* 11  Transform one points file; 1 read to its end, 0 failed as a whole.
- *     A text, CSV, man or RES file longer than a batch (4,096 records, or
+/* 11  Transform one points file; 1 read to its end, 0 failed as a whole
+ *     (or, with ST_LOG_NOT_WRITTEN, transformed and written but with an
+ *     incomplete log).  A text, CSV, man or RES file longer than a batch (4,096 records, or
  *     half a megabyte of lines) is shared with helper threads, one for each
  *     further processor the process may use (three at most); the helpers
  *     end before the call returns, and the output, the log and the counts
@@ -257,7 +258,8 @@ MELTRO_API void MELTRO_GridtoGeo(TransformPoint *point);
 /* 16  Open (or reuse) a grid by path and interpolate one point in it. */
 MELTRO_API void MELTRO_PointTran(const char *grid_file, const char *file_type,
                                  TransformPoint *point);
-/* 17  Write one text to a log file in mode "a" or "w"; 1 written, 0 not. */
+/* 17  Write one text to a log file in mode "a" or "w"; 1 written in full,
+ *     0 not (a refused mode, a file that cannot be opened, a full disk). */
 MELTRO_API int32_t MELTRO_PrintLogFile(const char *log_file, const char *mode,
                                        const char *text);
 /* 18  Open (or reuse) a grid and copy its GridFileRecord. */

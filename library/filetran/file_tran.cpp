@@ -130,6 +130,9 @@ int transform_points_file(GridState& state, const char* grid_path, const char* g
     }
     if (!output->commit()) return log.report(ST_OUTPUT_NOT_CREATED), 0;
     state.progress.store(0.0, std::memory_order_relaxed);
+    // The output stands; a log that lacks reports is the run's failure all
+    // the same, since the records it names as failed can no longer be found.
+    if (!log.complete()) return record.status = ST_LOG_NOT_WRITTEN, 0;
     return 1;
 }
 

@@ -1,5 +1,6 @@
 // The transformation log writer: one text per call, the file opened and
-// closed each time so the log is complete on disk after every call.
+// closed each time so the log is complete on disk after every call.  The
+// result says whether the text reached the file in full.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -31,9 +32,11 @@ extern "C" MELTRO_API int32_t MELTRO_PrintLogFile(const char* log_file, const ch
 
         std::FILE* file = std::fopen(log_file, mode);
         if (file == nullptr) return 0;
-        std::fwrite(body.data(), 1, body.size(), file);
-        std::fclose(file);
-        return 1;
+        // A text that did not reach the file in full (a full disk) is not
+        // written: the caller must not point anyone to it.
+        const bool written = std::fwrite(body.data(), 1, body.size(), file) == body.size();
+        const bool closed = std::fclose(file) == 0;
+        return written && closed ? 1 : 0;
     } catch (...) {
         return 0;
     }

@@ -31,7 +31,7 @@ RunLog::~RunLog() {
 void RunLog::write(const char* text) {
     // Mode "w" replaces the log at every report, as the log writer does.
     if (mode_ != "a") {
-        MELTRO_PrintLogFile(path_.c_str(), mode_.c_str(), text);
+        if (MELTRO_PrintLogFile(path_.c_str(), mode_.c_str(), text) != 1) write_failed_ = true;
         return;
     }
     // A log that could not be opened stays unwritten for the run, as it
@@ -40,9 +40,21 @@ void RunLog::write(const char* text) {
         appending_ = std::fopen(path_.c_str(), "a");
         open_failed_ = appending_ == nullptr;
     }
-    if (appending_ == nullptr) return;
+    if (appending_ == nullptr) {
+        write_failed_ = true;
+        return;
+    }
     const std::string body = log_text(text);
-    std::fwrite(body.data(), 1, body.size(), appending_);
+    if (std::fwrite(body.data(), 1, body.size(), appending_) != body.size()) write_failed_ = true;
+}
+
+bool RunLog::complete() {
+    if (appending_ != nullptr) {
+        if (std::fflush(appending_) != 0) write_failed_ = true;
+        if (std::fclose(appending_) != 0) write_failed_ = true;
+        appending_ = nullptr;
+    }
+    return !write_failed_;
 }
 
 }  // namespace meltro

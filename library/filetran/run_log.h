@@ -28,8 +28,14 @@ public:
     // Logs the message of the record's status for `line`.
     void report_record(const char* line);
 
-    // A failed log write does not stop the run.
+    // A failed log write does not stop the run; complete() tells of it.
     void write(const char* text);
+
+    // Puts what is pending on disk and closes the log: false when any
+    // report of the run could not be written in full (a full disk, a log
+    // that could not be opened), so that the run says the log is
+    // incomplete rather than point to it.
+    bool complete();
 
     ~RunLog();
     RunLog(const RunLog&) = delete;
@@ -42,6 +48,7 @@ private:
     std::string mode_;
     std::FILE* appending_ = nullptr;
     bool open_failed_ = false;
+    bool write_failed_ = false;
 };
 
 }  // namespace meltro

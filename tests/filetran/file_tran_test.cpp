@@ -446,6 +446,32 @@ TEST(FileTranRecords, LogModeWReplacesTheLogWithEachEntry) {
     EXPECT_EQ(run.log(), "No data was contained within the last input record.\n\n");
 }
 
+// A log that cannot take the run's reports in full (a full disk): the
+// output is written and kept, the counts hold, and the run says the log is
+// incomplete instead of pointing to it.
+TEST(FileTranRecords, ALogThatCannotBeWrittenInFullFailsTheRunButKeepsTheOutput) {
+    for (const char* mode : {"a", "w"}) {
+        SCOPED_TRACE(mode);
+        FileTranRun run("csv", "csv");
+        std::snprintf(run.record.log_file, sizeof run.record.log_file, "/dev/full");
+        std::snprintf(run.record.log_mode, sizeof run.record.log_mode, "%s", mode);
+        std::string input;
+        for (int i = 0; i < 50; ++i) input += std::string(kPoint) + "BAD" + std::to_string(i) + ",x,y\n";
+        EXPECT_EQ(run.run(input), 0);
+        EXPECT_EQ(run.record.status, ST_LOG_NOT_WRITTEN);
+        EXPECT_EQ(run.record.points_transformed, 50);
+        EXPECT_EQ(lines_of(run.output()).size(), 50u);
+    }
+}
+
+// Nothing to report: the log is not written, and the run succeeds.
+TEST(FileTranRecords, ALogThatIsNeverWrittenIsNoFailure) {
+    FileTranRun run("csv", "csv");
+    std::snprintf(run.record.log_file, sizeof run.record.log_file, "/dev/full");
+    EXPECT_EQ(run.run(kPoint), 1);
+    EXPECT_EQ(run.record.status, ST_OK);
+}
+
 TEST(FileTranRecords, ProgressEndsAtZeroWithTheByteOffsetAtTheEnd) {
     FileTranRun run("csv", "csv");
     const std::string input = std::string(kPoint) + "PM2,-37.8,145.0\r\n";

@@ -77,4 +77,9 @@ TEST(LogWriter, AFileThatCannotBeOpenedGivesZero) {
     EXPECT_EQ(MELTRO_PrintLogFile(dir.path().string().c_str(), "w", "x"), 0);
 }
 
+// A full disk: the file opens, the text does not reach it.
+TEST(LogWriter, ATextThatCannotBeWrittenInFullGivesZero) {
+    for (const char* mode : {"a", "w"}) EXPECT_EQ(MELTRO_PrintLogFile("/dev/full", mode, "a report\n"), 0) << mode;
+}
+
 }  // namespace

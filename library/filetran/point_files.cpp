@@ -114,8 +114,10 @@ std::unique_ptr<OutputFile> OutputFile::create(const std::string& path) {
             ::close(descriptor);
             if (!temporary.empty()) ::unlink(temporary.c_str());
         }
-        // A folder where no new file can be made, but an output file that
-        // can be written: written directly, as a device is.
+        // A folder where no new file can be made: writing the output in
+        // place would lose the earlier one to a run that fails or is
+        // killed half way, so there is no output.
+        return nullptr;
     }
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return nullptr;

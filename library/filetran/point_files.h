@@ -45,8 +45,9 @@ private:
 // A regular file (or a new one) is written under a temporary name in its
 // folder and takes the output's name only when the run commits it: a run
 // that fails, is killed or fills the disk leaves neither a half-written
-// file under that name nor a previous output destroyed.  An output that is
-// not a regular file (a pipe, a terminal, a device) is written directly.
+// file under that name nor a previous output destroyed.  A folder where no
+// such file can be made gives no output.  An output that is not a regular
+// file (a pipe, a terminal, a device) is written directly.
 class OutputFile final : public TextSink {
 public:
     // Null when the file cannot be created.

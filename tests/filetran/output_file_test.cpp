@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -192,6 +193,38 @@ TEST(OutputFile, AWriteProtectedOutputIsNotReplaced) {
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     EXPECT_EQ(OutputFile::create(path), nullptr);
     EXPECT_EQ(read_file(path), "kept\n");
+}
+
+// A folder that refuses new files, beside an output file that could be
+// written: never written over in place, where a killed run would lose it.
+TEST(OutputFile, InAFolderThatRefusesNewFilesIsNotWrittenInPlace) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root makes files in a write-protected folder";
+    TempDir folder;
+    const std::string sealed = folder.file("sealed");
+    std::filesystem::create_directory(sealed);
+    const std::string path = sealed + "/points.dat";
+    meltro::test::write_file(path, "kept\n");
+    ASSERT_EQ(::chmod(sealed.c_str(), 0555), 0);
+    EXPECT_EQ(OutputFile::create(path), nullptr);
+    EXPECT_EQ(read_file(path), "kept\n");
+    ::chmod(sealed.c_str(), 0755);
+}
+
+// The same whoever runs it: the process's own folder under /proc takes no
+// new file, though its name file is a regular file the process may write.
+TEST(OutputFile, InAFolderWhereNoFileCanBeMadeGivesNoOutput) {
+    struct stat status {};
+    ASSERT_EQ(::stat("/proc/self/comm", &status), 0);
+    ASSERT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(OutputFile::create("/proc/self/comm"), nullptr);
+}
+
+// Devices are written directly, as they always were.
+TEST(OutputFile, ADeviceIsWrittenDirectly) {
+    std::unique_ptr<OutputFile> output = OutputFile::create("/dev/null");
+    ASSERT_NE(output, nullptr);
+    output->write("a line\n");
+    EXPECT_TRUE(output->commit());
 }
 
 TEST(OutputFile, AFolderThatDoesNotExistGivesNoOutput) {

@@ -5,11 +5,13 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -417,6 +419,71 @@ private:
     std::atomic<bool> stopped_{false};
 };
 
+// Every signal blocked on the calling thread while helpers start, so that
+// they start with every signal blocked and stay out of the way of the
+// caller's threads, which are the ones that expect them; the caller's mask
+// is given back however the starting ends.
+class SignalsBlocked {
+public:
+    SignalsBlocked() {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &callers_);
+    }
+    ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &callers_, nullptr); }
+    SignalsBlocked(const SignalsBlocked&) = delete;
+    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+private:
+    sigset_t callers_;
+};
+
+// For the engine's tests: helper starts fail from this one on (counted
+// from 0), as when the system has no thread or no memory left to give.
+std::atomic<std::size_t> failing_helper_start{SIZE_MAX};
+std::atomic<bool> failing_for_memory{false};
+
+// The helper threads of a run, stopped and joined however the run ends: a
+// thread left running past its run would end the process.
+class HelperThreads {
+public:
+    explicit HelperThreads(RecordRun& records) : records_(records) {}
+    ~HelperThreads() {
+        if (threads_.empty()) return;
+        records_.stop();
+        join();
+    }
+    HelperThreads(const HelperThreads&) = delete;
+    HelperThreads& operator=(const HelperThreads&) = delete;
+
+    void reserve(std::size_t count) { threads_.reserve(count); }
+
+    // Starts a helper on `work`; false when none can be had.
+    template <typename Work>
+    bool start(Work&& work) {
+        try {
+            if (threads_.size() >= failing_helper_start.load()) {
+                if (failing_for_memory.load()) throw std::bad_alloc();
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            }
+            threads_.emplace_back(std::forward<Work>(work));
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
+    void join() {
+        for (std::thread& thread : threads_)
+            if (thread.joinable()) thread.join();
+        threads_.clear();
+    }
+
+private:
+    RecordRun& records_;
+    std::vector<std::thread> threads_;
+};
+
 // The threads a file longer than a batch is shared among, the engine's
 // own included.
 std::size_t record_threads() {
@@ -428,6 +495,11 @@ std::size_t record_threads() {
 
 void force_record_threads(std::size_t threads) { forced_record_threads.store(threads); }
 
+void fail_record_helper_starts(std::size_t from, bool for_memory) {
+    failing_helper_start.store(from);
+    failing_for_memory.store(for_memory);
+}
+
 void read_point_records(PointFileRun& run, LineReader& lines, std::int64_t length, const RecordFamily& family,
                         RunLog& log) {
     RecordRun records(run, lines, length, family, log);
@@ -437,24 +509,25 @@ void read_point_records(PointFileRun& run, LineReader& lines, std::int64_t lengt
 
     // A file longer than a batch is shared with helper threads, where the
     // machine has processors for them and the grid can be read by several.
+    // Helpers that cannot be had (no thread, no memory for one) leave the
+    // work to those that started, or to the engine's thread alone.
     const std::size_t threads = !records.input_over() && can_threads_share_grid(run.grid) ? record_threads() : 1;
     std::vector<std::unique_ptr<Lane>> helper_lanes;
     std::vector<std::exception_ptr> helper_failures;
-    std::vector<std::thread> helpers;
+    HelperThreads helpers(records);
     if (threads > 1) {
-        records.add_batches((threads - 1) * kBatchesPerThread);
-        helper_lanes.reserve(threads - 1);
-        for (std::size_t i = 1; i < threads; ++i) helper_lanes.push_back(std::make_unique<Lane>(run));
-        helper_failures.resize(threads - 1);
-        helpers.reserve(threads - 1);
-        // The helpers take no signals: they stay with the caller's threads,
-        // which are the ones that expect them.
-        sigset_t all, callers;
-        sigfillset(&all);
-        pthread_sigmask(SIG_SETMASK, &all, &callers);
+        try {
+            helper_failures.resize(threads - 1);
+            helpers.reserve(threads - 1);
+            records.add_batches((threads - 1) * kBatchesPerThread);
+            for (std::size_t i = 1; i < threads; ++i) helper_lanes.push_back(std::make_unique<Lane>(run));
+        } catch (const std::bad_alloc&) {
+            // As many helpers as there are lanes for.
+        }
+        const SignalsBlocked blocked;
         for (std::size_t i = 0; i < helper_lanes.size(); ++i) {
-            try {
-                helpers.emplace_back([&records, lane = helper_lanes[i].get(), failure = &helper_failures[i]] {
+            const bool started =
+                helpers.start([&records, lane = helper_lanes[i].get(), failure = &helper_failures[i]] {
                     try {
                         records.work(*lane);
                     } catch (...) {
@@ -462,26 +535,14 @@ void read_point_records(PointFileRun& run, LineReader& lines, std::int64_t lengt
                         records.stop();
                     }
                 });
-            } catch (const std::system_error&) {
-                break;  // no more threads to be had: those there are do it all
-            }
+            if (!started) break;
         }
-        pthread_sigmask(SIG_SETMASK, &callers, nullptr);
     }
 
-    auto join_helpers = [&helpers] {
-        for (std::thread& helper : helpers) helper.join();
-    };
-    try {
-        own->transform(family, *first);
-        records.hand_in(*first);
-        records.work(*own);
-    } catch (...) {
-        records.stop();
-        join_helpers();
-        throw;
-    }
-    join_helpers();
+    own->transform(family, *first);
+    records.hand_in(*first);
+    records.work(*own);
+    helpers.join();
     for (const std::exception_ptr& failure : helper_failures)
         if (failure) std::rethrow_exception(failure);
 

@@ -58,6 +58,12 @@ extern const RecordFamily kResRecords;
 // four).
 void force_record_threads(std::size_t threads);
 
+// For the engine's tests: from the `from`-th helper thread of a run on
+// (counted from 0), helpers fail to start, as when the system has no
+// thread left (or, `for_memory`, no memory) to give; SIZE_MAX lets them
+// start again.
+void fail_record_helper_starts(std::size_t from, bool for_memory = false);
+
 // Reads every record of `lines` (an input of `length` bytes, for the
 // progress), transforms and writes it through `run` and reports each
 // failure in `log`.  The caller checks lines.failed() afterwards.

@@ -271,6 +271,38 @@ TEST(RecordThreads, ALongManFileWritesWhatItsRecordsWriteOneAfterAnother) {
     }
 }
 
+// Helper threads that cannot be had (the system has no thread, or no
+// memory, left to give): the run goes on with those that started, or on
+// the calling thread alone, with the same output, and the caller's signal
+// mask as it was.
+TEST(RecordThreads, ARunWhoseHelpersCannotStartGoesOnWithoutThem) {
+    const std::vector<std::string> lines = mixed_lines();
+    const Outcome pieces = in_pieces("csv", agd66_to_gda94, lines);
+    sigset_t callers, only_usr2;
+    sigemptyset(&only_usr2);
+    sigaddset(&only_usr2, SIGUSR2);
+    ASSERT_EQ(pthread_sigmask(SIG_SETMASK, &only_usr2, &callers), 0);
+    const ForcedThreads forced(4);
+    for (const bool for_memory : {false, true}) {
+        for (const std::size_t started : {0u, 1u, 2u}) {
+            SCOPED_TRACE((for_memory ? "no memory after " : "no thread after ") + std::to_string(started));
+            meltro::fail_record_helper_starts(started, for_memory);
+            const Outcome whole = whole_file("csv", agd66_to_gda94, lines);
+            meltro::fail_record_helper_starts(SIZE_MAX);
+            EXPECT_EQ(whole.result, 1);
+            EXPECT_EQ(whole.record.points_transformed, pieces.record.points_transformed);
+            EXPECT_TRUE(whole.output == pieces.output);
+            EXPECT_TRUE(whole.log == pieces.log);
+            sigset_t now;
+            ASSERT_EQ(pthread_sigmask(SIG_SETMASK, nullptr, &now), 0);
+            EXPECT_EQ(sigismember(&now, SIGUSR2), 1);
+            EXPECT_EQ(sigismember(&now, SIGINT), 0);
+            EXPECT_EQ(sigismember(&now, SIGTERM), 0);
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &callers, nullptr);
+}
+
 // The signals a thread of this program blocks, from the kernel's account
 // of it; empty when the thread has ended.
 std::string blocked_signals(const std::filesystem::path& task) {

@@ -463,7 +463,8 @@ void SourceGrid::check_lattice(SubGridHeader& s) const {
                         std::to_string(static_cast<long long>(kLatticeLimit)) + " rows or columns.");
     const double unit = headers_.radians() ? kSecondsPerRadian : 1.0;
     auto beyond = [unit](double from, double to, double spacing, double nodes) {
-        return (to - from) - (nodes - 1) * spacing > std::max(kLimitTolerance, (nodes + 1) * kSixDecimalRounding * unit);
+        const double rounding = std::max(kLimitTolerance, (nodes + 1) * kSixDecimalRounding * unit);
+        return (to - from) - (nodes - 1) * spacing > rounding;
     };
     if (beyond(v[kSouth], v[kNorth], v[kLatitudeSpacing], rows) ||
         beyond(v[kEast], v[kWest], v[kLongitudeSpacing], columns))

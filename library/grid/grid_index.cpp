@@ -174,7 +174,8 @@ bool describes_its_lattice(const SubGridRecord& s, bool radians) {
     if (s.N_LAT < s.S_LAT || s.W_LONG < s.E_LONG) return false;
     const double unit = radians ? kSecondsPerRadian : 1.0;
     std::int64_t rows = 0, columns = 0;
-    if (!nodes_along(s.S_LAT, s.N_LAT, s.LAT_INC, unit, rows) || !nodes_along(s.E_LONG, s.W_LONG, s.LONG_INC, unit, columns))
+    if (!nodes_along(s.S_LAT, s.N_LAT, s.LAT_INC, unit, rows) ||
+        !nodes_along(s.E_LONG, s.W_LONG, s.LONG_INC, unit, columns))
         return false;
     return rows * columns == s.GS_COUNT;
 }

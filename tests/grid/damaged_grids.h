@@ -49,8 +49,10 @@ inline std::string with_counts(std::int32_t outer_count, std::int32_t inner_coun
 inline std::size_t header_offset(std::size_t index, bool padded = true) {
     const SyntheticGrid g = two_nested_sub_grids();
     std::size_t offset = padded ? 176 : 164;
-    for (std::size_t i = 0; i < index; ++i)
-        offset += (padded ? 176 : 172) + static_cast<std::size_t>(g.sub_grids[i].rows() * g.sub_grids[i].columns()) * 16;
+    for (std::size_t i = 0; i < index; ++i) {
+        const auto nodes = static_cast<std::size_t>(g.sub_grids[i].rows() * g.sub_grids[i].columns());
+        offset += (padded ? 176 : 172) + nodes * 16;
+    }
     return offset;
 }
 

@@ -262,7 +262,9 @@ TEST_P(UnusualWholeGrid, IsReadAsThePlainLayoutIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GridIndex, UnusualWholeGrid, ::testing::ValuesIn(unusual_whole_grids()),
-                         [](const ::testing::TestParamInfo<UnusualGrid>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<UnusualGrid>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(GridIndex, AFileThatCannotBeOpenedGivesOneAndClosesTheOpenGrid) {
     GridFiles files;

@@ -388,7 +388,8 @@ TEST(MissingNodes, APointBetweenTheLastNodesAndARoundedLimitReadsNothingBeyondTh
         double shift;
     };
     // 0.00002" inside the limit: not on it, yet past the last nodes.
-    for (const Case& c : {Case{"west", 300, 60000.00002, 100 + 0.5 * 1000}, Case{"north", 63600.00002, 70300, 100000.5}}) {
+    for (const Case& c :
+         {Case{"west", 300, 60000.00002, 100 + 0.5 * 1000}, Case{"north", 63600.00002, 70300, 100000.5}}) {
         TransformPoint p = geographic(c.phi / 3600.0, -c.lambda / 3600.0, 0);
         MELTRO_BiLinearTransformation(&p);
         ASSERT_EQ(p.status, ST_OK) << c.where;

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -178,6 +179,45 @@ TEST_F(ToolMessages, ALogThatTakesNothingStopsEveryRunBeforeAnythingIsWritten) {
     EXPECT_FALSE(fs::exists(dir.path() / "out.dat"));
     EXPECT_FALSE(fs::exists(dir.path() / "out"));
     EXPECT_FALSE(fs::exists(dir.path() / "national.asc"));
+}
+
+// A log that fills up during the run (here the file-size limit of the
+// session, as a full disk would): the output is written and the summary
+// shown, but the run ends with exit status 2 and the reason, and does not
+// send the user to a log that lacks the failures.
+TEST_F(ToolMessages, ALogThatFillsUpDuringTheRunIsAFailureWithItsReason) {
+    constexpr std::uint64_t kLimit = 64 * 1024;
+    const std::string log = dir.file("run.log");
+    // Room for the tool's first lines, not for the failures of the run.
+    write_file(log, std::string(kLimit - 1500, '.') + "\n");
+    std::string input = read_file(dir.path() / "in.dat");
+    for (int i = 0; i < 100; ++i) input += "PM" + std::to_string(i) + " too short\n";
+    write_file(dir.path() / "many.dat", input);
+    ToolSettings limited;
+    limited.file_size_limit = kLimit;
+    const ToolRun run =
+        run_meltro({"file", "--grid", grid, "--log", log, dir.file("many.dat"), dir.file("out.dat")}, limited);
+    EXPECT_EQ(run.exit_status, 2) << run.err;
+    EXPECT_TRUE(contains(run.out, "Points transformed:                  2\n")) << run.out;
+    EXPECT_TRUE(contains(run.out, "Records not transformed:           100\n")) << run.out;
+    EXPECT_EQ(run.err, "meltro: 100 records were not transformed\n"
+                       "meltro: could not write the whole transformation log: " + log + ": File too large\n");
+    EXPECT_EQ(lines_of(read_file(dir.path() / "out.dat")).size(), 2u);
+}
+
+// A point moved by the 7-parameter set whose report the log cannot take:
+// the point is shown, and the run ends with exit status 2 and the reason.
+TEST_F(ToolMessages, APointWhoseReportTheLogCannotTakeEndsWithExitStatusTwo) {
+    constexpr std::uint64_t kLimit = 16 * 1024;
+    const std::string log = dir.file("point.log");
+    write_file(log, std::string(kLimit - 1, '.') + "\n");
+    ToolSettings limited;
+    limited.file_size_limit = kLimit;
+    // Honiara, outside the grid.
+    const ToolRun run = run_meltro({"point", "--grid", grid, "--log", log, "--", "-9.2548", "159.5700"}, limited);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_TRUE(contains(run.out, "Method:     7-parameter set")) << run.out;
+    EXPECT_EQ(run.err, "meltro: could not write the whole transformation log: " + log + ": File too large\n");
 }
 
 }  // namespace

@@ -103,9 +103,14 @@ TEST_F(ToolMessages, AFolderRunNamesTheSubfolderItCannotCreateAndWhy) {
 TEST_F(ToolMessages, AFolderWithoutWritePermissionIsNamedAsTheReason) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes in any folder";
     fs::create_directories(dir.path() / "locked");
+    // An earlier output that may be written but not replaced: its folder
+    // takes no new file.
+    write_file(dir.path() / "locked" / "earlier.dat", "an earlier output\n");
     fs::permissions(dir.path() / "locked", fs::perms::owner_read | fs::perms::owner_exec);
     const ToolRun file = run_meltro(
         {"file", "--grid", grid, "--log", dir.file("run.log"), dir.file("in.dat"), dir.file("locked/out.dat")});
+    const ToolRun earlier = run_meltro(
+        {"file", "--grid", grid, "--log", dir.file("run.log"), dir.file("in.dat"), dir.file("locked/earlier.dat")});
     const ToolRun folder = run_meltro(
         {"folder", "--grid", grid, "--log", dir.file("run.log"), dir.file("jobs"), dir.file("locked")});
     const ToolRun export_run = run_meltro({"grid", "export", grid, dir.file("locked/national.asc")});
@@ -114,6 +119,11 @@ TEST_F(ToolMessages, AFolderWithoutWritePermissionIsNamedAsTheReason) {
     EXPECT_TRUE(contains(file.err, "meltro: could not write to the specified output file: " +
                                        dir.file("locked/out.dat") + ": Permission denied\n"))
         << file.err;
+    EXPECT_EQ(earlier.exit_status, 2);
+    EXPECT_TRUE(contains(earlier.err, "meltro: could not write to the specified output file: " +
+                                          dir.file("locked/earlier.dat") + ": Permission denied\n"))
+        << earlier.err;
+    EXPECT_EQ(read_file(dir.path() / "locked" / "earlier.dat"), "an earlier output\n");
     EXPECT_EQ(folder.exit_status, 1);
     EXPECT_TRUE(contains(folder.err, "meltro: a.dat: could not write to the specified output file: " +
                                          dir.file("locked/a.dat") + ": Permission denied\n"))
@@ -122,9 +132,10 @@ TEST_F(ToolMessages, AFolderWithoutWritePermissionIsNamedAsTheReason) {
     EXPECT_TRUE(contains(export_run.err, "meltro: could not write to the specified output file: " +
                                              dir.file("locked/national.asc") + ": Permission denied\n"))
         << export_run.err;
-    for (const ToolRun* run : {&file, &folder, &export_run})
+    for (const ToolRun* run : {&file, &earlier, &folder, &export_run})
         EXPECT_EQ(foreign_lines(run->err), std::vector<std::string>()) << run->err;
-    EXPECT_TRUE(fs::is_empty(dir.path() / "locked"));
+    // The earlier output alone: nothing was left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "locked"), fs::directory_iterator()), 1);
 }
 
 TEST_F(ToolMessages, AnInputWithoutRecordsIsSaidToHoldNone) {

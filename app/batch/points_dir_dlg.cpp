@@ -239,6 +239,7 @@ void CPointsDirDlg::accept() {
     }
     filesTransformed_ = filesProcessed_ = filesFound_ = 0;
     bytesFound_ = 0;
+    logIncomplete_ = false;
 
     progress_ = new CPointsDirProgressDlg(this);
     progress_->source()->clear();
@@ -264,6 +265,7 @@ void CPointsDirDlg::accept() {
     while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
     statusBar_->showIdle(settings_, QStringLiteral("Ready"));
     delete progress_;
+    if (logIncomplete_) MessageService::show(this, incompleteLogWarning(settings_.LogFile));
     HelpfulDialog::accept();
 }
 
@@ -339,6 +341,7 @@ void CPointsDirDlg::transformFile(const std::string& folder, const std::string& 
 
     const int32_t transformed = record_.points_transformed;
     const int32_t notTransformed = record_.points_read - transformed;
+    if (record_.status == ST_LOG_NOT_WRITTEN) logIncomplete_ = true;
     MELTRO_PrintLogFile(record_.log_file, record_.log_mode,
                         folderFileSummaryLogText(transformed, record_.points_transformed_grid).c_str());
     if (transformed > 0 && notTransformed == 0) ++filesTransformed_;

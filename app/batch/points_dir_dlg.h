@@ -79,6 +79,8 @@ private:
     bool sameFolder_ = false;
     int filesTransformed_ = 0;
     int filesProcessed_ = 0;
+    // A file's report could not be written in full to the log.
+    bool logIncomplete_ = false;
     int filesFound_ = 0;
     int64_t bytesFound_ = 0;
     FolderProgress bar_;

@@ -153,6 +153,7 @@ void CPointsFileDlg::setControlsEnabled(bool enabled) {
 void CPointsFileDlg::run() {
     WorkerState& state = workerState();
     filesTransformed_ = 0;
+    logIncomplete_ = false;
     state.cancel_requested.store(0);
 
     FileTranRecord record{};
@@ -196,6 +197,7 @@ void CPointsFileDlg::run() {
     statusBar_->showIdle(settings_, QStringLiteral("Ready"));
     while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
     delete progress_;
+    if (logIncomplete_ && multipleFiles_) MessageService::show(this, incompleteLogWarning(record.log_file));
     HelpfulDialog::accept();
 }
 
@@ -259,13 +261,16 @@ void CPointsFileDlg::transformOne(FileTranRecord& record, std::size_t index, std
     counts_.transformed = record.points_transformed;
     counts_.notTransformed = record.points_read - record.points_transformed;
     counts_.transformedWithGrid = record.points_transformed_grid;
+    // The file was transformed and written all the same; its log lacks
+    // reports, which the user is told of.
+    if (record.status == ST_LOG_NOT_WRITTEN) logIncomplete_ = true;
     if (result != 0) {
         ++filesTransformed_;
     } else if (!multipleFiles_) {
         StatusMessageRecord message;
         message.grid_path = settings_.DistortionGrid;
         const bool aboutOutput = record.status == ST_OUTPUT_NOT_CREATED || record.status == ST_OUTPUT_TYPE;
-        message.file_path = aboutOutput ? output : input;
+        message.file_path = record.status == ST_LOG_NOT_WRITTEN ? record.log_file : aboutOutput ? output : input;
         composeStatusMessage(message, record.status);
         MessageService::show(this, message.message, "File Transformation Error...", MessageIcon::Exclamation);
     }

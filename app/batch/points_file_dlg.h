@@ -74,6 +74,8 @@ private:
     bool multipleFiles_ = false;
     bool running_ = false;
     int filesTransformed_ = 0;
+    // A run's log could not take every report of a file.
+    bool logIncomplete_ = false;
     PointCounts counts_;
 };
 

@@ -229,6 +229,17 @@ Message pointsFileSummary(bool multipleFiles, int filesTransformed, const PointC
     return m;
 }
 
+Message incompleteLogWarning(const std::string& logPath) {
+    StatusMessageRecord record;
+    record.file_path = logPath;
+    composeStatusMessage(record, ST_LOG_NOT_WRITTEN);
+    Message m;
+    m.text = record.message;
+    m.caption = "File Transformation Error...";
+    m.icon = MessageIcon::Exclamation;
+    return m;
+}
+
 std::string coordinateSystemName(int32_t datum, int32_t projection) {
     const bool mapGrid = projection == 1;
     switch (datum) {

@@ -96,6 +96,11 @@ struct PointCounts {
 // The summary question after a run (Yes/No, question icon, No the default).
 Message pointsFileSummary(bool multipleFiles, int filesTransformed, const PointCounts& counts);
 
+// The warning after a run whose transformation log could not take every
+// report (a full disk): the outputs stand, the log at `logPath` lacks
+// records that were not transformed.
+Message incompleteLogWarning(const std::string& logPath);
+
 // The three-letter name of a coordinate system in the status bar: "AGD" or
 // "AMG" on AGD, "GDA" or "MGA" on GDA94, "G20" or "M20" on GDA2020
 // (geographic or map grid).

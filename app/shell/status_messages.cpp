@@ -98,6 +98,16 @@ void composeStatusMessage(StatusMessageRecord& record, int code, const StatusArg
         case ST_RES_UNSUPPORTED:
             m = format("Brelka cannot transform RES file coordinates of this type:\n>>    %s\n", recordText);
             break;
+        case ST_LOG_NOT_WRITTEN:
+            m = format("Brelka could not write the whole transformation log:\n%s\n\n"
+                       "The points were transformed and the output file was written, but the log lacks reports "
+                       "of records that were not transformed.\n",
+                       record.file_path.c_str());
+            break;
+        case ST_TEXT_CUT:
+            m = format("The text of the following record was cut to fit the columns of the output file:\n>>    %s\n",
+                       recordText);
+            break;
         default: m.clear(); break;
     }
 }

@@ -9,7 +9,7 @@ namespace brelka {
 struct StatusMessageRecord {
     std::string message;
     std::string grid_path;  // the grid file in use
-    std::string file_path;  // the input or output file of the failed operation
+    std::string file_path;  // the input, output or log file of the failed operation
 };
 
 // The argument of a message: none, a text (a record or coordinates), or the

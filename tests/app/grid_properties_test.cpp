@@ -48,7 +48,7 @@ meltro::test::SyntheticGrid childrenFirstGrid() {
     fine1.parent = fine2.parent = "VICTORIA";
     grid.sub_grids = {fine1, fine2,
                       sub_grid("VICTORIA", -38.5 * 3600, -36.5 * 3600, -146 * 3600, -144 * 3600, 1800),
-                      sub_grid("NSW", -36.5 * 3600, -34.25 * 3600, -151.5 * 3600, -148.5 * 3600, 1800)};
+                      sub_grid("NSW", -36.5 * 3600, -34.25 * 3600, -151.5 * 3600, -148.5 * 3600, 900)};
     return grid;
 }
 

@@ -193,6 +193,27 @@ TEST_F(PointsFileTest, RunsToAndFromGda2020WriteWhatTheLibraryWrites) {
     EXPECT_NE(read_file(path("to_gda94.dat")), read_file(path("to_gda2020.dat")));
 }
 
+// A log that cannot take the run's reports (a full disk): the points are
+// transformed and written, and the user is told that the log lacks them.
+TEST_F(PointsFileTest, ALogThatCannotBeWrittenInFullIsReported) {
+    const std::string in = write("some.dat", kStations + "not a point at all, just words in the columns\n");
+    ScriptedUser user;
+    open();
+    window->settings().LogFile = "/dev/full";
+    Message warning;
+    const Message summary = runCommand(user, transform(in, path("some_gda.dat")), [&warning](ScriptedUser& u) {
+        u.message([&warning](const Message& m) {
+            warning = m;
+            return MessageAnswer::Ok;
+        });
+    });
+    EXPECT_EQ(warning.caption, "File Transformation Error...");
+    EXPECT_EQ(warning.text.rfind("Brelka could not write the whole transformation log:\n/dev/full\n", 0), 0u)
+        << warning.text;
+    EXPECT_EQ(lineCount(read_file(path("some_gda.dat"))), 3);
+    EXPECT_EQ(summary.text.rfind("3 points were transformed.", 0), 0u) << summary.text;
+}
+
 TEST_F(PointsFileTest, RefusalsLeaveTheDialogOpenWithTheirMessage) {
     const std::string in = write("a.dat", kStations);
     struct Case {

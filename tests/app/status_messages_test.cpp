@@ -45,7 +45,11 @@ TEST(StatusMessages, EveryCodeHasItsText) {
         {ST_DCDB_EMPTY, {}, "The DCDB extract \"in.CSV\" contains no data. \nThe contents have been copied to the output file.\n"},
         {ST_RES_MISMATCH, std::string("R1\n"), "The specified coordinate system parameters do not match the following RES file cordinates:\n>>    R1\n\n"},
         {ST_RES_UNSUPPORTED, std::string("R1\n"), "Brelka cannot transform RES file coordinates of this type:\n>>    R1\n\n"},
-        {23, {}, ""},
+        {ST_LOG_NOT_WRITTEN, {}, "Brelka could not write the whole transformation log:\n/jobs/in.CSV\n\nThe points were "
+                                 "transformed and the output file was written, but the log lacks reports of records "
+                                 "that were not transformed.\n"},
+        {ST_TEXT_CUT, record, "The text of the following record was cut to fit the columns of the output file:\n>>    27.300000000  153.000000000\n\n"},
+        {25, {}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -42,8 +42,9 @@ struct CsvRecord {
     double latitude_decimal_minutes = kMissing, longitude_decimal_minutes = kMissing;
     double latitude_seconds = kMissing, longitude_seconds = kMissing;
     double zone = kNoZone;
-    // What quoted texts among them view.
-    CsvUnquotedTexts unquoted;
+    // What quoted texts among them view: the run's, kept from record to
+    // record.
+    CsvUnquotedTexts* unquoted = nullptr;
     // A carried text was longer than the reader keeps.
     bool text_cut = false;
 };
@@ -70,7 +71,7 @@ int read_separated_dms(std::string_view line, CsvRecord& f, TransformPoint& p) {
         &f.longitude_degrees, &f.longitude_minutes, &f.longitude_seconds, &f.short_field,
         &f.zone,              &f.datum_label,       &f.long_field};
     CsvSplitNotes notes;
-    if (split_csv_fields(line, targets, &notes, &f.unquoted) < kSeparatedDmsFields) return ST_CSV_FIELDS;
+    if (split_csv_fields(line, targets, &notes, f.unquoted) < kSeparatedDmsFields) return ST_CSV_FIELDS;
     if (notes.broken_quotes) return ST_NOT_EXTRACTED;
     f.text_cut = cut_carried_text(notes, 0, 7, 10);
     constexpr std::uint32_t kAngleFields =
@@ -97,7 +98,7 @@ int read_separated_dmin(std::string_view line, CsvRecord& f, TransformPoint& p) 
         &f.longitude_degrees, &f.longitude_decimal_minutes, &f.short_field,
         &f.zone,              &f.datum_label,               &f.long_field};
     CsvSplitNotes notes;
-    if (split_csv_fields(line, targets, &notes, &f.unquoted) < kSeparatedDminFields) return ST_CSV_FIELDS;
+    if (split_csv_fields(line, targets, &notes, f.unquoted) < kSeparatedDminFields) return ST_CSV_FIELDS;
     if (notes.broken_quotes) return ST_NOT_EXTRACTED;
     f.text_cut = cut_carried_text(notes, 0, 5, 8);
     if (notes.not_numbers & (field_bit(1) | field_bit(2) | field_bit(3) | field_bit(4))) return ST_NOT_NUMERIC;
@@ -123,7 +124,7 @@ int read_two_numbers(std::string_view line, bool grid_input, CsvRecord& f, Trans
     const std::array<CsvTarget, 7> targets{&f.identifier, &first,         &second,      &f.short_field,
                                            zone,          &f.datum_label, &f.long_field};
     CsvSplitNotes notes;
-    const std::size_t fields = split_csv_fields(line, targets, &notes, &f.unquoted);
+    const std::size_t fields = split_csv_fields(line, targets, &notes, f.unquoted);
     if (fields < kTwoNumberFields) return ST_CSV_FIELDS;
     if (notes.broken_quotes) return ST_NOT_EXTRACTED;
     f.text_cut = cut_carried_text(notes, 0, 3, 6);
@@ -233,12 +234,16 @@ public:
         }
     }
     bool ended() const { return gave_end_; }
+    // True once a double quote was met before the line end: the line has a
+    // quoted field, and is cut by the quotes instead.
+    bool met_quote() const { return met_quote_; }
 
 private:
     static constexpr std::size_t kChunk = 16;
 
-    // The commas and line ends of the sixteen characters from chunk_ (never
-    // past the line's length), the last chunk of the line padded with NULs.
+    // The commas, quotes and line ends of the sixteen characters from
+    // chunk_ (never past the line's length), the last chunk of the line
+    // padded with NULs.
     void load() {
         const char* bytes = line_.data() + chunk_;
         char padded[kChunk] = {};
@@ -246,27 +251,32 @@ private:
             if (rest > 0) std::memcpy(padded, bytes, rest);
             bytes = padded;
         }
-        std::uint32_t commas = 0, line_ends = 0;
+        std::uint32_t commas = 0, quotes = 0, line_ends = 0;
 #if defined(__SSE2__)
         const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
         commas = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_set1_epi8(','))));
+        quotes = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_set1_epi8('"'))));
         line_ends = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_set1_epi8('\n'))));
 #else
         for (std::size_t i = 0; i < kChunk; ++i) {
             commas |= static_cast<std::uint32_t>(bytes[i] == ',') << i;
+            quotes |= static_cast<std::uint32_t>(bytes[i] == '"') << i;
             line_ends |= static_cast<std::uint32_t>(bytes[i] == '\n') << i;
         }
 #endif
         commas_ = commas;
         if (line_ends != 0) {
             const int first = std::countr_zero(line_ends);
-            commas_ &= (std::uint32_t{1} << first) - 1;
+            const std::uint32_t before_end = (std::uint32_t{1} << first) - 1;
+            commas_ &= before_end;
+            quotes &= before_end;
             end_ = chunk_ + static_cast<std::size_t>(first);
             ended_ = true;
         } else if (chunk_ + kChunk >= line_.size()) {
             end_ = line_.size();
             ended_ = true;
         }
+        if (quotes != 0) met_quote_ = true;
     }
 
     std::string_view line_;
@@ -275,30 +285,31 @@ private:
     std::size_t end_ = 0;
     bool ended_ = false;     // the chunk holds the end of the line's text
     bool gave_end_ = false;  // next() gave it
+    bool met_quote_ = false;
 };
 
 }  // namespace
 
 namespace {
 
-// Puts one field's text into its target.
-void convert_field(std::string_view field, const CsvTarget& target, std::size_t index, CsvSplitNotes* notes) {
-    std::visit(
-        [&](auto* value) {
-            using Target = std::remove_pointer_t<decltype(value)>;
-            if constexpr (std::is_same_v<Target, std::string> || std::is_same_v<Target, std::string_view>) {
-                *value = field.substr(0, kCsvTextLimit);
-                if (notes != nullptr && field.size() > kCsvTextLimit) notes->texts_cut |= field_bit(index);
-            } else if constexpr (std::is_same_v<Target, int>) {
-                *value = whole_number_value(field);
-                if (notes != nullptr && !is_one_whole_number(field)) notes->not_numbers |= field_bit(index);
-            } else {
-                bool one_decimal = false;
-                *value = decimal_field(field, one_decimal);
-                if (notes != nullptr && !one_decimal) notes->not_numbers |= field_bit(index);
-            }
-        },
-        target);
+// Puts one field's text into its target.  Inlined into the cut: it runs
+// for every field of every record.
+[[gnu::always_inline]] inline void convert_field(std::string_view field, const CsvTarget& target, std::size_t index, CsvSplitNotes* notes) {
+    if (auto* const* view = std::get_if<std::string_view*>(&target)) {
+        **view = field.substr(0, kCsvTextLimit);
+    } else if (auto* const* number = std::get_if<double*>(&target)) {
+        bool one_decimal = false;
+        **number = decimal_field(field, one_decimal);
+        if (notes != nullptr && !one_decimal) notes->not_numbers |= field_bit(index);
+        return;
+    } else if (auto* const* whole = std::get_if<int*>(&target)) {
+        **whole = whole_number_value(field);
+        if (notes != nullptr && !is_one_whole_number(field)) notes->not_numbers |= field_bit(index);
+        return;
+    } else {
+        (*std::get_if<std::string*>(&target))->assign(field.substr(0, kCsvTextLimit));
+    }
+    if (notes != nullptr && field.size() > kCsvTextLimit) notes->texts_cut |= field_bit(index);
 }
 
 constexpr bool is_blank_char(char c) { return c == ' ' || c == '\t'; }
@@ -372,7 +383,23 @@ private:
 std::size_t split_csv_fields(std::string_view line, std::span<const CsvTarget> targets, CsvSplitNotes* notes,
                              CsvUnquotedTexts* unquoted) {
     std::size_t converted = 0;
-    if (line.substr(0, line.find('\n')).find('"') != std::string_view::npos) {
+    // The usual line has no quote, and is cut at its commas as the scanner
+    // finds them; a quote met on the way sends it to the quoted cut.
+    CommaScanner commas(line);
+    std::size_t start = 0;
+    while (converted < targets.size()) {
+        const std::size_t stop = commas.next();
+        if (commas.met_quote()) break;
+        convert_field(line.substr(start, stop - start), targets[converted], converted, notes);
+        ++converted;
+        if (commas.ended()) return converted;
+        start = stop + 1;
+    }
+    if (!commas.met_quote()) return converted;
+
+    converted = 0;
+    if (notes != nullptr) *notes = CsvSplitNotes{};
+    {
         QuotedFieldCutter fields(line);
         std::string scratch;
         bool broken = false;
@@ -384,23 +411,38 @@ std::size_t split_csv_fields(std::string_view line, std::span<const CsvTarget> t
             ++converted;
         }
         if (notes != nullptr) notes->broken_quotes = broken;
-        return converted;
-    }
-
-    CommaScanner commas(line);
-    std::size_t start = 0;
-    while (converted < targets.size()) {
-        const std::size_t stop = commas.next();
-        convert_field(line.substr(start, stop - start), targets[converted], converted, notes);
-        ++converted;
-        if (commas.ended()) break;
-        start = stop + 1;
     }
     return converted;
 }
 
+namespace {
+
+// True when `text` holds a comma or a double quote; sixteen characters
+// compared at a time, as the comma scanner does (this runs for every text
+// of every CSV record written).
+bool holds_comma_or_quote(std::string_view text) {
+#if defined(__SSE2__)
+    auto found = [](const char* bytes) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(',')),
+                                              _mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')))) != 0;
+    };
+    std::size_t i = 0;
+    for (; i + 16 <= text.size(); i += 16)
+        if (found(text.data() + i)) return true;
+    // The last characters padded with NULs, never read past the text.
+    char padded[16] = {};
+    std::memcpy(padded, text.data() + i, text.size() - i);
+    return found(padded);
+#else
+    return text.find(',') != std::string_view::npos || text.find('"') != std::string_view::npos;
+#endif
+}
+
+}  // namespace
+
 std::string_view csv_field_text(std::string_view text, std::string& storage) {
-    if (text.find_first_of(",\"") == std::string_view::npos) return text;
+    if (!holds_comma_or_quote(text)) return text;
     storage.assign(1, '"');
     for (const char c : text) {
         if (c == '"') storage += '"';
@@ -431,7 +473,9 @@ int read_csv_record(PointFileRun& run, std::string_view line) {
     p.coordinate1 = 0.0;
     p.coordinate3 = -1.0;
 
+    static_assert(std::is_same_v<decltype(run.csv_texts), CsvUnquotedTexts>);
     CsvRecord f;
+    f.unquoted = &run.csv_texts;
     int read = ST_OK;
     const bool geographic = r.input_coordinate_type == 0;
     if (geographic && r.input_hp == 0 && r.input_angle_format == 0) read = read_separated_dms(line, f, p);

@@ -47,6 +47,9 @@ struct PointFileRun {
     std::string line;
     std::string field;
     std::array<std::string, 3> quoted;
+    // The texts of a CSV record's quoted fields, one for each field a
+    // record layout reads.
+    std::array<std::string, 11> csv_texts;
 };
 
 }  // namespace meltro

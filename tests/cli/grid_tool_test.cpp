@@ -95,8 +95,10 @@ TEST(GridInfoTool, AFileThatIsNoGrid) {
         std::string message;
     };
     const Case cases[] = {
-        {dir.file("none.gsb"), "meltro: could not read from the specified grid file:\n" + dir.file("none.gsb")},
-        {dir.file("notes.asc"), "meltro: found an error in the specified grid file:\n" + dir.file("notes.asc")},
+        // One line each, with the system's reason where there is one.
+        {dir.file("none.gsb"),
+         "meltro: could not read from the specified grid file: " + dir.file("none.gsb") + ": No such file or directory"},
+        {dir.file("notes.asc"), "meltro: found an error in the specified grid file: " + dir.file("notes.asc")},
         {dir.file("notes.txt"), "meltro: cannot read this type of grid file: txt"},
     };
     for (const Case& c : cases) {
@@ -163,9 +165,11 @@ TEST(GridExportTool, ExportsThatCannotWork) {
         {{"grid", "export", dir.file("areas.gsb"), dir.file("copy")}, "(here .gsb to .?)"},
         {{"grid", "export", dir.file("areas.gsb"), dir.file("alias.asc")}, "the output would overwrite the grid itself"},
         {{"grid", "export", dir.file("missing.gsb"), dir.file("m.asc")},
-         "could not read from the specified grid file:\n" + dir.file("missing.gsb")},
+         "could not read from the specified grid file: " + dir.file("missing.gsb") +
+             ": No such file or directory\nmeltro: Export aborted."},
         {{"grid", "export", dir.file("areas.gsb"), dir.file("no/such/folder/areas.asc")},
-         "could not write to the specified output file:\n" + dir.file("no/such/folder/areas.asc")},
+         "could not write to the specified output file: " + dir.file("no/such/folder/areas.asc") +
+             ": No such file or directory\nmeltro: Export aborted."},
         {{"grid", "export", "--log", dir.file("areas.gsb"), dir.file("areas.gsb"), dir.file("x.asc")},
          "the log must be a file of its own"},
     };
@@ -197,7 +201,7 @@ TEST(GridExportTool, AnExportCutShortLeavesNoHalfGridBehind) {
     EXPECT_EQ(files, 2u);  // bad.asc and earlier.gsb
     const ToolRun run = run_meltro({"grid", "export", dir.file("bad.asc"), dir.file("bad.gsb")});
     EXPECT_EQ(run.exit_status, 2);
-    EXPECT_NE(run.err.find("The interpolation shifts could not be retrieved from the Ascii grid file:\n" +
+    EXPECT_NE(run.err.find("The interpolation shifts could not be retrieved from the Ascii grid file: " +
                            dir.file("bad.asc")),
               std::string::npos)
         << run.err;

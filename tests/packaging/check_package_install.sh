@@ -31,7 +31,9 @@ mkdir -p "$work/home"
 libs=("$root"/usr/lib/libmeltro.so.[2] "$root"/usr/lib/*/libmeltro.so.[2])
 [ ${#libs[@]} -eq 1 ] || fail "libmeltro.so.2 not found once below usr/lib (${#libs[@]})"
 for file in usr/bin/meltro usr/bin/brelka usr/bin/brelka-install-settings usr/bin/pruvan \
-            usr/include/meltro.h \
+            usr/include/meltro.h usr/include/meltro_gda2020.h usr/include/meltro_area_of_use.h \
+            usr/include/meltro_angle_text.h usr/include/meltro_packed_angle.h usr/include/meltro_zone.h \
+            usr/include/meltro_output_header.h \
             usr/share/meltro/grids/A66_National_13_09_01.gsb \
             usr/share/meltro/grids/A66_National_13_09_01.README.md \
             usr/share/doc/meltro/copyright usr/share/doc/meltro/changelog.Debian.gz \
@@ -102,7 +104,7 @@ if message=$("${clean_env[@]}" "$work/bare/usr/bin/meltro" "${point[@]}" 2>&1); 
 else
   [[ $message == *"was not found"*"$work/bare/usr/share/meltro/grids"* ]] ||
     fail "meltro without its grid said: $message"
-  looked=$(grep -c '^  /' <<< "$message")
+  looked=$(grep -c '^meltro:   /' <<< "$message")
   [ "$looked" -eq 1 ] || fail "meltro without its grid looked in $looked folders: $message"
 fi
 rm -rf "$work/bare"

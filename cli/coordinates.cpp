@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "meltro.h"
+#include "meltro_angle_text.h"
 #include "meltro_packed_angle.h"
 
 namespace meltro::cli {
@@ -89,7 +90,13 @@ double parse_angle(std::string_view text, int32_t format) {
 
 std::string format_angle(double value, int32_t format, bool hp) {
     if (format == kDegrees) return printed("%.*f", 11, value);
-    if (hp) return printed("%.*f", format == kDms ? 11 : 9, value);
+    if (hp) {
+        // Carried where the written digits reach 60: never "-27.60000000000".
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f", format == kDms ? 11 : 9, value);
+        (void)meltro_carry_packed_text(text, sizeof text, format == kDmin ? 1 : 0);
+        return text;
+    }
     char text[50];
     MELTRO_FormatDMS_String(text, static_cast<int32_t>(sizeof text), value, format == kDmin ? 1 : 0);
     std::string_view spaced(text);

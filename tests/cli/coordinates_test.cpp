@@ -103,6 +103,11 @@ TEST(Coordinates, SeparatedOutputCutsTheLibrarysNineDecimals) {
 TEST(Coordinates, PackedAndDecimalOutputKeepsSevenDecimalsOfItsSmallestUnit) {
     EXPECT_EQ(format_angle(-27.30154999999998, kDms, true), "-27.30155000000");    // seconds to 7 decimals
     EXPECT_EQ(format_angle(-27.3025833333333, kDmin, true), "-27.302583333");      // minutes to 7 decimals
+    // Seconds or minutes that the decimals round to 60 carry: a packed
+    // angle never shows 60.
+    EXPECT_EQ(format_angle(-27.59599999999999, kDms, true), "-28.00000000000");
+    EXPECT_EQ(format_angle(153.30599999999999, kDms, true), "153.31000000000");
+    EXPECT_EQ(format_angle(-27.5999999999999, kDmin, true), "-28.000000000");
     EXPECT_EQ(format_angle(-27.504305555555556, kDegrees, false), "-27.50430555556");
     EXPECT_EQ(format_angle(-27.504305555555556, kDegrees, true), "-27.50430555556");
 }

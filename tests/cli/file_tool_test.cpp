@@ -175,6 +175,19 @@ TEST_F(SampleFiles, TheOutputStartsWithAHeaderOrAnEmptyLineOnRequest) {
     EXPECT_EQ(header.substr(header.size() - records.size()), records);
 }
 
+// A file the tool wrote with --header, read again (back to AGD66): its
+// header is no record, in the engine's reading or the tool's count.
+TEST_F(SampleFiles, AFileWrittenWithAHeaderReadsBackWithoutFailures) {
+    const std::string input = write_sample_stations(dir, "agd66_stations.dat", "stations_in.dat");
+    const ToolRun there = run_meltro({"file", "--grid", grid, "--header", input, dir.file("h.dat")});
+    ASSERT_EQ(there.exit_status, 0) << there.err;
+    const ToolRun back = run_meltro({"file", "--grid", grid, "--from", "gda94", "--to", "agd66", "--header",
+                                     dir.file("h.dat"), dir.file("back.dat")});
+    EXPECT_EQ(back.exit_status, 0) << back.out << back.err;
+    EXPECT_EQ(summary_count(back.out, "Records not transformed:"), 0);
+    EXPECT_EQ(summary_count(back.out, "Points transformed:"), summary_count(there.out, "Points transformed:"));
+}
+
 TEST(FileTool, RecordsThatFailAreCountedLoggedAndGiveExitStatusOne) {
     TempDir dir;
     const std::string good = "PM1          -27 30 00.000  153 00 00.000";

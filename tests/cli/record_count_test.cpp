@@ -16,6 +16,21 @@ std::int64_t count_text(const std::string& text, RecordRules rules) {
     return counter.finish();
 }
 
+// The header the engine writes with --header, as the engine passes over
+// it when it reads the file again.
+std::string engine_header(const std::string& line_end) {
+    std::string banner(93, '/');
+    banner.replace(30, 33, "        Meltro Datum Transformations        ").resize(93);
+    banner[92] = '/';
+    const char* lines[] = {"", "\tCreated:   Tuesday, 15 December 2026, 09:41:07 PM.", "",
+                           "\tInput File:     in.csv", "\tCoordinates:    Geographic coordinates (AGD66/84)", "",
+                           "\tOutput File:    out.csv", "\tCoordinates:    Geographic coordinates (GDA94)", "",
+                           "\tGrid File:      A66_National_13_09_01.gsb"};
+    std::string header = banner + line_end;
+    for (const char* line : lines) header += line + line_end;
+    return header + std::string(90, '/') + line_end + line_end + line_end;
+}
+
 // A line is one record, however long.
 TEST(RecordCount, LinesOfTextAndCsvFiles) {
     const RecordRules text = *record_rules("dat");
@@ -51,6 +66,8 @@ TEST(RecordCount, AFileFedInAnyPiecesCountsTheSame) {
     std::string contents;
     for (int i = 0; i < 40; ++i) contents += std::string(static_cast<std::size_t>(i * 11 % 320), 'x') + "\n";
     contents += "\n\nlast";
+    for (const std::string& start : {std::string(), "\xEF\xBB\xBF" + engine_header("\r\n")}) {
+    contents = start + contents;
     for (const char* type : {"csv", "res", "man"}) {
         const RecordRules rules = *record_rules(type);
         const std::int64_t whole = count_text(contents, rules);
@@ -60,6 +77,32 @@ TEST(RecordCount, AFileFedInAnyPiecesCountsTheSame) {
             EXPECT_EQ(counter.finish(), whole) << type << " in pieces of " << step;
         }
     }
+    }
+}
+
+TEST(RecordCount, TheEnginesHeaderAndAByteOrderMarkAreNoRecords) {
+    const RecordRules text = *record_rules("csv");
+    struct Case {
+        const char* name;
+        std::string contents;
+        std::int64_t records;
+    };
+    const std::string header = engine_header("\n");
+    const Case cases[] = {
+        {"WholeHeader", header + "a\nb\n", 2},
+        {"WholeHeaderWithCrLf", engine_header("\r\n") + "a\r\n", 1},
+        {"HeaderAlone", header, 0},
+        // A header cut short is no header: its lines with text are records.
+        {"FirstThreeLinesOfAHeader", header.substr(0, header.find("\tInput")) + "a\n", 3},
+        {"BannerAlone", std::string(93, '/') + "\na\n", 2},
+        {"ByteOrderMark", "\xEF\xBB\xBF" "a\nb\n", 2},
+        {"ByteOrderMarkAlone", "\xEF\xBB\xBF", 0},
+        {"ByteOrderMarkAndHeader", "\xEF\xBB\xBF" + header + "a\n", 1},
+        {"StartOfAMarkIsText", "\xEF\xBB\n", 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(count_text(c.contents, text), c.records) << c.name;
+    // Man and RES files have no such header: every line is a record.
+    EXPECT_EQ(count_text(header, *record_rules("res")), 14);
 }
 
 TEST(RecordCount, FromAFile) {

@@ -19,16 +19,10 @@ std::string honiara(const std::string& sample) {
 
 std::string sample_stations(const std::string& sample) {
     const std::string station = honiara(sample);
-    std::string text;
-    bool replaced = false;
-    for (const std::string& line : lines_of(read_file(std::string(MELTRO_SAMPLES_DIR) + "/" + sample))) {
-        const bool norfolk = line.rfind("NI0001", 0) == 0;
-        replaced = replaced || norfolk;
-        text += (norfolk ? station : line) + "\n";
-    }
-    // The samples may drop Norfolk Island one day: the tests still want
-    // their one point outside the grid.
-    if (!replaced) text += station + "\n";
+    const std::string text = read_file(std::string(MELTRO_SAMPLES_DIR) + "/" + sample);
+    // The tests want their one point outside the grid.
+    if (text.find(station + "\n") == std::string::npos)
+        throw std::invalid_argument("the sample " + sample + " lacks its station at Honiara");
     return text;
 }
 

@@ -185,7 +185,7 @@ FileRunResult transform_file(const FileRunSetup& setup, const std::string& input
         // Each record whose text was cut is an entry of the log; read back
         // only when the run wrote to it.
         if (log_before && log_after && *log_after > *log_before)
-            r.texts_cut = count_log_entries(setup.log, *log_before, text_cut_heading()).value_or(0);
+            r.texts_cut = common::count_log_entries(setup.log, *log_before, text_cut_heading()).value_or(0);
     }
     return r;
 }

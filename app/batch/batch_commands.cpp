@@ -43,7 +43,8 @@ void transformFolder(BatchCommandContext& context) {
     dialog.setSettings(context.settings);
     for (;;) {
         if (MessageService::runDialog(dialog) != QDialog::Accepted) return;
-        const MessageAnswer again = MessageService::show(context.owner, folderSummary(dialog.filesTransformed()));
+        const MessageAnswer again =
+            MessageService::show(context.owner, folderSummary(dialog.filesTransformed(), dialog.textsCut()));
         takeBackBatchChoices(dialog.settings(), context.settings);
         if (again != MessageAnswer::Yes) return;
     }

@@ -240,6 +240,7 @@ void CPointsDirDlg::accept() {
     filesTransformed_ = filesProcessed_ = filesFound_ = 0;
     bytesFound_ = 0;
     logIncomplete_ = false;
+    textsCut_ = 0;
 
     progress_ = new CPointsDirProgressDlg(this);
     progress_->source()->clear();
@@ -329,6 +330,7 @@ void CPointsDirDlg::transformFile(const std::string& folder, const std::string& 
     }
 
     MELTRO_SetByteOffset();
+    const std::uintmax_t logBefore = logLengthBeforeRun(record_.log_file);
     const FileTranArguments arguments{runGridPath(settings_), settings_.GridType, &record_};
     runJob([&arguments] { return runFileTran(arguments); }, WaitMode::Dispatch, [&] {
         if (progress_) progress_->bar()->setValue(bar_.during(size, MELTRO_GetByteOffset()));
@@ -342,6 +344,7 @@ void CPointsDirDlg::transformFile(const std::string& folder, const std::string& 
     const int32_t transformed = record_.points_transformed;
     const int32_t notTransformed = record_.points_read - transformed;
     if (record_.status == ST_LOG_NOT_WRITTEN) logIncomplete_ = true;
+    textsCut_ += textsCutSince(record_.log_file, logBefore);
     MELTRO_PrintLogFile(record_.log_file, record_.log_mode,
                         folderFileSummaryLogText(transformed, record_.points_transformed_grid).c_str());
     if (transformed > 0 && notTransformed == 0) ++filesTransformed_;

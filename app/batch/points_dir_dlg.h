@@ -35,6 +35,7 @@ public:
 
     // The outcome of the last run.
     int filesTransformed() const { return filesTransformed_; }
+    std::int64_t textsCut() const { return textsCut_; }
     int filesProcessed() const { return filesProcessed_; }
     int filesFound() const { return filesFound_; }
 
@@ -81,6 +82,8 @@ private:
     int filesProcessed_ = 0;
     // A file's report could not be written in full to the log.
     bool logIncomplete_ = false;
+    // Records of the run's files written with a text cut to fit.
+    std::int64_t textsCut_ = 0;
     int filesFound_ = 0;
     int64_t bytesFound_ = 0;
     FolderProgress bar_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "batch/points_file_form.h"
 #include "shell/application_folder.h"
 #include "shell/path_helpers.h"
 #include "shell/text_format.h"
@@ -110,10 +111,11 @@ std::string folderTotalsLogText(int filesTransformed, int filesWithErrors) {
                   filesTransformed, filesWithErrors);
 }
 
-Message folderSummary(int filesTransformed) {
+Message folderSummary(int filesTransformed, std::int64_t textsCut) {
     Message m;
     m.text = format("%d file", filesTransformed) + (filesTransformed == 1 ? " was" : "s were") +
-             " transformed. \nSee the log file for details.\n\n" + "Do you wish to transform another folder?    ";
+             " transformed. \nSee the log file for details.\n\n" + textsCutText(textsCut) +
+             "Do you wish to transform another folder?    ";
     m.caption = "Transform another folder?";
     m.icon = MessageIcon::Question;
     m.buttons = MessageButtons::YesNo;

@@ -81,7 +81,8 @@ std::string folderFileLogText(const std::string& fileName);
 std::string folderFileSummaryLogText(int32_t transformed, int32_t transformedWithGrid);
 std::string folderTotalsLogText(int filesTransformed, int filesWithErrors);
 
-// "Do you wish to transform another folder?" after a run.
-Message folderSummary(int filesTransformed);
+// "Do you wish to transform another folder?" after a run, with the count of
+// records written with a text cut to fit, when there are any.
+Message folderSummary(int filesTransformed, std::int64_t textsCut = 0);
 
 }  // namespace brelka

@@ -154,6 +154,7 @@ void CPointsFileDlg::run() {
     WorkerState& state = workerState();
     filesTransformed_ = 0;
     logIncomplete_ = false;
+    textsCut_ = 0;
     state.cancel_requested.store(0);
 
     FileTranRecord record{};
@@ -233,6 +234,7 @@ void CPointsFileDlg::transformOne(FileTranRecord& record, std::size_t index, std
         }
     }
     writeLog(settings_, fileBeginningLogText(record.input_file, record.output_file));
+    const std::uintmax_t logBefore = logLengthBeforeRun(record.log_file);
 
     const FileTranArguments arguments{runGridPath(settings_), settings_.GridType, &record};
     int32_t result = 0;
@@ -261,6 +263,8 @@ void CPointsFileDlg::transformOne(FileTranRecord& record, std::size_t index, std
     counts_.transformed = record.points_transformed;
     counts_.notTransformed = record.points_read - record.points_transformed;
     counts_.transformedWithGrid = record.points_transformed_grid;
+    textsCut_ += textsCutSince(record.log_file, logBefore);
+    counts_.textsCut = textsCut_;
     // The file was transformed and written all the same; its log lacks
     // reports, which the user is told of.
     if (record.status == ST_LOG_NOT_WRITTEN) logIncomplete_ = true;

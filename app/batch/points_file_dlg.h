@@ -76,6 +76,8 @@ private:
     int filesTransformed_ = 0;
     // A run's log could not take every report of a file.
     bool logIncomplete_ = false;
+    // Records of the run's files written with a text cut to fit.
+    std::int64_t textsCut_ = 0;
     PointCounts counts_;
 };
 

@@ -1,5 +1,8 @@
 #include "batch/points_file_form.h"
 
+#include <filesystem>
+
+#include "log_entries.h"
 #include "meltro.h"
 #include "resources/string_table.h"
 #include "shell/application_folder.h"
@@ -204,7 +207,8 @@ Message pointsFileSummary(bool multipleFiles, int filesTransformed, const PointC
         m.text = format("%d", filesTransformed) +
                  (filesTransformed == 1 ? " file was successfully transformed. "
                                         : " files were successfully transformed. ") +
-                 "\nSee the log file for details.\n\n" + "Do you wish to transform another points file?";
+                 "\nSee the log file for details.\n\n" + textsCutText(c.textsCut) +
+                 "Do you wish to transform another points file?";
         m.caption = "Transform another points file?";
         return m;
     }
@@ -219,6 +223,7 @@ Message pointsFileSummary(bool multipleFiles, int filesTransformed, const PointC
         m.text = format("%d points were transformed. \nSee the log file for details.\n\n", c.transformed);
     else
         m.text = format("%d points were transformed.\n\n", c.transformed);
+    m.text += textsCutText(c.textsCut);
     if (c.transformed >= 1) {
         m.text += "Do you wish to transform another points file?";
         m.caption = "Transform another points file?";
@@ -227,6 +232,27 @@ Message pointsFileSummary(bool multipleFiles, int filesTransformed, const PointC
         m.caption = "Try a different points file?";
     }
     return m;
+}
+
+std::uintmax_t logLengthBeforeRun(const std::string& logPath) {
+    std::error_code error;
+    const std::uintmax_t length = std::filesystem::file_size(logPath, error);
+    return error ? 0 : length;
+}
+
+std::int64_t textsCutSince(const std::string& logPath, std::uintmax_t from) {
+    // The entries start with the first line of the engine's message, which
+    // this program words as the engine does.
+    const std::string message = statusMessage(ST_TEXT_CUT, {}, std::string());
+    return meltro::common::count_log_entries(logPath, from, message.substr(0, message.find('\n'))).value_or(0);
+}
+
+std::string textsCutText(std::int64_t textsCut) {
+    if (textsCut <= 0) return {};
+    return format("%lld", static_cast<long long>(textsCut)) +
+           (textsCut == 1 ? " record had its station name or description"
+                          : " records had their station name or description") +
+           " cut to fit the columns of the output file.\nSee the log file for details.\n\n";
 }
 
 Message incompleteLogWarning(const std::string& logPath) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -91,10 +92,22 @@ struct PointCounts {
     int32_t transformed = 0;          // T
     int32_t notTransformed = 0;       // N: points read minus T
     int32_t transformedWithGrid = 0;  // G
+    // Records written with a station name or description cut to fit the
+    // output's columns (of every file of a run over several).
+    std::int64_t textsCut = 0;
 };
 
 // The summary question after a run (Yes/No, question icon, No the default).
 Message pointsFileSummary(bool multipleFiles, int filesTransformed, const PointCounts& counts);
+
+// The length of the log before a run, from which textsCutSince counts; 0
+// for a log that is not there yet.
+std::uintmax_t logLengthBeforeRun(const std::string& logPath);
+// The records the engine logged as written with a text cut to fit since
+// the log was `from` bytes long.
+std::int64_t textsCutSince(const std::string& logPath, std::uintmax_t from);
+// The sentence of the summaries that counts them: empty when there are none.
+std::string textsCutText(std::int64_t textsCut);
 
 // The warning after a run whose transformation log could not take every
 // report (a full disk): the outputs stand, the log at `logPath` lacks

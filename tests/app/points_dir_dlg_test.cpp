@@ -212,6 +212,22 @@ TEST_F(FolderTest, AFileWithSomePointsNotTransformedHasErrors) {
     EXPECT_NE(logFile().find(totals(0, 1)), std::string::npos);
 }
 
+// CSV files written as formatted text: station names longer than their
+// columns are cut, and the summary counts the records of every file.
+TEST_F(FolderTest, TheSummaryCountsTheTextsCutToFitInEveryFile) {
+    write("in/a.csv", "BOUNDARY-PEG-101,-27,30,0,153,0,0\nPM1,-27,32,0,153,0,0\n");
+    write("in/b.csv", "BOUNDARY-PEG-102,-27,31,0,153,0,0\nBOUNDARY-PEG-103,-27,33,0,153,0,0\n");
+    std::filesystem::create_directories(path("out"));
+    ScriptedUser user;
+    open();
+    const Message summary =
+        runCommand(user, transform(path("in"), path("out"), false, 3, {}, 0), path("in"), path("out"));
+    EXPECT_EQ(summary.text, "2 files were transformed. \nSee the log file for details.\n\n3 records had their "
+                            "station name or description cut to fit the columns of the output file.\nSee the log "
+                            "file for details.\n\nDo you wish to transform another folder?    ");
+    EXPECT_EQ(lineCount(read_file(path("out/b.dat"))), 2);
+}
+
 TEST_F(FolderTest, TheSameFolderUnderAnotherNameGetsUnderscoresAndTheOutputType) {
     write("in/a.dat", kStations);
     ScriptedUser user;

@@ -214,6 +214,21 @@ TEST_F(PointsFileTest, ALogThatCannotBeWrittenInFullIsReported) {
     EXPECT_EQ(summary.text.rfind("3 points were transformed.", 0), 0u) << summary.text;
 }
 
+// Station names longer than a formatted text output's columns are cut to
+// them; the summary says how many records were, so that marks whose names
+// now read alike can be found in the log.
+TEST_F(PointsFileTest, TheSummaryCountsTheTextsCutToFit) {
+    const std::string in = write("pegs.csv", "BOUNDARY-PEG-101,-27,30,0,153,0,0\nBOUNDARY-PEG-102,-27,31,0,153,0,0\n"
+                                             "PM1,-27,32,0,153,0,0\n");
+    ScriptedUser user;
+    open();
+    const Message summary = runCommand(user, transform(in, path("pegs.dat")));
+    EXPECT_EQ(summary.text, "3 points were transformed.\n\n2 records had their station name or description cut to "
+                            "fit the columns of the output file.\nSee the log file for details.\n\n"
+                            "Do you wish to transform another points file?");
+    EXPECT_NE(logFile().find("cut to fit the columns of the output file:\n>>    BOUNDARY-PEG-102"), std::string::npos);
+}
+
 TEST_F(PointsFileTest, RefusalsLeaveTheDialogOpenWithTheirMessage) {
     const std::string in = write("a.dat", kStations);
     struct Case {

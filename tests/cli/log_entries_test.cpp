@@ -11,6 +11,8 @@
 namespace {
 
 using namespace meltro::cli;
+using meltro::common::count_entries_in;
+using meltro::common::count_log_entries;
 
 std::string cut(const std::string& record) { return status_text(ST_TEXT_CUT, {}, record); }
 

@@ -1,7 +1,8 @@
 // Entries of one kind among those a run appended to the transformation log.
 // The file engine reports to its caller only its counts and the status of
-// its last record; what else it met is in the log.  The tool notes the
-// log's length before a run and reads what the run appended.
+// its last record; what else it met is in the log.  A front end (the tool,
+// the desktop program) notes the log's length before a run and reads what
+// the run appended.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-namespace meltro::cli {
+namespace meltro::common {
 
 // The entries that start with the line `heading` (without its line end) in
 // the log from byte `from` on.  An entry's heading is a line of its own (or
@@ -22,4 +23,4 @@ std::optional<std::int64_t> count_log_entries(const std::filesystem::path& log, 
 // The same in a text.
 std::int64_t count_entries_in(std::string_view text, std::string_view heading);
 
-}  // namespace meltro::cli
+}  // namespace meltro::common

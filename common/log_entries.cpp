@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-namespace meltro::cli {
+namespace meltro::common {
 namespace {
 
 constexpr std::string_view kRecordMarker = ">>    ";
@@ -61,4 +61,4 @@ std::optional<std::int64_t> count_log_entries(const std::filesystem::path& log, 
     return counter.count();
 }
 
-}  // namespace meltro::cli
+}  // namespace meltro::common

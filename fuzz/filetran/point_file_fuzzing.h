@@ -137,10 +137,12 @@ inline void transform_grid_only_file(const char* input_type, const std::array<co
         const int result = MELTRO_FileTran(kGrid.c_str(), "gsb", &r);
         if (r.points_transformed_grid != r.points_transformed || r.points_transformed > r.points_read) std::abort();
         if (result == 1) continue;
-        constexpr std::array<int, 10> kif_failures{ST_NOT_EXTRACTED,  ST_OUTSIDE_GRID, ST_SUBGRID_AMBIGUOUS,
-                                                   ST_ASCII_SHIFTS,   ST_BINARY_SHIFTS, ST_GRID_TYPE,
-                                                   ST_KIF_MISMATCH,   ST_KIF_UNKNOWN,   ST_DCDB_EMPTY,
-                                                   ST_OUTPUT_NOT_CREATED};
+        // A point outside the area of use of its datum (10) stops a KIF file
+        // as any other failed point does.
+        constexpr std::array<int, 11> kif_failures{ST_NOT_EXTRACTED,  ST_NOT_NUMERIC,   ST_OUTSIDE_GRID,
+                                                   ST_SUBGRID_AMBIGUOUS, ST_ASCII_SHIFTS, ST_BINARY_SHIFTS,
+                                                   ST_GRID_TYPE,      ST_KIF_MISMATCH,  ST_KIF_UNKNOWN,
+                                                   ST_DCDB_EMPTY,     ST_OUTPUT_NOT_CREATED};
         if (std::strcmp(input_type, "kif") != 0 ||
             std::find(kif_failures.begin(), kif_failures.end(), r.status) == kif_failures.end())
             std::abort();

@@ -288,13 +288,10 @@ private:
     bool met_quote_ = false;
 };
 
-}  // namespace
-
-namespace {
-
 // Puts one field's text into its target.  Inlined into the cut: it runs
 // for every field of every record.
-[[gnu::always_inline]] inline void convert_field(std::string_view field, const CsvTarget& target, std::size_t index, CsvSplitNotes* notes) {
+[[gnu::always_inline]] inline void convert_field(std::string_view field, const CsvTarget& target, std::size_t index,
+                                                 CsvSplitNotes* notes) {
     if (auto* const* view = std::get_if<std::string_view*>(&target)) {
         **view = field.substr(0, kCsvTextLimit);
     } else if (auto* const* number = std::get_if<double*>(&target)) {
@@ -431,6 +428,7 @@ bool holds_comma_or_quote(std::string_view text) {
     for (; i + 16 <= text.size(); i += 16)
         if (found(text.data() + i)) return true;
     // The last characters padded with NULs, never read past the text.
+    if (i == text.size()) return false;
     char padded[16] = {};
     std::memcpy(padded, text.data() + i, text.size() - i);
     return found(padded);

@@ -10,6 +10,7 @@
 #include <strings.h>
 
 #include "c_numbers.h"
+#include "ntv2_node_lines.h"
 
 namespace meltro::extract {
 namespace {
@@ -175,68 +176,18 @@ HeaderText ascii_text(Cursor& in, const char* what) {
 
 // --- ASCII node lines -------------------------------------------------------
 
-// How a sub-grid's block of node lines lies in an ASCII file.
-enum class NodeLines {
-    Whole,      // every line there, each of the one length
-    CutOff,     // the file ends before the last of them
-    Misplaced,  // a line of another length: one missing or added, or another line end
-};
+using common::NodeLines;
 
-// The line feeds among `size` bytes, counted in byte-wide sums of up to
-// 255 bytes, which the compiler turns into a few vector instructions per
-// 16 or 32 bytes.
-std::size_t line_feeds(const char* bytes, std::size_t size) {
-    std::size_t total = 0;
-    while (size > 0) {
-        const std::size_t run = std::min<std::size_t>(size, 255);
-        unsigned char feeds = 0;
-        for (std::size_t i = 0; i < run; ++i) feeds = static_cast<unsigned char>(feeds + (bytes[i] == '\n'));
-        total += feeds;
-        bytes += run;
-        size -= run;
-    }
-    return total;
-}
-
-// Node lines are found by counting, `line_size` bytes apiece, so every one
-// of the `count` lines from `start` must be exactly that long, its line
-// feed last and no other in it: one line missing, added or ended otherwise
-// would move every node after it, and the next header.  Only the last line
-// of the file (`ends_file`) may lack its line end of `end_size` bytes.
-// Sets `next` to where the block ends.
 NodeLines check_node_lines(std::FILE* file, std::int64_t start, std::int64_t count, std::int64_t line_size,
                            std::int64_t end_size, bool ends_file, std::int64_t& next) {
-    constexpr std::int64_t kLinesPerRead = 4096;
-    const auto size = static_cast<std::size_t>(line_size);
-    std::vector<char> block(static_cast<std::size_t>(std::min(count, kLinesPerRead)) * size);
-    if (fseeko(file, start, SEEK_SET) != 0) return NodeLines::CutOff;
-    for (std::int64_t done = 0; done < count;) {
-        const std::int64_t lines = std::min(count - done, kLinesPerRead);
-        const std::int64_t position = start + done * line_size;
-        const std::size_t got = std::fread(block.data(), 1, static_cast<std::size_t>(lines) * size, file);
-        const std::size_t whole = got / size;
-        // Each line's last byte a line feed, and no other line feed among
-        // them.
-        bool ends = true;
-        for (std::size_t k = 1; k <= whole; ++k) ends &= block[k * size - 1] == '\n';
-        if (!ends || line_feeds(block.data(), whole * size) != whole) return NodeLines::Misplaced;
-        if (static_cast<std::int64_t>(whole) < lines) {
-            // The file ends within these lines.  A shorter line that ends
-            // there is a header where a node should be.
-            const char* rest = block.data() + whole * size;
-            const std::size_t rest_size = got - whole * size;
-            if (std::memchr(rest, '\n', rest_size) != nullptr) return NodeLines::Misplaced;
-            const bool last_line = done + static_cast<std::int64_t>(whole) == count - 1;
-            if (ends_file && last_line && static_cast<std::int64_t>(rest_size) >= line_size - end_size) {
-                next = position + static_cast<std::int64_t>(got);
-                return NodeLines::Whole;
-            }
-            return NodeLines::CutOff;
-        }
-        done += lines;
-    }
-    next = start + count * line_size;
-    return NodeLines::Whole;
+    const common::GridBytes read = [file](std::int64_t position, std::size_t wanted, std::vector<char>& buffer,
+                                          std::size_t& got) -> const char* {
+        if (fseeko(file, position, SEEK_SET) != 0) return nullptr;
+        buffer.resize(wanted);
+        got = std::fread(buffer.data(), 1, wanted, file);
+        return buffer.data();
+    };
+    return common::check_node_lines(read, start, count, line_size, end_size, ends_file, next);
 }
 
 const char* const kLimitNames[] = {"S_LAT", "N_LAT", "E_LONG", "W_LONG", "LAT_INC", "LONG_INC"};

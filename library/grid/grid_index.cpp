@@ -14,6 +14,7 @@
 #include "grid/grid_file.h"
 #include "grid/ntv2_layout.h"
 #include "grid/sub_grid_search.h"
+#include "ntv2_node_lines.h"
 
 namespace meltro {
 namespace {
@@ -239,75 +240,23 @@ int read_binary(GridState& state, GridFile& file) {
     return 0;
 }
 
-// How a sub-grid's block of node lines lies in an ASCII file.
-enum class NodeLines {
-    Whole,      // every line there, each of the one length
-    CutOff,     // the file ends before the last of them
-    Misplaced,  // a line of another length: one missing or added, or another line end
-};
+using common::NodeLines;
 
-// The line feeds among `size` bytes, counted in byte-wide sums of up to
-// 255 bytes, which the compiler turns into a few vector instructions per
-// 16 or 32 bytes: a national grid's 12 MB take about a millisecond.
-std::size_t line_feeds(const char* bytes, std::size_t size) {
-    std::size_t total = 0;
-    while (size > 0) {
-        const std::size_t run = std::min<std::size_t>(size, 255);
-        unsigned char feeds = 0;
-        for (std::size_t i = 0; i < run; ++i) feeds = static_cast<unsigned char>(feeds + (bytes[i] == '\n'));
-        total += feeds;
-        bytes += run;
-        size -= run;
-    }
-    return total;
-}
-
-// Node lines are found by counting, `line_size` bytes apiece, so every one
-// of the `count` lines from `start` must be exactly that long, its line
-// feed last and no other in it: one line missing, added or ended otherwise
-// would move every node after it, and the next header.  Only the last line
-// of the file (`ends_file`) may lack its line end of `end_size` bytes.
-// Read once, a few hundred kilobytes at a time.  Sets `next` to where the
-// block ends.
+// The node lines of a sub-grid's block, checked once when the grid opens,
+// from the bytes the file holds in memory or read a block at a time.
 NodeLines check_node_lines(GridFile& file, std::int64_t start, std::int64_t count, std::int64_t line_size,
                            std::int64_t end_size, bool ends_file, std::int64_t& next) {
-    constexpr std::int64_t kLinesPerRead = 4096;
-    std::vector<char> buffer;
-    const auto size = static_cast<std::size_t>(line_size);
-    for (std::int64_t done = 0; done < count;) {
-        const std::int64_t lines = std::min(count - done, kLinesPerRead);
-        const std::int64_t position = start + done * line_size;
-        const auto wanted = static_cast<std::size_t>(lines * line_size);
-        const char* block = reinterpret_cast<const char*>(file.held_bytes(position, wanted));
-        std::size_t got = wanted;
-        if (block == nullptr) {
-            buffer.resize(wanted);
-            got = file.read_at(position, buffer.data(), wanted);
-            block = buffer.data();
+    const common::GridBytes read = [&file](std::int64_t position, std::size_t wanted, std::vector<char>& buffer,
+                                           std::size_t& got) -> const char* {
+        if (const unsigned char* held = file.held_bytes(position, wanted)) {
+            got = wanted;
+            return reinterpret_cast<const char*>(held);
         }
-        const std::size_t whole = got / size;
-        // Each line's last byte a line feed, and no other line feed among
-        // them.
-        bool ends = true;
-        for (std::size_t k = 1; k <= whole; ++k) ends &= block[k * size - 1] == '\n';
-        if (!ends || line_feeds(block, whole * size) != whole) return NodeLines::Misplaced;
-        if (static_cast<std::int64_t>(whole) < lines) {
-            // The file ends within these lines.  A shorter line that ends
-            // there is a header where a node should be.
-            const char* rest = block + whole * size;
-            const std::size_t rest_size = got - whole * size;
-            if (std::memchr(rest, '\n', rest_size) != nullptr) return NodeLines::Misplaced;
-            const bool last_line = done + static_cast<std::int64_t>(whole) == count - 1;
-            if (ends_file && last_line && static_cast<std::int64_t>(rest_size) >= line_size - end_size) {
-                next = position + static_cast<std::int64_t>(got);
-                return NodeLines::Whole;
-            }
-            return NodeLines::CutOff;
-        }
-        done += lines;
-    }
-    next = start + count * line_size;
-    return NodeLines::Whole;
+        buffer.resize(wanted);
+        got = file.read_at(position, buffer.data(), wanted);
+        return buffer.data();
+    };
+    return common::check_node_lines(read, start, count, line_size, end_size, ends_file, next);
 }
 
 int read_ascii(GridState& state, GridFile& file) {

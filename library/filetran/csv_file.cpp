@@ -481,7 +481,7 @@ int read_csv_record(PointFileRun& run, std::string_view line) {
     else read = read_two_numbers(line, r.input_coordinate_type == 1, f, p);
     if (read != ST_OK) return r.status = read, 0;
 
-    const int result = transform_record_point(run.cursor, r, p);
+    const int result = transform_record_point(run.cursor, run.parameters, r, p);
     if (result != ST_OK && result != ST_OUTSIDE_GRID) return 0;
 
     if (run.output_type == FileType::FormattedText) {

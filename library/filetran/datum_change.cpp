@@ -44,39 +44,51 @@ void clear_accuracies(TransformPoint& point) {
 
 // AGD to GDA94 or back: the 7-parameter (Helmert) set through Earth-centred
 // Cartesian coordinates, at height 0.
-void transform_with_parameters(const DatumParameters& parameters, std::int32_t from, std::int32_t to,
+void transform_with_parameters(const RunParameters& parameters, std::int32_t from, std::int32_t to,
                                TransformPoint& point) {
     const double kept = point.coordinate3;
     point.datum = from;
     point.coordinate3 = 0.0;
     geographic_to_cartesian(point);
-    helmert_transform(point, parameters);
+    parameters.from(from).apply(point);
     point.datum = to;
     cartesian_to_geographic(point);
     clear_accuracies(point);
     point.coordinate3 = kept;
 }
 
+// The published similarity made ready once, forward ("as stated") and back
+// (its exact inverse).
+const HelmertTransform& similarity(Direction direction) {
+    static const HelmertTransform forward(MELTRO_GDA94_TO_GDA2020, MELTRO_AGD);
+    static const HelmertTransform back(MELTRO_GDA94_TO_GDA2020, MELTRO_GDA2020);
+    return direction == Direction::ToGda2020 ? forward : back;
+}
+
 // GDA94 to GDA2020 or back by the published similarity (EPSG 8048), at
-// height 0: the very steps the programs take for a typed point, so that a
-// file and a point give the same numbers.  The accuracies are left to the
+// height 0: the very steps the programs take for a typed point
+// (meltro_gda2020.h), with the similarity's matrix worked out once, so that
+// a file and a point give the same numbers.  The accuracies are left to the
 // step before it.
 void apply_similarity(TransformPoint& point, Direction direction) {
     const double kept = point.coordinate3;
     point.coordinate3 = 0.0;
-    if (direction == Direction::ToGda2020) meltro_gda94_to_gda2020(&point);
-    else meltro_gda2020_to_gda94(&point);
+    point.datum = direction == Direction::ToGda2020 ? MELTRO_GDA94 : MELTRO_GDA2020;
+    geographic_to_cartesian(point);
+    similarity(direction).apply(point);
+    point.datum = direction == Direction::ToGda2020 ? MELTRO_GDA2020 : MELTRO_GDA94;
+    cartesian_to_geographic(point);
     point.coordinate3 = kept;
 }
 
 // AGD and GDA94: the distortion grid, forward from AGD and in reverse from
 // GDA94; outside it the run's 7-parameter set when the file allows it.
-int agd_step(const GridCursor& grid, const FileTranRecord& record, TransformPoint& point, std::int32_t from,
+int agd_step(const GridCursor& grid, const RunParameters& parameters, TransformPoint& point, std::int32_t from,
              std::int32_t to, OutsideGrid outside) {
     point.datum = from;
     const int status = transform_through_grid(grid, point);
     if (status == ST_OUTSIDE_GRID && outside == OutsideGrid::Parameters)
-        transform_with_parameters(record.parameters, from, to, point);
+        transform_with_parameters(parameters, from, to, point);
     return status;
 }
 
@@ -120,7 +132,8 @@ bool is_gda2020_step_alone(const FileTranRecord& record) {
 
 bool is_gda2020_grid(const GridState& grid) { return is_gda2020_header(grid.grid.get()); }
 
-int change_datum(const GridCursor& grid, const FileTranRecord& record, TransformPoint& point, OutsideGrid outside) {
+int change_datum(const GridCursor& grid, const FileTranRecord& record, const RunParameters& parameters,
+                 TransformPoint& point, OutsideGrid outside) {
     const std::int32_t from = record.input_datum;
     const std::int32_t to = record.output_datum;
     const TransformPoint given = point;
@@ -129,13 +142,13 @@ int change_datum(const GridCursor& grid, const FileTranRecord& record, Transform
         status = gda2020_step(grid, point, to == MELTRO_GDA2020 ? Direction::ToGda2020 : Direction::ToGda94,
                               outside);
     } else if (to == MELTRO_GDA2020) {
-        status = agd_step(grid, record, point, MELTRO_AGD, MELTRO_GDA94, outside);
+        status = agd_step(grid, parameters, point, MELTRO_AGD, MELTRO_GDA94, outside);
         if (transformed(status, outside)) apply_similarity(point, Direction::ToGda2020);
     } else if (from == MELTRO_GDA2020) {
         apply_similarity(point, Direction::ToGda94);
-        status = agd_step(grid, record, point, MELTRO_GDA94, MELTRO_AGD, outside);
+        status = agd_step(grid, parameters, point, MELTRO_GDA94, MELTRO_AGD, outside);
     } else {
-        status = agd_step(grid, record, point, from, to, outside);
+        status = agd_step(grid, parameters, point, from, to, outside);
     }
     if (!transformed(status, outside)) {
         point = given;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "geodesy/grid_state.h"
+#include "geodesy/helmert.h"
 #include "meltro.h"
 
 namespace meltro {
@@ -28,6 +29,20 @@ bool is_gda2020_step_alone(const FileTranRecord& record);
 // to-datum (SYSTEM_F, SYSTEM_T).
 bool is_gda2020_grid(const GridState& grid);
 
+// A run's 7-parameter set made ready for both ways, AGD to GDA94 and back,
+// once for all its points.
+class RunParameters {
+public:
+    explicit RunParameters(const DatumParameters& parameters)
+        : from_agd_(parameters, MELTRO_AGD), from_gda94_(parameters, MELTRO_GDA94) {}
+    // The set as it applies to a point on `datum` (AGD, or GDA94).
+    const HelmertTransform& from(std::int32_t datum) const { return datum == MELTRO_AGD ? from_agd_ : from_gda94_; }
+
+private:
+    HelmertTransform from_agd_;
+    HelmertTransform from_gda94_;
+};
+
 // The point holds latitude and longitude in decimal degrees on the
 // record's input datum, which differs from its output datum.  Afterwards it
 // holds them on the output datum, with the accuracies of the AGD grid (or
@@ -39,6 +54,8 @@ bool is_gda2020_grid(const GridState& grid);
 // transformed it (OutsideGrid::Parameters) or nothing did (Fails); or the
 // grid's failure (14, 15, 16, 2).  On every failure the point is left as
 // it was given.
-int change_datum(const GridCursor& grid, const FileTranRecord& record, TransformPoint& point, OutsideGrid outside);
+// `parameters` is the record's 7-parameter set, made ready.
+int change_datum(const GridCursor& grid, const FileTranRecord& record, const RunParameters& parameters,
+                 TransformPoint& point, OutsideGrid outside);
 
 }  // namespace meltro

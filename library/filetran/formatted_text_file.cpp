@@ -100,7 +100,7 @@ int read_formatted_text_record(PointFileRun& run, std::string_view line) {
     if (const int scanned = scan_coordinates(r, coordinate_text, p); scanned != ST_OK)
         return r.status = scanned, 0;
 
-    const int result = transform_record_point(run.cursor, r, p);
+    const int result = transform_record_point(run.cursor, run.parameters, r, p);
     if (result != ST_OK && result != ST_OUTSIDE_GRID) return 0;
 
     if (run.output_type == FileType::FormattedText) {

@@ -265,7 +265,7 @@ bool KifRecords::transform(const KifPair& pair, double& first, double& second, i
         p.coordinate1 = -pair.second;
         p.coordinate2 = pair.first;
     }
-    if (transform_point_with_grid_only(run_.cursor, r, p) != ST_OK) return false;
+    if (transform_point_with_grid_only(run_.cursor, run_.parameters, r, p) != ST_OK) return false;
     ++r.points_transformed;
     ++r.points_transformed_grid;
 

@@ -154,7 +154,7 @@ int read_man_record(PointFileRun& run, std::string_view line) {
     if (!fields.has(kFieldsToPosition)) return r.status = ST_NOT_EXTRACTED, 0;
     if (const int read = read_position(text, fields, p); read != ST_OK) return r.status = read, 0;
 
-    if (transform_point_with_grid_only(run.cursor, r, p) != ST_OK) return 0;
+    if (transform_point_with_grid_only(run.cursor, run.parameters, r, p) != ST_OK) return 0;
 
     const std::string_view identifier = text.substr(0, kIdentifierLength);
     const std::string_view long_field = carried(text, fields, kLongCarriedField, kLongFieldLength);

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "filetran/datum_change.h"
 #include "filetran/file_types.h"
 #include "filetran/point_files.h"
 #include "filetran/text_sink.h"
@@ -16,20 +17,22 @@ namespace meltro {
 
 struct PointFileRun {
     PointFileRun(GridState& grid_state, FileTranRecord& file_record, OutputFile& output_file, FileType type)
-        : grid(grid_state), cursor(own_cursor(grid_state)), record(file_record), output(output_file),
-          sink(output_file), output_type(type) {}
+        : grid(grid_state), cursor(own_cursor(grid_state)), record(file_record),
+          parameters(file_record.parameters), output(output_file), sink(output_file), output_type(type) {}
 
     // The run of one thread of the record loop: its own grid cursor,
     // record and sink.
     PointFileRun(GridState& grid_state, GridCursor grid_cursor, FileTranRecord& file_record,
                  OutputFile& output_file, TextSink& line_sink, FileType type)
-        : grid(grid_state), cursor(grid_cursor), record(file_record), output(output_file), sink(line_sink),
-          output_type(type) {}
+        : grid(grid_state), cursor(grid_cursor), record(file_record), parameters(file_record.parameters),
+          output(output_file), sink(line_sink), output_type(type) {}
 
     GridState& grid;
     // Where this run's points meet the grid.
     GridCursor cursor;
     FileTranRecord& record;
+    // The record's 7-parameter set, made ready once for every point.
+    RunParameters parameters;
     // The output file, for what is written outside the records (the
     // header, the rewritten lines of a cadastral file).
     OutputFile& output;

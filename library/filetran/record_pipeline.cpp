@@ -41,6 +41,15 @@ double record_dms_to_degrees(double packed) {
 }
 
 int transform_record_point(const GridCursor& grid, FileTranRecord& record, TransformPoint& point) {
+    return transform_record_point(grid, RunParameters(record.parameters), record, point);
+}
+
+int transform_point_with_grid_only(const GridCursor& grid, FileTranRecord& record, TransformPoint& point) {
+    return transform_point_with_grid_only(grid, RunParameters(record.parameters), record, point);
+}
+
+int transform_record_point(const GridCursor& grid, const RunParameters& parameters, FileTranRecord& record,
+                           TransformPoint& point) {
     if (record.input_coordinate_type == 1) {
         grid_to_geographic(point);
     } else if (record.input_angle_format == 0) {
@@ -66,10 +75,11 @@ int transform_record_point(const GridCursor& grid, FileTranRecord& record, Trans
         return record.status;
     }
 
-    return record.status = change_datum(grid, record, point, OutsideGrid::Parameters);
+    return record.status = change_datum(grid, record, parameters, point, OutsideGrid::Parameters);
 }
 
-int transform_point_with_grid_only(const GridCursor& grid, FileTranRecord& record, TransformPoint& point) {
+int transform_point_with_grid_only(const GridCursor& grid, const RunParameters& parameters, FileTranRecord& record,
+                                   TransformPoint& point) {
     ++record.points_read;
     if (!is_on_input_datum(record, point)) return record.status = ST_NOT_NUMERIC;
     if (record.input_datum == record.output_datum) {
@@ -77,7 +87,7 @@ int transform_point_with_grid_only(const GridCursor& grid, FileTranRecord& recor
         point.longitude_accuracy = kNoAccuracy;
         return record.status = ST_OK;
     }
-    return record.status = change_datum(grid, record, point, OutsideGrid::Fails);
+    return record.status = change_datum(grid, record, parameters, point, OutsideGrid::Fails);
 }
 
 }  // namespace meltro

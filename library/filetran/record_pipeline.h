@@ -7,6 +7,7 @@
 // not transformed at all.
 #pragma once
 
+#include "filetran/datum_change.h"
 #include "geodesy/grid_state.h"
 #include "meltro.h"
 
@@ -25,6 +26,10 @@ namespace meltro {
 // input datum; or the grid's failure (14, 15, 16,
 // 2), which leaves the point as it was.  Counts "points read" and nothing
 // else: the reader counts what it writes.
+// `parameters` is the record's 7-parameter set made ready for the run; a
+// point on its own may leave it to be made for it.
+int transform_record_point(const GridCursor& grid, const RunParameters& parameters, FileTranRecord& record,
+                           TransformPoint& point);
 int transform_record_point(const GridCursor& grid, FileTranRecord& record, TransformPoint& point);
 
 // The grid-only way, for KIF, man and RES records: the point holds its
@@ -39,6 +44,8 @@ int transform_record_point(const GridCursor& grid, FileTranRecord& record, Trans
 // another failure of the grid (14, 15, 16, 2) leaves the point as it was,
 // and its reader writes nothing.
 // Returns the status, also left in the record.
+int transform_point_with_grid_only(const GridCursor& grid, const RunParameters& parameters, FileTranRecord& record,
+                                   TransformPoint& point);
 int transform_point_with_grid_only(const GridCursor& grid, FileTranRecord& record, TransformPoint& point);
 
 // A packed d.mmss angle as a point record carries it, in decimal degrees.

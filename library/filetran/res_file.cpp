@@ -154,7 +154,7 @@ int read_res_record(PointFileRun& run, std::string_view line) {
     const int read = is_grid_kind(kind) ? read_grid_position(text, p) : read_geographic_position(text, kind, p);
     if (read != ST_OK) return r.status = read, 0;
 
-    if (transform_point_with_grid_only(run.cursor, r, p) != ST_OK) return 0;
+    if (transform_point_with_grid_only(run.cursor, run.parameters, r, p) != ST_OK) return 0;
 
     const std::string_view identifier = columns(text, kIdentifierFirst, kIdentifierLast);
     const std::string_view short_field = columns(text, kShortFieldFirst, kShortFieldLast);

@@ -16,40 +16,46 @@ namespace meltro {
 // published AGD sets are used in reverse; the matrix is not inverted.  Datum
 // 2 (GDA2020 to GDA94) is the exact inverse: the matrix R is a product of
 // three rotations, so R^-1 = R^T and X = R^T (X' - d) / k.
-void helmert_transform(TransformPoint& point, const DatumParameters& parameters) {
-    const bool inverse = point.datum == 2;
-    const double sign = point.datum == 1 ? -1.0 : 1.0;
-    const double dx = sign * parameters.dx;
-    const double dy = sign * parameters.dy;
-    const double dz = sign * parameters.dz;
+HelmertTransform::HelmertTransform(const DatumParameters& parameters, std::int32_t direction)
+    : inverse_(direction == 2) {
+    const double sign = direction == 1 ? -1.0 : 1.0;
+    dx_ = sign * parameters.dx;
+    dy_ = sign * parameters.dy;
+    dz_ = sign * parameters.dz;
     const double rx = sign * parameters.rx * kArcSecond;
     const double ry = sign * parameters.ry * kArcSecond;
     const double rz = sign * parameters.rz * kArcSecond;
-    const double k = 1.0 + sign * parameters.scale / 1000000.0;
+    k_ = 1.0 + sign * parameters.scale / 1000000.0;
 
     const double sx = std::sin(rx), cx = std::cos(rx);
     const double sy = std::sin(ry), cy = std::cos(ry);
     const double sz = std::sin(rz), cz = std::cos(rz);
 
-    const double r11 = cy * cz, r12 = cy * sz, r13 = -sy;
-    const double r21 = sx * sy * cz - cx * sz, r22 = sx * sy * sz + cx * cz, r23 = sx * cy;
-    const double r31 = cx * sy * cz + sx * sz, r32 = cx * sy * sz - sx * cz, r33 = cx * cy;
+    r11_ = cy * cz, r12_ = cy * sz, r13_ = -sy;
+    r21_ = sx * sy * cz - cx * sz, r22_ = sx * sy * sz + cx * cz, r23_ = sx * cy;
+    r31_ = cx * sy * cz + sx * sz, r32_ = cx * sy * sz - sx * cz, r33_ = cx * cy;
+}
 
-    if (inverse) {
-        const double x = (point.coordinate1 - dx) / k;
-        const double y = (point.coordinate2 - dy) / k;
-        const double z = (point.coordinate3 - dz) / k;
-        point.coordinate1 = r11 * x + r21 * y + r31 * z;
-        point.coordinate2 = r12 * x + r22 * y + r32 * z;
-        point.coordinate3 = r13 * x + r23 * y + r33 * z;
+void HelmertTransform::apply(TransformPoint& point) const {
+    if (inverse_) {
+        const double x = (point.coordinate1 - dx_) / k_;
+        const double y = (point.coordinate2 - dy_) / k_;
+        const double z = (point.coordinate3 - dz_) / k_;
+        point.coordinate1 = r11_ * x + r21_ * y + r31_ * z;
+        point.coordinate2 = r12_ * x + r22_ * y + r32_ * z;
+        point.coordinate3 = r13_ * x + r23_ * y + r33_ * z;
         return;
     }
     const double x = point.coordinate1;
     const double y = point.coordinate2;
     const double z = point.coordinate3;
-    point.coordinate1 = (r11 * x + r12 * y + r13 * z) * k + dx;
-    point.coordinate2 = (r21 * x + r22 * y + r23 * z) * k + dy;
-    point.coordinate3 = (r31 * x + r32 * y + r33 * z) * k + dz;
+    point.coordinate1 = (r11_ * x + r12_ * y + r13_ * z) * k_ + dx_;
+    point.coordinate2 = (r21_ * x + r22_ * y + r23_ * z) * k_ + dy_;
+    point.coordinate3 = (r31_ * x + r32_ * y + r33_ * z) * k_ + dz_;
+}
+
+void helmert_transform(TransformPoint& point, const DatumParameters& parameters) {
+    HelmertTransform(parameters, point.datum).apply(point);
 }
 
 DatumParameters propagate(const DatumParameters& p, const DatumParameterRates& r) {

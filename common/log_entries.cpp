@@ -1,7 +1,9 @@
 #include "log_entries.h"
 
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace meltro::common {
 namespace {
@@ -50,14 +52,30 @@ std::optional<std::int64_t> count_log_entries(const std::filesystem::path& log, 
                                               std::string_view heading) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(log, error)) return std::nullopt;
-    std::ifstream in(log, std::ios::binary);
-    if (!in) return std::nullopt;
-    in.seekg(static_cast<std::streamoff>(from));
-    if (!in) return std::nullopt;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(log.c_str(), "rb"), std::fclose);
+    if (!in || ::fseeko(in.get(), static_cast<off_t>(from), SEEK_SET) != 0) return std::nullopt;
+    // A run that reported a million records appended a hundred megabytes:
+    // read a block at a time and cut it into lines where they end.
     EntryCounter counter(without_line_end(heading));
-    std::string line;
-    while (std::getline(in, line)) counter.line(line);
-    if (in.bad()) return std::nullopt;
+    std::vector<char> block(1 << 20);
+    std::string pending;  // a line begun in the block before
+    std::size_t got = 0;
+    while ((got = std::fread(block.data(), 1, block.size(), in.get())) > 0) {
+        std::string_view text(block.data(), got);
+        for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+            if (pending.empty()) {
+                counter.line(text.substr(0, end));
+            } else {
+                pending.append(text.substr(0, end));
+                counter.line(pending);
+                pending.clear();
+            }
+            text.remove_prefix(end + 1);
+        }
+        pending.append(text);
+    }
+    if (std::ferror(in.get())) return std::nullopt;
+    if (!pending.empty()) counter.line(pending);
     return counter.count();
 }
 

@@ -1,5 +1,7 @@
 #include "filetran/run_log.h"
 
+#include <string_view>
+
 #include "filetran/log_text.h"
 #include "filetran/record_text.h"
 
@@ -42,6 +44,13 @@ void RunLog::write(const char* text) {
     }
     if (appending_ == nullptr) {
         write_failed_ = true;
+        return;
+    }
+    // A report holds no date marker as a rule: written as it stands.
+    const std::string_view plain = text != nullptr ? std::string_view(text) : std::string_view();
+    if (plain.find(kDateMarker) == std::string_view::npos) {
+        if (plain.empty()) return;
+        if (std::fwrite(plain.data(), 1, plain.size(), appending_) != plain.size()) write_failed_ = true;
         return;
     }
     const std::string body = log_text(text);

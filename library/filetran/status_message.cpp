@@ -1,21 +1,42 @@
 #include "filetran/status_message.h"
 
-#include <cstdio>
+#include <array>
+#include <cstring>
+#include <string>
 
 #include "meltro.h"
 
 namespace meltro {
 namespace {
 
-// printf-style composition into a string of any length: records and paths
-// are outside input and may be longer than any fixed buffer.
+// The texts' printf formats hold "%s" alone: each is put together here as
+// snprintf would, each text up to its terminating NUL, into a string of any
+// length (records and paths are outside input, longer than any fixed
+// buffer).  A file whose every point is reported composes a message per
+// point, and the C library's formatting would cost more than the point.
 template <typename... Args>
 std::string format_text(const char* format, const Args&... args) {
-    const int length = std::snprintf(nullptr, 0, format, args...);
-    if (length <= 0) return {};
-    std::string text(static_cast<std::size_t>(length), '\0');
-    std::snprintf(text.data(), text.size() + 1, format, args...);
-    return text;
+    const std::array<const char*, sizeof...(Args)> texts{args...};
+    std::size_t length = std::strlen(format);
+    for (const char* t : texts) length += std::strlen(t);
+    std::string text;
+    text.reserve(length);
+    std::size_t next = 0;
+    for (const char* f = format;;) {
+        const char* const percent = std::strchr(f, '%');
+        if (percent == nullptr) return text.append(f);
+        text.append(f, static_cast<std::size_t>(percent - f));
+        if (percent[1] == 's' && next < texts.size()) {
+            text.append(texts[next++]);
+            f = percent + 2;
+        } else if (percent[1] == '%') {
+            text.push_back('%');
+            f = percent + 2;
+        } else {
+            text.push_back('%');
+            f = percent + 1;
+        }
+    }
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ std::string dms_text(double value) {
 
 struct Inputs {
     fs::path folder;
-    std::string csv, text, failing;
+    std::string csv, text, failing, outside;
     fs::path small_files;
 
     explicit Inputs(const fs::path& root) : folder(root / "inputs") {
@@ -72,6 +72,7 @@ struct Inputs {
         csv = (folder / "points.csv").string();
         text = (folder / "points.dat").string();
         failing = (folder / "failing.csv").string();
+        outside = (folder / "outside.csv").string();
         small_files = folder / "small";
         fs::create_directories(small_files);
 
@@ -109,6 +110,15 @@ struct Inputs {
             // failure is written to the log.
             std::snprintf(line, sizeof line, "PT%07d,%.9f\n", written, lat);
             failing_out << line;
+        }
+        // Points in the Coral Sea, on AGD66 but beyond every sub-grid of the
+        // national grid: each one takes the 7-parameter set.
+        std::ofstream outside_out(outside, std::ios::binary);
+        std::uniform_real_distribution<double> sea_latitude(-25.8, -14.1), sea_longitude(159.4, 163.1);
+        for (int written = 1; written <= kPoints; ++written) {
+            std::snprintf(line, sizeof line, "SEA%07d,%.9f,%.9f,BM,0,AGD,Benchmark sea mark\n", written,
+                          sea_latitude(random), sea_longitude(random));
+            outside_out << line;
         }
     }
 };
@@ -170,16 +180,19 @@ struct Row {
     std::string library_twin;           // the library row this tool row is held to (1.1 x)
 };
 
-std::vector<std::string> library_arguments(const Build& b, const fs::path& out, const std::string& input, const char* type, int from, int angles) {
-    return {MELTRO_DRIVER_BINARY,
-            b.library,
-            kGrid,
-            input,
-            type,
-            (out / (std::string("output.") + type)).string(),
-            (out / "library.log").string(),
-            std::to_string(from),
-            std::to_string(angles)};
+std::vector<std::string> library_arguments(const Build& b, const fs::path& out, const std::string& input,
+                                           const char* type, int from, int angles, int to = -1) {
+    std::vector<std::string> a{MELTRO_DRIVER_BINARY,
+                               b.library,
+                               kGrid,
+                               input,
+                               type,
+                               (out / (std::string("output.") + type)).string(),
+                               (out / "library.log").string(),
+                               std::to_string(from),
+                               std::to_string(angles)};
+    if (to >= 0) a.push_back(std::to_string(to));
+    return a;
 }
 
 std::vector<std::string> tool_file_arguments(const Build& b, const fs::path& out, const std::string& input,
@@ -208,6 +221,29 @@ const std::vector<Row>& rows() {
              return library_arguments(b, out, in.text, "dat", 0, 0);
          },
          {"output.dat", "library.log"}, 0.5, ""},
+        // GDA2020 through the published similarity: from AGD66 after the
+        // grid, from GDA94 alone and back; and the 7-parameter set for
+        // points beyond the grid.
+        {"library-csv-gda2020", "library: CSV degrees, AGD66 -> GDA2020",
+         [](const Build& b, const fs::path& out, const Inputs& in) {
+             return library_arguments(b, out, in.csv, "csv", 0, 2, MELTRO_GDA2020);
+         },
+         {"output.csv", "library.log"}, 0.1, ""},
+        {"library-csv-gda94-gda2020", "library: CSV degrees, GDA94 -> GDA2020",
+         [](const Build& b, const fs::path& out, const Inputs& in) {
+             return library_arguments(b, out, in.csv, "csv", MELTRO_GDA94, 2, MELTRO_GDA2020);
+         },
+         {"output.csv", "library.log"}, 0.1, ""},
+        {"library-csv-gda2020-gda94", "library: CSV degrees, GDA2020 -> GDA94",
+         [](const Build& b, const fs::path& out, const Inputs& in) {
+             return library_arguments(b, out, in.csv, "csv", MELTRO_GDA2020, 2, MELTRO_GDA94);
+         },
+         {"output.csv", "library.log"}, 0.1, ""},
+        {"library-csv-outside", "library: CSV beyond the grid, 7-parameter",
+         [](const Build& b, const fs::path& out, const Inputs& in) {
+             return library_arguments(b, out, in.outside, "csv", 0, 2);
+         },
+         {"output.csv", "library.log"}, 0.1, ""},
         {"library-failing-logged", "library: every record fails, logged",
          [](const Build& b, const fs::path& out, const Inputs& in) {
              return library_arguments(b, out, in.failing, "csv", 0, 2);
@@ -421,6 +457,11 @@ int main(int argc, char** argv) {
             const double alone = fastest(figures[row.library_twin]["new"].wall);
             char text[64];
             std::snprintf(text, sizeof text, "tool/library %.2f (target 1.10) ", new_wall / alone);
+            note += text;
+        }
+        if (row.key == "library-csv-outside") {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.2f us/point cpu ", fastest(n.processor) / kPoints * 1e6);
             note += text;
         }
         if (row.key == "tool-folder") {

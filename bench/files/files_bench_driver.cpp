@@ -2,10 +2,11 @@
 // under test and nothing else (the bench itself is linked with this
 // build's library, whose exported functions would stand in for a
 // reference library's own):
-//   files_bench_driver LIBRARY GRID INPUT TYPE OUTPUT LOG FROM ANGLES
-// FROM is 0 (AGD66 to GDA94) or 1; ANGLES the input and output angle format
-// (0 d m s, 2 decimal degrees).  Exits 0 when the engine read the file to
-// its end.
+//   files_bench_driver LIBRARY GRID INPUT TYPE OUTPUT LOG FROM ANGLES [TO]
+// FROM is the input datum (0 AGD66, 1 GDA94, 2 GDA2020), TO the output's
+// (by default GDA94 from AGD66, and AGD66 from either GDA datum); ANGLES
+// the input and output angle format (0 d m s, 2 decimal degrees).  Exits 0
+// when the engine read the file to its end.
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -27,8 +28,8 @@ bool copy_text(char (&field)[N], const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 9) {
-        std::fprintf(stderr, "usage: files_bench_driver LIBRARY GRID INPUT TYPE OUTPUT LOG FROM ANGLES\n");
+    if (argc != 9 && argc != 10) {
+        std::fprintf(stderr, "usage: files_bench_driver LIBRARY GRID INPUT TYPE OUTPUT LOG FROM ANGLES [TO]\n");
         return 2;
     }
     void* library = ::dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     r.input_angle_format = angles;
     r.input_datum = from;
     r.output_angle_format = angles;
-    r.output_datum = from == 0 ? MELTRO_GDA94 : MELTRO_AGD;
+    r.output_datum = argc == 10 ? std::atoi(argv[9]) : from == 0 ? MELTRO_GDA94 : MELTRO_AGD;
     r.parameters = DatumParameters{-117.763, -51.51, 139.061, -0.292, -0.443, -0.277, -0.191};
     set_header(0);
     return file_tran(argv[2], "gsb", &r) == 1 ? 0 : 1;

@@ -337,7 +337,9 @@ void CBrelkaDlg::initialise() {
 
 void CBrelkaDlg::clearFields() {
     latitudeText_ = longitudeText_ = QStringLiteral("0.");
+    // The fields show "0." but hold nothing typed: Compute asks for a point.
     typed_ = TypedInput{};
+    typed_.number1 = typed_.number2 = false;
     editing_ = nullptr;
     for (QLineEdit* field : {ui_->id1038, ui_->id1046, ui_->id1107}) field->setText(QStringLiteral("0."));
     for (QLineEdit* field : {ui_->id1041, ui_->id1047, ui_->id1108, ui_->id1083, ui_->id1085}) field->clear();
@@ -377,19 +379,23 @@ void CBrelkaDlg::readField(QLineEdit* field) {
         const TypedValue zone = readTypedValue(field->text(), QStringLiteral("0"));
         zoneText_ = zone.text;
         typed_.zone = zone.value;
+        typed_.zoneText = field->text().trimmed().toStdString();
         return;
     }
     // A field that shows its display form holds no new typing.
     if (field != editing_) return;
     const TypedValue value = readTypedValue(field->text(), QStringLiteral("0."));
+    const std::string typedText = field->text().trimmed().toStdString();
     if (field == ui_->id1038) {
         latitudeText_ = value.text;
         typed_.value1 = value.value;
         typed_.number1 = value.number;
+        typed_.text1 = typedText;
     } else {
         longitudeText_ = value.text;
         typed_.value2 = value.value;
         typed_.number2 = value.number;
+        typed_.text2 = typedText;
     }
 }
 
@@ -408,6 +414,8 @@ void CBrelkaDlg::compute() {
 
     TransformPoint point = typedPointInDegrees(typed_, settings_);
     if (const auto problem = checkTypedPoint(point, typed_, settings_)) {
+        // No result stands beside input it does not belong to.
+        clearResult();
         MessageService::show(this, problem->text, problem->caption, problem->icon);
         if (auto* field = control<QLineEdit>(this, problem->focusControl)) field->setFocus();
         return;
@@ -444,7 +452,7 @@ void CBrelkaDlg::compute() {
             sevenParameterLeg(leg, parameters, *path.agdLegFrom, path.agdLegTo());
             writeTextFile(settings_.LogFile, "a", ">> 7-Parameter Transformation performed.\n\n");
         } else {
-            for (QLineEdit* field : {ui_->id1041, ui_->id1047, ui_->id1083, ui_->id1085}) field->clear();
+            clearResult();
         }
     };
     followDatumPath(point, path, agdLeg);
@@ -492,9 +500,13 @@ void CBrelkaDlg::setLatitudeFocus() {
     }
 }
 
-TransformPoint CBrelkaDlg::outputDisplay(const TransformPoint& degrees) {
+void CBrelkaDlg::clearResult() {
+    for (QLineEdit* field : {ui_->id1041, ui_->id1047, ui_->id1108, ui_->id1083, ui_->id1085}) field->clear();
+}
+
+TransformPoint CBrelkaDlg::outputDisplay(const TransformPoint& degrees, bool askForZone) {
     std::optional<int> zone;
-    if (settings_.OutputProj == 1 && settings_.PromptOutputZone != 0) {
+    if (askForZone && settings_.OutputProj == 1 && settings_.PromptOutputZone != 0) {
         CPointsFileZoneDlg prompt(this);
         prompt.setPrompt(outputZonePrompt(settings_.OutputDatum));
         if (MessageService::runDialog(prompt) == QDialog::Accepted) zone = prompt.zone();
@@ -549,7 +561,8 @@ void CBrelkaDlg::viewRefresh() {
         last.coordinate2 = lastResult_.coordinate2;
         last.latitude_accuracy = lastResult_.latitudeAccuracy;
         last.longitude_accuracy = lastResult_.longitudeAccuracy;
-        outputDisplay(last);
+        // Shown anew, in the zone of the point: a redisplay asks nothing.
+        outputDisplay(last, false);
     }
     if (editing_ != ui_->id1046) ui_->id1046->setText(displayForm(longitudeText_, settings_, DisplayKind::Input2));
     if (!numbering) ui_->id1091->clear();
@@ -741,7 +754,13 @@ void CBrelkaDlg::coordinateSystem() {
             ui_->id1038->setText(displayForm(latitudeText_, settings_, DisplayKind::Input1));
             ui_->id1046->setText(displayForm(longitudeText_, settings_, DisplayKind::Input2));
         }
-        if (outputChanged && after.InputDatum == before.InputDatum) compute();
+        // A change of settings shows an existing result in the new output
+        // form at most: it computes nothing and records nothing.  A result
+        // on another datum than the new output's is no result of it.
+        if (outputChanged) {
+            if (after.OutputDatum != before.OutputDatum) clearResult();
+            else viewRefresh();
+        }
         labelsRefresh();
         menuStateUpdate();
     }

@@ -60,7 +60,11 @@ public:
     void setPaneText(int pane, const QString& text);
     // Shows a point (decimal degrees on the output datum) in the output
     // fields; returns it in output form, as the output file records it.
-    TransformPoint outputDisplay(const TransformPoint& degrees);
+    // Shows a result in the output form; `askForZone` lets a computation ask
+    // for the output zone where the settings say so (a redisplay does not).
+    TransformPoint outputDisplay(const TransformPoint& degrees, bool askForZone = true);
+    // Empties the output fields.
+    void clearResult();
 
     QAction* action(int commandId) const;
     QMenu* contextMenu(int menuId) const;  // 125, 126 or 127

@@ -44,6 +44,9 @@ std::optional<ConvertedInput> convertTypedPoint(const UserSettings& before, cons
 
     int precision = 0;
     if (after.InputProj == 1) {
+        // The point's own zone: a zone typed for an earlier point is no
+        // choice of this one's.
+        p.coordinate3 = 0;
         MELTRO_GeotoGrid(&p);
         precision = after.MetPrecision;
     } else {
@@ -61,6 +64,9 @@ std::optional<ConvertedInput> convertTypedPoint(const UserSettings& before, cons
     const int angleFormat = after.InputProj == 1 ? 2 : after.InputDMS;
     converted.text1 = packedAngleText(p.coordinate1, angleFormat, precision);
     converted.text2 = packedAngleText(p.coordinate2, angleFormat, precision);
+    converted.values.text1 = converted.text1;
+    converted.values.text2 = converted.text2;
+    if (after.InputProj == 1) converted.values.zoneText = format("%.0f", p.coordinate3);
     return converted;
 }
 

@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "meltro_angle_text.h"
 #include "shell/text_format.h"
 
 namespace brelka {
@@ -45,32 +47,12 @@ std::optional<double> wholeNumber(const QString& text) {
 
 std::string packedAngleText(double packed, int angleFormat, int decimals) {
     std::string text = format("%.*f", decimals, packed);
-    const std::size_t point = text.find('.');
-    if (point == std::string::npos || (angleFormat != 0 && angleFormat != 1)) return text;
-    auto field = [&](std::size_t at) { return (text[point + 1 + at] - '0') * 10 + (text[point + 2 + at] - '0'); };
-    auto setField = [&](std::size_t at, int value) {
-        text[point + 1 + at] = static_cast<char>('0' + value / 10);
-        text[point + 2 + at] = static_cast<char>('0' + value % 10);
-    };
-    const std::size_t digits = text.size() - point - 1;
-    bool carry = false;
-    if (angleFormat == 0 && digits >= 4 && field(2) >= 60) {
-        setField(2, field(2) - 60);
-        carry = true;
-    }
-    if (digits >= 2) {
-        int minutes = field(0) + (carry ? 1 : 0);
-        carry = minutes >= 60;
-        if (carry) minutes -= 60;
-        setField(0, minutes);
-    }
-    if (!carry) return text;
-    const bool negative = text[0] == '-';
-    const long long degrees = std::llabs(std::strtoll(text.c_str(), nullptr, 10)) + 1;
-    std::string carried = negative ? "-" : "";
-    carried += std::to_string(degrees);
-    carried.append(text, point, std::string::npos);
-    return carried;
+    if (angleFormat != 0 && angleFormat != 1) return text;
+    // The carry the library's writers make, on the digits written.
+    text.append(2, '\0');
+    const std::size_t carried = meltro_carry_packed_text(text.data(), text.size() + 1, angleFormat == 1 ? 1 : 0);
+    text.resize(carried != 0 ? carried : std::strlen(text.c_str()));
+    return text;
 }
 
 TypedValue readTypedValue(const QString& fieldText, const QString& emptyText) {
@@ -78,7 +60,8 @@ TypedValue readTypedValue(const QString& fieldText, const QString& emptyText) {
     typed.text = fieldText.trimmed();
     if (typed.text.isEmpty()) typed.text = emptyText;
     typed.value = leadingNumber(typed.text);
-    typed.number = wholeNumber(typed.text).has_value();
+    // A field left empty holds no number, whatever it shows.
+    typed.number = !fieldText.trimmed().isEmpty() && wholeNumber(typed.text).has_value();
     return typed;
 }
 

@@ -20,7 +20,7 @@ enum class DisplayKind { Input1 = 1, Input2 = 2, Output1 = 3, Output2 = 4 };
 struct TypedValue {
     QString text;  // the typed text, trimmed; `emptyText` when nothing was typed
     double value = 0;    // the leading number, as the field has always been read
-    bool number = true;  // the text is wholly one number
+    bool number = true;  // the text is wholly one number (an empty field is none)
 };
 
 // The leading decimal number of a text (optional white space and sign,

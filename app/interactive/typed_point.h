@@ -1,5 +1,5 @@
 // The typed point on its way to the computation: brought to decimal degrees
-// and checked against the ranges a position can have.
+// and checked, with a message that says what is wrong.
 #pragma once
 
 #include <optional>
@@ -17,15 +17,15 @@ struct TypedInput {
     double value2 = 0;  // longitude or northing
     double zone = 0;
     // Whether each coordinate's text was wholly one number: "abc" or
-    // "27.30S" is a typing mistake, never a coordinate of 0 or 27.3.
+    // "27.30S" is a typing mistake, never a coordinate of 0 or 27.3; nor is
+    // a field left empty.
     bool number1 = true;
     bool number2 = true;
+    // The texts as typed, for the messages; empty when none was typed.
+    std::string text1;
+    std::string text2;
+    std::string zoneText;
 };
-
-// Whether the minutes (and seconds) fields of a packed angle (`angleFormat`
-// 0 d.mmss, 1 d.mm, 2 decimal degrees) are below 60. Values a hair under 60
-// from binary rounding (59.99999999 seconds) count as below.
-bool packedFieldsBelowSixty(double packed, int angleFormat);
 
 // The point in decimal degrees on the input datum: map-grid input is
 // unprojected, packed angles are unpacked, and a positive latitude counts as
@@ -40,8 +40,12 @@ struct InputProblem {
     int focusControl;
 };
 
-// Nothing when both coordinates were typed as numbers (minutes and seconds
-// below 60) and the latitude and longitude of `degrees` are in range.
+// Nothing when the point can be transformed; otherwise the first fault met,
+// named as it is: a coordinate that is no number (or no angle: an exponent,
+// a letter), minutes or seconds of 60 or more, a zone that is not a whole
+// number from 1 to 60, an easting or northing off the map grid, a latitude
+// or longitude out of range, a position outside the area of use of the
+// input datum.
 std::optional<InputProblem> checkTypedPoint(const TransformPoint& degrees, const TypedInput& typed,
                                             const UserSettings& settings);
 

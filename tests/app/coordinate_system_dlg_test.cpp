@@ -140,6 +140,27 @@ TEST_F(CoordinateSystemCommand, MapGridInputGetsEastingNorthingAndZone) {
     EXPECT_EQ(control<QLabel>(window.get(), id::InputLabel2)->text(), "Northing: ");
 }
 
+// The point is converted into its own zone, whatever zone was typed for an
+// earlier one: a Melbourne point goes to zone 55, never to an easting off
+// the map in Brisbane's zone 56.
+TEST_F(CoordinateSystemCommand, MapGridInputTakesThePointsOwnZone) {
+    settings.InputProj = 1;
+    ScriptedUser user;
+    open();
+    type(id::InputZone, "56");
+    run([](QDialog& d) { in<QListWidget>(d, id::InputTypeList)->setCurrentRow(0); }, user);
+    type(id::Input1, "37.483721");
+    type(id::Input2, "144.572135");
+    run([](QDialog& d) { in<QListWidget>(d, id::InputTypeList)->setCurrentRow(1); }, user);
+    EXPECT_EQ(text(id::InputZone), "55");
+    TransformPoint melbourne{-(37 + 48 / 60.0 + 37.21 / 3600), 144 + 57 / 60.0 + 21.35 / 3600, 0, 0, 0, 0, 0};
+    MELTRO_GeotoGrid(&melbourne);
+    EXPECT_EQ(melbourne.coordinate3, 55);
+    EXPECT_NEAR(window->typedInput().value1, melbourne.coordinate1, 0.001);
+    EXPECT_NEAR(window->typedInput().value2, melbourne.coordinate2, 0.001);
+    EXPECT_TRUE(user.messages().empty());
+}
+
 TEST_F(CoordinateSystemCommand, AnotherInputDatumClearsThePoint) {
     ScriptedUser user;
     open();
@@ -165,7 +186,9 @@ TEST_F(CoordinateSystemCommand, OnlyTheZonePromptNeitherConvertsNorRecomputes) {
     EXPECT_TRUE(records().empty());
 }
 
-TEST_F(CoordinateSystemCommand, AnotherOutputFormatRecomputes) {
+// Another output format shows the result in it, and records nothing: only
+// Compute writes to the output file.
+TEST_F(CoordinateSystemCommand, AnotherOutputFormatShowsTheResultAgainAndRecordsNothing) {
     settings.OutputDatum = 0;
     ScriptedUser user;
     open();
@@ -174,7 +197,24 @@ TEST_F(CoordinateSystemCommand, AnotherOutputFormatRecomputes) {
     clickCompute();
     run([](QDialog& d) { in<QRadioButton>(d, id::OutputDegrees)->setChecked(true); }, user);
     EXPECT_EQ(text(id::Output1), "S 27.50000000000");
-    EXPECT_EQ(records().size(), 2u);
+    EXPECT_EQ(records().size(), 1u);
+    // Another output datum: the result belongs to the old one, and goes.
+    run([](QDialog& d) { in<QComboBox>(d, id::OutputDatumList)->setCurrentIndex(1); }, user);
+    EXPECT_EQ(text(id::Output1), "");
+    EXPECT_EQ(records().size(), 1u);
+    EXPECT_TRUE(user.messages().empty());
+}
+
+// On a fresh start nothing was typed: a change of the output side computes
+// nothing, offers nothing and records nothing.
+TEST_F(CoordinateSystemCommand, AChangeOfOutputOnAFreshStartComputesNothing) {
+    ScriptedUser user;
+    open();
+    run([](QDialog& d) { in<QRadioButton>(d, id::OutputDegrees)->setChecked(true); }, user);
+    run([](QDialog& d) { in<QComboBox>(d, id::OutputDatumList)->setCurrentIndex(2); }, user);
+    EXPECT_TRUE(user.messages().empty());
+    EXPECT_TRUE(records().empty());
+    EXPECT_EQ(text(id::Output1), "");
 }
 
 TEST_F(CoordinateSystemCommand, CancelLeavesEverything) {

@@ -53,7 +53,10 @@ TEST(TypedCoordinates, OnlyAWholeNumberIsACoordinate) {
     const TypedValue typed = readTypedValue(" 27.30S ", "0.");
     EXPECT_EQ(typed.text, "27.30S");
     EXPECT_FALSE(typed.number);
-    EXPECT_TRUE(readTypedValue("   ", "0.").number);  // an empty field is "0."
+    // An empty field shows "0." but holds no number: nothing was typed.
+    const TypedValue empty = readTypedValue("   ", "0.");
+    EXPECT_EQ(empty.text, "0.");
+    EXPECT_FALSE(empty.number);
 }
 
 // Seconds (or minutes) that round to 60 are carried, so no display ever

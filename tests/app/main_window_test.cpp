@@ -79,7 +79,8 @@ TEST_F(MainWindowTest, FieldsShowTheTypedTextWhileEditedAndTheDisplayFormAfter) 
     EXPECT_EQ(window->typedInput().value1, 0);
 }
 
-// Out-of-range values: the message, the focus, and nothing computed.
+// Refused values: the message says what is wrong, with the warning icon;
+// the focus goes to the field, and nothing is computed or recorded.
 TEST_F(MainWindowTest, InvalidValuesAreRefused) {
     struct Case {
         int inputProj;
@@ -87,32 +88,68 @@ TEST_F(MainWindowTest, InvalidValuesAreRefused) {
         const char* value2;
         const char* zone;
         const char* caption;
-        const char* text;
+        std::string text;
         int focus;
         int inputDms = 0;
     };
+    const std::string dms = "Please type it as d.mmss (degrees, minutes and seconds), for example -27.3015.";
+    const std::string easting = "Please enter in a number between 150,000.0 and 1,000,000.0";
+    const std::string northing = "Please enter in a number between 1,000,000 and 19,000,000.";
+    const std::string zone = "a zone is a whole number from 1 to 60.\nPlease enter in a number between 1 and 60";
     const Case cases[] = {
-        {0, "27.3", "180.0001", "", "Invalid Longitude", "Please enter in a number between -180 and 180", id::Input2},
-        {0, "90.0001", "153", "", "Invalid Latitude", "Please enter in a number between -90 and 90.", id::Input1},
-        {1, "502000", "6950000", "0", "Invalid Zone...", "Please enter in a number between 1 and 60", id::InputZone},
-        {1, "502000", "6950000", "61", "Invalid Zone...", "Please enter in a number between 1 and 60", id::InputZone},
+        {0, "27.3", "180.0001", "", "Invalid Longitude",
+         "The longitude 180.0001 is beyond 180 degrees.\nPlease enter in a number between -180 and 180", id::Input2},
+        {0, "95", "153", "", "Invalid Latitude",
+         "The latitude 95 is beyond 90 degrees.\nPlease enter in a number between -90 and 90.", id::Input1},
+        {1, "502000", "6950000", "0", "Invalid Zone...", "The zone 0 is no zone of the map grid: " + zone,
+         id::InputZone},
+        {1, "502000", "6950000", "61", "Invalid Zone...", "The zone 61 is no zone of the map grid: " + zone,
+         id::InputZone},
+        // A zone is a whole number: 55.5 would put the central meridian
+        // between two zones'.
+        {1, "502000", "6950000", "55.5", "Invalid Zone...", "The zone 55.5 is no zone of the map grid: " + zone,
+         id::InputZone},
         {1, "900000000", "6950000", "56", "Invalid Easting...",
-         "Please enter in a number between 150,000.0 and 1,000,000.0", id::Input1},
+         "The easting 900000000 is off the map grid.\n" + easting, id::Input1},
+        {1, "-208644.180", "5813245", "56", "Invalid Easting...",
+         "The easting -208644.180 is off the map grid.\n" + easting, id::Input1},
         {1, "502000", "900000000", "56", "Invalid Northing...",
-         "Please enter in a number between 1,000,000 and 19,000,000.", id::Input2},
+         "The northing 900000000 is off the map grid.\n" + northing, id::Input2},
         // Typing mistakes, and minutes or seconds of 60: refused, not read as
         // 0 and offered the 7-parameter transformation.
-        {0, "abc", "153", "", "Invalid Latitude", "Please enter in a number between -90 and 90.", id::Input1},
-        {0, "S27.3", "153", "", "Invalid Latitude", "Please enter in a number between -90 and 90.", id::Input1},
-        {0, "27.3", "153.0x", "", "Invalid Longitude", "Please enter in a number between -180 and 180", id::Input2},
-        {0, "27.6", "153", "", "Invalid Latitude", "Please enter in a number between -90 and 90.", id::Input1},
-        {0, "27.3", "153.0060", "", "Invalid Longitude", "Please enter in a number between -180 and 180",
+        {0, "abc", "153", "", "Invalid Latitude", "The latitude 'abc' is not a number.\n" + dms, id::Input1},
+        {0, "S27.3", "153", "", "Invalid Latitude", "The latitude 'S27.3' is not a number.\n" + dms, id::Input1},
+        {0, "27.30S", "153", "", "Invalid Latitude", "The latitude '27.30S' is not a number.\n" + dms, id::Input1},
+        {0, "1e1", "153", "", "Invalid Latitude", "The latitude '1e1' is not a number.\n" + dms, id::Input1},
+        {0, "", "153", "", "Invalid Latitude",
+         "Please type the latitude, as d.mmss (degrees, minutes and seconds), for example -27.3015.", id::Input1},
+        {0, "27.3", "153.0x", "", "Invalid Longitude", "The longitude '153.0x' is not a number.\n" + dms, id::Input2},
+        {0, "-27.6015", "153", "", "Invalid Latitude",
+         "The latitude -27.6015 has minutes of 60 or more: in d.mmss the two digits after the point are the "
+         "minutes, from 00 to 59.",
+         id::Input1},
+        {0, "-27.3060", "153", "", "Invalid Latitude",
+         "The latitude -27.3060 has seconds of 60 or more: in d.mmss the third and fourth digits after the point "
+         "are the seconds, from 00 to 59.",
+         id::Input1},
+        {0, "27.3", "153.0060", "", "Invalid Longitude",
+         "The longitude 153.0060 has seconds of 60 or more: in d.mmss the third and fourth digits after the point "
+         "are the seconds, from 00 to 59.",
          id::Input2},
-        {0, "27.75", "153", "", "Invalid Latitude", "Please enter in a number between -90 and 90.", id::Input1, 1},
-        {1, "5O2747.81", "6950000", "56", "Invalid Easting...",
-         "Please enter in a number between 150,000.0 and 1,000,000.0", id::Input1},
-        {1, "502000", "69500OO", "56", "Invalid Northing...",
-         "Please enter in a number between 1,000,000 and 19,000,000.", id::Input2},
+        {0, "27.75", "153", "", "Invalid Latitude",
+         "The latitude 27.75 has minutes of 60 or more: in d.mm the digits after the point are the minutes, from 00 "
+         "to 59.",
+         id::Input1, 1},
+        {1, "5O2747.81", "6950000", "56", "Invalid Easting...", "The easting '5O2747.81' is not a number.\n" + easting,
+         id::Input1},
+        {1, "502000", "69500OO", "56", "Invalid Northing...", "The northing '69500OO' is not a number.\n" + northing,
+         id::Input2},
+        // West of 109 E is no AGD66 position (latitudes are typed south).
+        {0, "27.3", "100", "", "Outside the Datum's Area",
+         "The point (latitude -27.500000, longitude 100.000000 in decimal degrees) lies outside the area where "
+         "AGD66/84 is used (47.2\xC2\xB0 S to 1.3\xC2\xB0 S, 109.23\xC2\xB0 E to 163.2\xC2\xB0 E).\nCheck its signs, "
+         "its coordinate system and its datum.",
+         id::Input1},
     };
     settings.ShowPtNum = 1;
     settings.AutoIncrement = 1;
@@ -131,11 +168,36 @@ TEST_F(MainWindowTest, InvalidValuesAreRefused) {
         ASSERT_EQ(user.messages().size(), 1u);
         EXPECT_EQ(user.messages()[0].caption, c.caption);
         EXPECT_EQ(user.messages()[0].text, c.text);
+        EXPECT_EQ(user.messages()[0].icon, MessageIcon::Exclamation);
         EXPECT_TRUE(field(c.focus)->hasFocus());
         EXPECT_TRUE(records().empty());
         EXPECT_EQ(text(id::PointNumber), "7");
         TearDown();
     }
+}
+
+// A refused point leaves no earlier result beside it, and a fresh start's
+// empty fields are no point: Compute says so and records nothing.
+TEST_F(MainWindowTest, ARefusalClearsTheResultAndNothingTypedIsNoPoint) {
+    settings.OutputDatum = 0;  // no grid needed
+    ScriptedUser user;
+    user.answer(MessageAnswer::Ok);
+    open();
+    clickCompute();
+    ASSERT_EQ(user.messages().size(), 1u);
+    EXPECT_EQ(user.messages()[0].text.rfind("Please type the ", 0), 0u) << user.messages()[0].text;
+    EXPECT_TRUE(records().empty());
+    type(id::Input1, "27.3");
+    type(id::Input2, "153");
+    clickCompute();
+    EXPECT_FALSE(text(id::Output1).isEmpty());
+    ASSERT_EQ(records().size(), 1u);
+    type(id::Input1, "27.6015");
+    user.answer(MessageAnswer::Ok);
+    clickCompute();
+    EXPECT_EQ(user.messages().size(), 2u);
+    for (int output : {id::Output1, id::Output2}) EXPECT_TRUE(text(output).isEmpty()) << output;
+    EXPECT_EQ(records().size(), 1u);
 }
 
 TEST_F(MainWindowTest, WithoutAGridTheSevenParameterFallBackIsOffered) {

@@ -93,8 +93,8 @@ TEST_F(RealGrid, APointOutsideTheGridOffersTheSevenParameterSet) {
     settings.Current = "AGD66 - GDA94 (N.T.)";
     ScriptedUser user;
     open();
-    type(id::Input1, "10");  // 10° S, 100° E: the Indian Ocean
-    type(id::Input2, "100");
+    type(id::Input1, "20");  // 20° S, 162° E: the Coral Sea, on AGD66 but beyond the grid
+    type(id::Input2, "162");
     const std::string logBefore = logFile();
     user.message([](const Message& m) {
         EXPECT_EQ(m.text,
@@ -105,7 +105,7 @@ TEST_F(RealGrid, APointOutsideTheGridOffersTheSevenParameterSet) {
     });
     clickCompute();
     EXPECT_EQ(logFile(), logBefore + "The point lies outside the extents of the distortion grid:\n"
-                                     ">>    10.000000000  100.000000000\n");
+                                     ">>    20.000000000  162.000000000\n");
     EXPECT_TRUE(text(id::Output1).isEmpty());
     EXPECT_TRUE(records().empty());
 
@@ -124,8 +124,8 @@ TEST_F(RealGrid, WithoutAKeyAPointOutsideTheGridTakesTheBuiltInSet) {
     settings.Current = "AGD66 - GDA94 (N.T.)";
     ScriptedUser user;
     open();
-    type(id::Input1, "10");  // the Indian Ocean, outside the grid
-    type(id::Input2, "100");
+    type(id::Input1, "20");  // the Coral Sea, outside the grid
+    type(id::Input2, "162");
     user.answer(MessageAnswer::Ok);
     clickCompute();
     EXPECT_EQ(user.messages().size(), 1u);  // the 7-parameter prompt only
@@ -252,11 +252,11 @@ TEST_F(RealGrid, OutsideTheGridGda2020TakesTheSevenParameterSetAndTheSimilarity)
         window->settings().InputDatum = input;
         window->settings().OutputDatum = output;
         window->labelsRefresh();
-        type(id::Input1, "10");  // 10° S, 100° E: the Indian Ocean
-        type(id::Input2, "100");
+        type(id::Input1, "20");  // 20° S, 162° E: the Coral Sea, beyond the grid
+        type(id::Input2, "162");
         user.answer(MessageAnswer::Ok);
         clickCompute();
-        const TransformPoint expected = chainedByHand(-10.0, 100.0, input, output, 0, &set);
+        const TransformPoint expected = chainedByHand(-20.0, 162.0, input, output, 0, &set);
         EXPECT_EQ(records().back().substr(56), recordTail(expected, output, 0)) << input << " -> " << output;
     }
     EXPECT_EQ(user.messages().size(), 2u);  // the two 7-parameter prompts

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "interactive/coordinate_conversion.h"
 #include "interactive/menu_state.h"
@@ -41,54 +43,150 @@ TEST(TypedPoint, PositiveSouthAndPackedAnglesGiveDecimalDegrees) {
     EXPECT_NEAR(typedPointInDegrees(TypedInput{27.3, 153.3, 0}, north).coordinate1, 27.5, 1e-12);
 }
 
-TEST(TypedPoint, OutOfRangeValuesAreNamed) {
-    struct Case {
-        UserSettings settings;
-        TypedInput typed;
-        const char* caption;  // nullptr: accepted
-        int focus;
-        MessageIcon icon;
-    };
-    const Case cases[] = {
-        {geographic(), {27.3, 180.0, 0}, nullptr, 0, MessageIcon::None},
-        {geographic(), {27.3, 180.0001, 0}, "Invalid Longitude", id::Input2, MessageIcon::Exclamation},
-        {geographic(), {90.0001, 153.0, 0}, "Invalid Latitude", id::Input1, MessageIcon::Exclamation},
-        {mapGridInput(), {502000, 6950000, 56}, nullptr, 0, MessageIcon::None},
-        {mapGridInput(), {502000, 6950000, 0}, "Invalid Zone...", id::InputZone, MessageIcon::Question},
-        {mapGridInput(), {502000, 6950000, 61}, "Invalid Zone...", id::InputZone, MessageIcon::Question},
-        {mapGridInput(), {1e9, 6950000, 56}, "Invalid Easting...", id::Input1, MessageIcon::Question},
-        {mapGridInput(), {502000, 1e9, 56}, "Invalid Northing...", id::Input2, MessageIcon::Question},
-        // Typing mistakes and minutes or seconds of 60 are refused, never
-        // read as 0 and offered the 7-parameter set.
-        {geographic(), {0, 153.0, 0, false, true}, "Invalid Latitude", id::Input1, MessageIcon::Exclamation},
-        {geographic(), {27.3, 153.0, 0, true, false}, "Invalid Longitude", id::Input2, MessageIcon::Exclamation},
-        {geographic(), {27.6, 153.0, 0}, "Invalid Latitude", id::Input1, MessageIcon::Exclamation},
-        {geographic(), {27.0060, 153.0, 0}, "Invalid Latitude", id::Input1, MessageIcon::Exclamation},
-        {geographic(), {27.3, 153.0075, 0}, "Invalid Longitude", id::Input2, MessageIcon::Exclamation},
-        {geographic(), {27.3, 153.9, 0}, "Invalid Longitude", id::Input2, MessageIcon::Exclamation},
-        {geographic(), {27.5959999999, 153.5959999999, 0}, nullptr, 0, MessageIcon::None},
-        {decimalMinutes(), {27.60, 153.0, 0}, "Invalid Latitude", id::Input1, MessageIcon::Exclamation},
-        {decimalMinutes(), {27.5999, 153.5999, 0}, nullptr, 0, MessageIcon::None},
-        {decimalDegrees(), {27.9, 153.75, 0}, nullptr, 0, MessageIcon::None},
-        {mapGridInput(), {0, 6950000, 56, false, true}, "Invalid Easting...", id::Input1, MessageIcon::Question},
-        {mapGridInput(), {502000, 0, 56, true, false}, "Invalid Northing...", id::Input2, MessageIcon::Question},
-        // The zone keeps its own check.
-        {mapGridInput(), {502000, 6950000, 61, true, true}, "Invalid Zone...", id::InputZone, MessageIcon::Question},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.typed.value1) + " " + std::to_string(c.typed.value2) + " " +
-                     std::to_string(c.typed.zone));
-        const auto problem = checkTypedPoint(typedPointInDegrees(c.typed, c.settings), c.typed, c.settings);
-        if (c.caption == nullptr) {
-            EXPECT_FALSE(problem);
-            continue;
-        }
-        ASSERT_TRUE(problem);
-        EXPECT_EQ(problem->caption, c.caption);
-        EXPECT_EQ(problem->focusControl, c.focus);
-        EXPECT_EQ(problem->icon, c.icon);
-    }
+// Every input form with valid, boundary and invalid values.  An accepted
+// point is the one the library's own conversions give; a refused one names
+// the field and its fault, with the warning icon.
+struct TypedCase {
+    const char* name;
+    UserSettings settings;
+    TypedInput typed;
+    const char* caption;  // nullptr: accepted
+    int focus;
+    const char* says;     // a part of the message
+};
+
+TypedInput angles(const char* latitude, const char* longitude) {
+    TypedInput t;
+    t.text1 = latitude;
+    t.text2 = longitude;
+    t.value1 = std::atof(latitude);
+    t.value2 = std::atof(longitude);
+    return t;
 }
+
+TypedInput metres(double easting, double northing, double zone) {
+    TypedInput t{easting, northing, zone};
+    t.text1 = std::to_string(easting);
+    t.text2 = std::to_string(northing);
+    t.zoneText = std::to_string(zone);
+    return t;
+}
+
+TypedInput notANumber(TypedInput t, int field) {
+    (field == 1 ? t.number1 : t.number2) = false;
+    return t;
+}
+
+UserSettings onDatum(UserSettings s, int32_t datum) {
+    s.InputDatum = datum;
+    return s;
+}
+
+class TypedPointTable : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedPointTable, IsAcceptedAsTheLibraryReadsItOrRefusedWithItsFault) {
+    const TypedCase& c = GetParam();
+    const TransformPoint degrees = typedPointInDegrees(c.typed, c.settings);
+    const auto problem = checkTypedPoint(degrees, c.typed, c.settings);
+    if (c.caption == nullptr) {
+        ASSERT_FALSE(problem) << problem->text;
+        // The library's conversions, called directly.
+        TransformPoint expected{};
+        expected.coordinate1 = c.typed.value1;
+        expected.coordinate2 = c.typed.value2;
+        expected.coordinate3 = c.typed.zone;
+        expected.datum = c.settings.InputDatum;
+        if (c.settings.InputProj == 1) {
+            MELTRO_GridtoGeo(&expected);
+        } else {
+            if (c.settings.PosSouth != 0 && expected.coordinate1 > 0) expected.coordinate1 = -expected.coordinate1;
+            if (c.settings.InputDMS == 0) {
+                expected.coordinate1 = MELTRO_DmstoDeg(expected.coordinate1);
+                expected.coordinate2 = MELTRO_DmstoDeg(expected.coordinate2);
+            } else if (c.settings.InputDMS == 1) {
+                expected.coordinate1 = MELTRO_DmintoDeg(expected.coordinate1);
+                expected.coordinate2 = MELTRO_DmintoDeg(expected.coordinate2);
+            }
+        }
+        EXPECT_EQ(degrees.coordinate1, expected.coordinate1);
+        EXPECT_EQ(degrees.coordinate2, expected.coordinate2);
+        return;
+    }
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->caption, c.caption);
+    EXPECT_EQ(problem->focusControl, c.focus);
+    EXPECT_EQ(problem->icon, MessageIcon::Exclamation);
+    EXPECT_NE(problem->text.find(c.says), std::string::npos) << problem->text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TypedPoint, TypedPointTable,
+    ::testing::Values(
+        // d.mmss, latitudes positive south.
+        TypedCase{"DmsValid", geographic(), angles("27.3015", "153.0102"), nullptr, 0, ""},
+        TypedCase{"DmsSecondsJustBelowSixty", geographic(), angles("27.5959999999", "153.5959999999"), nullptr, 0, ""},
+        TypedCase{"DmsSixtyMinutes", geographic(), angles("27.6015", "153"), "Invalid Latitude", id::Input1,
+                  "minutes of 60 or more"},
+        TypedCase{"DmsSixtySeconds", geographic(), angles("27.3060", "153"), "Invalid Latitude", id::Input1,
+                  "seconds of 60 or more"},
+        TypedCase{"DmsLongitudeSixtySeconds", geographic(), angles("27.3", "153.0075"), "Invalid Longitude",
+                  id::Input2, "seconds of 60 or more"},
+        TypedCase{"DmsNotANumber", geographic(), notANumber(angles("27.30S", "153"), 1), "Invalid Latitude",
+                  id::Input1, "'27.30S' is not a number"},
+        TypedCase{"DmsExponent", geographic(), angles("2.73e1", "153"), "Invalid Latitude", id::Input1,
+                  "is not a number"},
+        TypedCase{"DmsEmpty", geographic(), notANumber(angles("", "153"), 1), "Invalid Latitude", id::Input1,
+                  "Please type the latitude"},
+        TypedCase{"DmsBeyondNinety", geographic(), angles("95", "153"), "Invalid Latitude", id::Input1,
+                  "beyond 90 degrees"},
+        TypedCase{"DmsBeyond180", geographic(), angles("27.3", "180.0001"), "Invalid Longitude", id::Input2,
+                  "beyond 180 degrees"},
+        // The area of use of AGD66/84: its limits are in, a hair beyond
+        // is out.
+        TypedCase{"AgdSouthLimit", geographic(), angles("47.12", "150"), nullptr, 0, ""},
+        TypedCase{"AgdBeyondTheSouthLimit", geographic(), angles("47.1201", "150"), "Outside the Datum's Area",
+                  id::Input1, "AGD66/84"},
+        TypedCase{"AgdWestOfItsArea", geographic(), angles("27.3", "109.1347"), "Outside the Datum's Area",
+                  id::Input1, "109.23"},
+        TypedCase{"AgdNorthOfTheEquator", [] {
+                      UserSettings s = geographic();
+                      s.PosSouth = 0;
+                      return s;
+                  }(),
+                  angles("27.3", "153"), "Outside the Datum's Area", id::Input1, "latitude 27.500000"},
+        TypedCase{"Gda94FarSouth", onDatum(geographic(), MELTRO_GDA94), angles("55", "150"), nullptr, 0, ""},
+        TypedCase{"Gda2020BeyondTheEast", onDatum(geographic(), MELTRO_GDA2020), angles("27.3", "173.2"), nullptr,
+                  0, ""},
+        TypedCase{"Gda2020Pacific", onDatum(geographic(), MELTRO_GDA2020), angles("27.3", "175"),
+                  "Outside the Datum's Area", id::Input1, "GDA2020"},
+        // d.mm.
+        TypedCase{"DminValid", decimalMinutes(), angles("27.5999", "153.5999"), nullptr, 0, ""},
+        TypedCase{"DminSixtyMinutes", decimalMinutes(), angles("27.60", "153"), "Invalid Latitude", id::Input1,
+                  "in d.mm"},
+        // Decimal degrees.
+        TypedCase{"DegreesValid", decimalDegrees(), angles("27.9", "153.75"), nullptr, 0, ""},
+        TypedCase{"DegreesBeyondNinety", decimalDegrees(), angles("90.0001", "153"), "Invalid Latitude", id::Input1,
+                  "beyond 90 degrees"},
+        // The map grid.
+        TypedCase{"GridValid", mapGridInput(), metres(502000, 6950000, 56), nullptr, 0, ""},
+        TypedCase{"GridLeastEasting", mapGridInput(), metres(150000, 6950000, 56), nullptr, 0, ""},
+        TypedCase{"GridEastingBelow", mapGridInput(), metres(149999.999, 6950000, 56), "Invalid Easting...",
+                  id::Input1, "off the map grid"},
+        TypedCase{"GridEastingNegative", mapGridInput(), metres(-208644.180, 5813245, 56), "Invalid Easting...",
+                  id::Input1, "off the map grid"},
+        TypedCase{"GridNorthingAbove", mapGridInput(), metres(502000, 19000000.001, 56), "Invalid Northing...",
+                  id::Input2, "off the map grid"},
+        TypedCase{"GridEastingNotANumber", mapGridInput(), notANumber(metres(502000, 6950000, 56), 1),
+                  "Invalid Easting...", id::Input1, "is not a number"},
+        TypedCase{"GridZoneZero", mapGridInput(), metres(502000, 6950000, 0), "Invalid Zone...", id::InputZone,
+                  "whole number from 1 to 60"},
+        TypedCase{"GridZoneSixtyOne", mapGridInput(), metres(502000, 6950000, 61), "Invalid Zone...",
+                  id::InputZone, "whole number from 1 to 60"},
+        TypedCase{"GridZoneFractional", mapGridInput(), metres(502000, 6950000, 55.5), "Invalid Zone...",
+                  id::InputZone, "whole number from 1 to 60"},
+        TypedCase{"GridOutsideTheArea", mapGridInput(), metres(502000, 6950000, 32), "Outside the Datum's Area",
+                  id::Input1, "AGD66/84"}),
+    [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
 
 TEST(OutputForm, MapGridOutputTakesThePointsZoneOrTheChosenOne) {
     UserSettings s = geographic();

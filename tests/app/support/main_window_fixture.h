@@ -47,6 +47,12 @@ protected:
     // Types into a field as a user does: the field takes the focus, shows
     // the typed text, and is overwritten.
     void type(int id, const QString& value) {
+        // The user types into the main window, made active again (as it is
+        // once a dialog has closed): only then do its fields see the focus
+        // come and go.
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+        QTest::qWait(20);
         QLineEdit* f = field(id);
         f->setFocus();
         QCoreApplication::processEvents();

@@ -1,7 +1,6 @@
 #include "batch/points_file_zone_dlg.h"
 
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 #include "resources/string_table.h"
 #include "shell/message_service.h"
@@ -10,9 +9,11 @@
 namespace brelka {
 
 int zoneFromText(const QString& text) {
+    // A zone is a whole number: "55.5" is no zone 55, nor is "55a".
+    const QString trimmed = text.trimmed();
     int zone = 0;
-    for (const QChar c : text.trimmed()) {
-        if (!c.isDigit() || zone > 1000000) break;
+    for (const QChar c : trimmed) {
+        if (!c.isDigit() || zone > 1000000) return 0;
         zone = zone * 10 + c.digitValue();
     }
     return zone;
@@ -23,8 +24,8 @@ CPointsFileZoneDlg::CPointsFileZoneDlg(QWidget* parent)
       ui_(new Ui::PointsFileZoneDlgLayout) {
     ui_->setupUi(this);
     ui_->id1074->setToolTip(loadString(id::ZoneEdit));
-    ui_->id1074->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), ui_->id1074));
+    // The field keeps whatever was typed or pasted, so that "55.5" is seen
+    // and refused at OK rather than cut silently to the "55" it is not.
     connect(ui_->id1, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
 }

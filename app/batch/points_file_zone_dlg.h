@@ -27,8 +27,8 @@ private:
     int zone_ = 0;
 };
 
-// The zone as the dialog reads it: a base-10 number at the start of the
-// text, 0 when the text does not start with digits.
+// The zone as the dialog reads it: the text's whole number (blanks around
+// it aside), 0 when the text is anything else.
 int zoneFromText(const QString& text);
 
 }  // namespace brelka

@@ -415,9 +415,13 @@ TEST_F(PointsFileTest, TheZonePromptRefusesZonesOutside47To58) {
     test::ensureApplication();
     CPointsFileZoneDlg zone;
     zone.show();
-    for (const char* text : {"46", "59", ""}) {
+    // A zone is a whole number: 55.5 is refused, never taken for 55.
+    for (const char* text : {"46", "59", "", "55.5", "55a"}) {
         user.answer(MessageAnswer::Ok);
-        control<QLineEdit>(&zone, id::ZoneEdit)->setText(QString::fromLatin1(text));
+        QLineEdit* field = control<QLineEdit>(&zone, id::ZoneEdit);
+        field->clear();
+        QTest::keyClicks(field, QString::fromLatin1(text));
+        EXPECT_EQ(field->text(), QString::fromLatin1(text)) << "the field shows what was typed";
         clickButton(zone, id::OK);
         EXPECT_TRUE(zone.isVisible()) << text;
         EXPECT_EQ(user.messages().back().text, "Specify a zone between 47 and 58");
@@ -430,7 +434,7 @@ TEST_F(PointsFileTest, TheZonePromptRefusesZonesOutside47To58) {
         EXPECT_EQ(zone.result(), QDialog::Accepted);
         EXPECT_EQ(zone.zone(), accepted);
     }
-    EXPECT_EQ(user.messages().size(), 3u);
+    EXPECT_EQ(user.messages().size(), 5u) << "one refusal for each refused text, none for 47 and 58";
 }
 
 class ZoneForAll : public PointsFileTest, public ::testing::WithParamInterface<bool> {};

@@ -426,10 +426,15 @@ void CBrelkaDlg::compute() {
     // The AGD leg: the grid, or with the user's consent the 7-parameter set.
     // Equal datums and the GDA94-GDA2020 similarity need no grid.
     const DatumPath path = datumPath(settings_.InputDatum, settings_.OutputDatum);
+    // Every typed point moves through the grid in force and no other.
+    if (path.agdLegFrom) reopenGridInForce();
     const auto agdLeg = [&](TransformPoint& leg) {
-        bool offerSevenParameters = false;
-        interpolateInGrid(leg);
-        if (leg.status > 0) {
+        if (!usable(settings_.grid_status)) {
+            leg.status = settings_.grid_status;
+            composeStatusMessage(message, settings_.grid_status, settings_.DistortionGrid);
+        } else {
+            interpolateInGrid(leg);
+            if (leg.status == ST_OK) return;
             const std::string coordinates =
                 settings_.InputProj == 1
                     ? format("%.3f  %.3f %.0f\n", typed_.value1, typed_.value2, typed_.zone)
@@ -437,12 +442,7 @@ void CBrelkaDlg::compute() {
             composeStatusMessage(message, leg.status, coordinates);
             writeTextFile(settings_.LogFile, "a", message.message);
             composeStatusMessage(message, leg.status);
-            offerSevenParameters = true;
-        } else if (!usable(settings_.grid_status)) {
-            composeStatusMessage(message, settings_.grid_status, settings_.DistortionGrid);
-            offerSevenParameters = true;
         }
-        if (!offerSevenParameters) return;
         const std::string question =
             format("%sDo you wish to continue with a 7 Parameter Transformation only  \nusing the %s parameters?",
                    message.message.c_str(), settings_.Current.c_str());
@@ -643,14 +643,20 @@ void CBrelkaDlg::contextMenuEvent(QContextMenuEvent* event) {
     MessageService::popupMenu(*menu, event->globalPos());
 }
 
+void CBrelkaDlg::reopenGridInForce() { settings_.grid_status = indexDefaultGrid(settings_.DistortionGrid); }
+
 void CBrelkaDlg::selectGrid() {
     CGridParametersDlg dialog(settings_.grid_status, settings_.DistortionGrid, settings_.Current, this);
-    if (MessageService::runDialog(dialog) != QDialog::Accepted) return;
-    const bool gridChanged = dialog.gridPath() != settings_.DistortionGrid;
+    const bool accepted = MessageService::runDialog(dialog) == QDialog::Accepted;
+    const bool gridChanged = accepted && dialog.gridPath() != settings_.DistortionGrid;
     if (gridChanged) {
-        settings_.grid_status = dialog.indexResult();
         settings_.DistortionGrid = dialog.gridPath();
         settings_.GridType = extensionOf(settings_.DistortionGrid);
+    }
+    // A grid browsed and then cancelled is no grid of ours.
+    reopenGridInForce();
+    if (!accepted) return;
+    if (gridChanged) {
         setPaneText(1, usable(settings_.grid_status) ? QString::fromStdString(fileNameOf(settings_.DistortionGrid))
                                                      : QStringLiteral(" ..."));
         menuStateUpdate();

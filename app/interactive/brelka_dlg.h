@@ -91,6 +91,9 @@ private:
     void updateMenuState(QMenu* menu);
     void finishCompute();
     void setLatitudeFocus();
+    // The library holds one grid at a time, and the grid dialog's Browse may
+    // have opened another: makes the grid in force the open one again.
+    void reopenGridInForce();
 
     Ui::BrelkaDlgLayout* ui_;
     UserSettings settings_;

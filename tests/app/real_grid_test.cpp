@@ -262,26 +262,71 @@ TEST_F(RealGrid, OutsideTheGridGda2020TakesTheSevenParameterSetAndTheSimilarity)
     EXPECT_EQ(user.messages().size(), 2u);  // the two 7-parameter prompts
 }
 
-TEST_F(RealGrid, NoOpenGridAfterAFailedBrowseComputesNothing) {
+// A grid browsed in "Select Distortion Grid" and then cancelled, or a browse
+// that failed, leaves the grid in force the one points move through.
+class CancelledBrowse : public RealGrid, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CancelledBrowse, KeepsTheGridInForce) {
+    const bool browsedAGrid = GetParam();
+    // Ten seconds of latitude shift everywhere near the point: a point moved
+    // through this grid is plainly not the national grid's.
+    meltro::test::SyntheticGrid other;
+    auto block = meltro::test::sub_grid("NEAR", -28 * 3600.0, -27 * 3600.0, -154 * 3600.0, -152 * 3600.0, 1800);
+    block.node = [](int, int) { return meltro::test::NodeValues{10, 0, 0, 0}; };
+    other.sub_grids.push_back(block);
+    const std::string browsed = xdg.file(browsedAGrid ? "other.gsb" : "missing.gsb");
+    if (browsedAGrid) meltro::test::write_file(browsed, meltro::test::ntv2_binary(other));
+
     ScriptedUser user;
     open();
     type(id::Input1, "27.3");
     type(id::Input2, "153");
     clickCompute();
-    const QString shown = text(id::Output1);
-    // A failed browse leaves no grid open in the library; the dialog is
-    // then cancelled, so the default grid still counts as usable.
+    const QString before = text(id::Output1);
+    ASSERT_FALSE(before.isEmpty());
     user.dialog([&](QDialog& d) {
             QTest::mouseClick(control<QPushButton>(&d, id::GridBrowse), Qt::LeftButton);
             test::clickButton(d, id::Cancel);
         })
-        .files([&](const FileDialogRequest&) { return QStringList{QString::fromStdString(xdg.file("no.gsb"))}; })
-        .answer(MessageAnswer::Ok);
+        .files([&](const FileDialogRequest&) { return QStringList{QString::fromStdString(browsed)}; });
+    if (!browsedAGrid) user.answer(MessageAnswer::Ok);  // the failed browse
     window->action(id::SelectGrid)->trigger();
+
     clickCompute();
-    EXPECT_EQ(user.messages().size(), 1u);  // only the failed browse
-    EXPECT_EQ(text(id::Output1), shown);
-    EXPECT_EQ(records().size(), 1u);
+    EXPECT_EQ(text(id::Output1), before);
+    EXPECT_EQ(window->settings().grid_status, ST_OK);
+    ASSERT_EQ(records().size(), 2u);
+    EXPECT_EQ(records()[1].substr(20), records()[0].substr(20)) << "the same point, the same result";
+    EXPECT_EQ(user.messages().size(), browsedAGrid ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterABrowse, CancelledBrowse, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ThatOpenedAGrid" : "ThatFailed"; });
+
+// With no grid chosen, a grid browsed and cancelled is still no grid: the
+// point outside any grid is offered the 7-parameter set.
+TEST_F(RealGrid, WithNoGridChosenABrowsedAndCancelledGridIsNotUsed) {
+    settings.DistortionGrid = "no_grid_specified";
+    settings.PromptGridFile = 0;
+    ScriptedUser user;
+    open();
+    user.dialog([&](QDialog& d) {
+            QTest::mouseClick(control<QPushButton>(&d, id::GridBrowse), Qt::LeftButton);
+            test::clickButton(d, id::Cancel);
+        })
+        .files([&](const FileDialogRequest&) { return QStringList{QString::fromStdString(grid)}; });
+    window->action(id::SelectGrid)->trigger();
+    type(id::Input1, "27.3");
+    type(id::Input2, "153");
+    user.message([](const Message& m) {
+        EXPECT_EQ(m.caption, "Compute");
+        EXPECT_NE(m.text.find("7 Parameter Transformation"), std::string::npos) << m.text;
+        return MessageAnswer::Cancel;
+    });
+    clickCompute();
+    EXPECT_TRUE(text(id::Output1).isEmpty());
+    EXPECT_TRUE(records().empty());
+    EXPECT_EQ(user.messages().size(), 1u);
 }
 
 TEST_F(RealGrid, AnObsoleteBinaryGridIsUsedWithAWarning) {

@@ -460,14 +460,17 @@ void CBrelkaDlg::compute() {
     if (point.status == ST_OK) {
         lastResult_ = {point.coordinate1, point.coordinate2, point.latitude_accuracy, point.longitude_accuracy};
         const TransformPoint shown = outputDisplay(point);
+        bool record = true;
         if (settings_.AddStationName != 0 && settings_.AutoNameAllStations == 0) {
+            // Cancel on the name is Cancel on the record: no point goes to
+            // the file under a name the user did not give it.
             CStationNameDlg prompt(this);
-            settings_.station_name = MessageService::runDialog(prompt) == QDialog::Accepted
-                                         ? prompt.stationName().toStdString()
-                                         : settings_.AutoStationName;
+            record = MessageService::runDialog(prompt) == QDialog::Accepted;
+            if (record) settings_.station_name = prompt.stationName().toStdString();
         }
-        appendOutputRecord(settings_.InteractiveOutput,
-                           OutputRecord{pointNumber_, typed_.value1, typed_.value2, typed_.zone, shown}, settings_);
+        if (record)
+            appendOutputRecord(settings_.InteractiveOutput,
+                               OutputRecord{pointNumber_, typed_.value1, typed_.value2, typed_.zone, shown}, settings_);
     }
     finishCompute();
 }

@@ -115,6 +115,14 @@ std::optional<FieldProblem> checkOutputPage(const OutputPageValues& values) {
     if (auto problem = pathProblem(values.outputFile, id::OutputFileField)) return problem;
     if (values.defaultStationName.empty())
         return FieldProblem{"Please enter a default station name.", id::DefaultStationName};
+    if (auto problem = stationNameProblem(values.defaultStationName))
+        return FieldProblem{*problem, id::DefaultStationName};
+    return std::nullopt;
+}
+
+std::optional<std::string> stationNameProblem(const std::string& name) {
+    if (characterCount(name) > options_limit::StationNameChars)
+        return maxCharactersMessage(options_limit::StationNameChars);
     return std::nullopt;
 }
 

@@ -23,6 +23,7 @@ namespace options_limit {
 inline constexpr int GeoPrecisionMax = 7;
 inline constexpr int MetPrecisionMax = 5;
 inline constexpr int StartAtChars = 8;
+// The width of the station name column of the interactive output file.
 inline constexpr int StationNameChars = 25;
 // The settings key gives back no text longer than 259 bytes, and a start
 // that cannot read a value ends the program: the header (500 characters in
@@ -100,6 +101,10 @@ ViewPageReading readViewPage(const ViewPageFields& fields);
 // name (an empty text in the settings key ends the next start); the Log File
 // page a file name. Paths and the header are held to StoredTextBytes.
 std::optional<FieldProblem> checkOutputPage(const OutputPageValues& values);
+// A station name longer than the output file's column is refused where it is
+// typed (the prompt and the default name), never cut or run into the next
+// column.
+std::optional<std::string> stationNameProblem(const std::string& name);
 std::optional<FieldProblem> checkLogPage(const LogPageValues& values);
 
 // The standard refusals of a number or text field.

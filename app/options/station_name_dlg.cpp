@@ -4,7 +4,9 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "options/options_form.h"
 #include "resources/string_table.h"
+#include "shell/message_service.h"
 #include "ui_station_name_dlg.h"
 
 namespace brelka {
@@ -30,7 +32,14 @@ bool CStationNameDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CStationNameDlg::accept() {
-    stationName_ = ui_->id1096->text().left(25);
+    const QString typed = ui_->id1096->text();
+    if (const auto problem = stationNameProblem(typed.toStdString())) {
+        MessageService::show(this, *problem, "Brelka", MessageIcon::Exclamation);
+        ui_->id1096->setFocus();
+        ui_->id1096->selectAll();
+        return;
+    }
+    stationName_ = typed;
     HelpfulDialog::accept();
 }
 

@@ -14,7 +14,9 @@ class CStationNameDlg : public HelpfulDialog {
 public:
     explicit CStationNameDlg(QWidget* parent = nullptr);
     ~CStationNameDlg() override;
-    QString stationName() const { return stationName_; }  // at most 25 characters
+    // The name given at OK; a longer name than the output file's column is
+    // refused there and the prompt stays open.
+    QString stationName() const { return stationName_; }
 
     void accept() override;
 

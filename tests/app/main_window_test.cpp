@@ -248,7 +248,7 @@ TEST_F(MainWindowTest, EqualDatumsConvertWithoutAGrid) {
     EXPECT_EQ(text(id::Output1), "500000.000");
     EXPECT_EQ(text(id::Accuracy1), "  ----");
     ASSERT_EQ(records().size(), 1u);
-    EXPECT_NE(records()[0].find("  AGD    56   "), std::string::npos) << records()[0];
+    EXPECT_NE(records()[0].find(" AGD     56   "), std::string::npos) << records()[0];
 }
 
 // GDA94 and GDA2020 are the published similarity apart: no grid is needed
@@ -280,11 +280,8 @@ TEST_F(MainWindowTest, Gda94ToMga2020NeedsNoGridAndIsNamedEverywhere) {
     EXPECT_EQ(user.messages().size(), 0u);  // no grid, and no 7-parameter prompt
     EXPECT_EQ(text(id::Accuracy1), "  ----");
     ASSERT_EQ(records().size(), 1u);
-    EXPECT_NE(records()[0].find("  GDA94      "), std::string::npos) << records()[0];
-    EXPECT_NE(records()[0].find("  GDA2020"
-                                "56   "),
-              std::string::npos)
-        << records()[0];
+    EXPECT_NE(records()[0].find(" GDA94       "), std::string::npos) << records()[0];
+    EXPECT_NE(records()[0].find(" GDA2020 56   "), std::string::npos) << records()[0];
     EXPECT_EQ(records()[0].substr(records()[0].size() - 12), "---- " "  ----\n");
 
     // AGD to GDA2020 and back: the Transform items name GDA2020.
@@ -351,12 +348,29 @@ TEST_F(MainWindowTest, StationNamesAreAskedForWhenChosen) {
         test::clickButton(prompt, id::OK);
     });
     clickCompute();
+    // Cancel on the name cancels the record: no point under a name not given.
     user.dialog([](QDialog& prompt) { test::clickButton(prompt, id::Cancel); });
+    clickCompute();
+    // A name longer than the file's column is refused where it is typed.
+    user.dialog([&](QDialog& prompt) {
+            auto* name = control<QLineEdit>(&prompt, id::StationNameEdit);
+            QTest::keyClicks(name, "Trig Hill 4 beside the old water tank");
+            test::clickButton(prompt, id::OK);
+            EXPECT_TRUE(prompt.isVisible());
+            name->setText("Trig Hill 5");
+            test::clickButton(prompt, id::OK);
+        })
+        .message([](const Message& m) {
+            EXPECT_EQ(m.text, "Please enter no more than 25 characters.");
+            EXPECT_EQ(m.icon, MessageIcon::Exclamation);
+            return MessageAnswer::Ok;
+        });
     clickCompute();
     const auto lines = records();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("Trig Hill 4" + std::string(14, ' ') + "   ----"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[1].find("First Order, Class A GPS"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("Trig Hill 5" + std::string(14, ' ') + "   ----"), std::string::npos) << lines[1];
+    EXPECT_EQ(outputFile().find("First Order, Class A GPS"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, TheOutputZoneIsAskedForAndChecked) {

@@ -330,35 +330,46 @@ TEST_F(OptionsSheet, StationNamingEnablesAndThePromptsDefault) {
     openOptions();
     EXPECT_EQ(window->settings().AutoNameAllStations, 0);
     EXPECT_EQ(window->settings().AutoStationName, "Bench mark 7");
-    // The prompt's Cancel gives the point the default name.
+    // The prompt's Cancel records nothing, not even under the default name.
     user.dialog([](QDialog& prompt) {
         EXPECT_EQ(prompt.windowTitle(), "Enter a Station Name or Description");
         test::clickButton(prompt, id::Cancel);
     });
     compute("27.3", "153");
-    ASSERT_EQ(records().size(), 1u);
-    EXPECT_NE(records()[0].find("Bench mark 7" + std::string(13, ' ') + "   "), std::string::npos) << records()[0];
+    EXPECT_TRUE(records().empty());
 }
 
-// An empty name would end the next start in the settings key's store.
-TEST_F(OptionsSheet, AnEmptyDefaultStationNameIsRefused) {
-    ScriptedUser user;
-    open();
-    user.dialog([](QDialog& sheet) {
-            tabs(sheet)->setCurrentIndex(1);
-            auto* name = in<QLineEdit>(sheet, id::DefaultStationName);
-            typeInto(name, "");
-            tabs(sheet)->setCurrentIndex(0);
-            EXPECT_EQ(tabs(sheet)->currentIndex(), 1);
-            typeInto(name, "Trig 12");
-            test::clickButton(sheet, id::OK);
-            EXPECT_FALSE(sheet.isVisible());
-        })
-        .answer(MessageAnswer::Ok);
-    openOptions();
-    ASSERT_EQ(user.messages().size(), 1u);
-    EXPECT_EQ(user.messages()[0].text, "Please enter a default station name.");
-    EXPECT_EQ(window->settings().AutoStationName, "Trig 12");
+// An empty name would end the next start in the settings key's store; a
+// name longer than the output file's column would run into the next column.
+TEST_F(OptionsSheet, ADefaultStationNameThatCannotBeWrittenIsRefused) {
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"", "Please enter a default station name."},
+        {"Bench mark 7 beside the old water tank", "Please enter no more than 25 characters."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ScriptedUser user;
+        open();
+        user.dialog([&](QDialog& sheet) {
+                tabs(sheet)->setCurrentIndex(1);
+                auto* name = in<QLineEdit>(sheet, id::DefaultStationName);
+                typeInto(name, c.typed);
+                EXPECT_EQ(name->text(), QString::fromUtf8(c.typed)) << "the field shows what was typed";
+                tabs(sheet)->setCurrentIndex(0);
+                EXPECT_EQ(tabs(sheet)->currentIndex(), 1);
+                typeInto(name, "Trig 12");
+                test::clickButton(sheet, id::OK);
+                EXPECT_FALSE(sheet.isVisible());
+            })
+            .answer(MessageAnswer::Ok);
+        openOptions();
+        ASSERT_EQ(user.messages().size(), 1u);
+        EXPECT_EQ(user.messages()[0].text, c.message);
+        EXPECT_EQ(window->settings().AutoStationName, "Trig 12");
+    }
 }
 
 TEST_F(OptionsSheet, ANewLogFileInAFolderNotYetMadeGetsTheGridLine) {

@@ -73,7 +73,7 @@ TEST_F(RealGrid, AnAgd66PointBecomesGda94WithItsAccuracies) {
     // Input as typed, then GDA94 about 175 m north and 105 m east of the
     // AGD66 position (the shift is near 200 m to the north-east here).
     EXPECT_EQ(line.substr(9, 34), "   27 30 00.00000  153 00 00.00000");
-    EXPECT_EQ(line.substr(43, 13), "  AGD        ");
+    EXPECT_EQ(line.substr(43, 13), " AGD         ");
     const Dms latitude = dmsAt(line, 56);
     const Dms longitude = dmsAt(line, 73);
     EXPECT_EQ(latitude.degrees, -27);
@@ -84,7 +84,7 @@ TEST_F(RealGrid, AnAgd66PointBecomesGda94WithItsAccuracies) {
     EXPECT_EQ(longitude.minutes, 0);
     EXPECT_GT(longitude.seconds, 3.0);
     EXPECT_LT(longitude.seconds, 4.5);
-    EXPECT_EQ(line.substr(90, 14), "  GDA94       ");
+    EXPECT_EQ(line.substr(90, 14), " GDA94        ");
     EXPECT_EQ(line.substr(line.size() - 13), "0.05   0.05 \n");
 }
 
@@ -191,9 +191,9 @@ TransformPoint chainedByHand(double latitude, double longitude, int32_t input, i
 // library gives it.
 std::string recordTail(const TransformPoint& p, int32_t output, int32_t outputProj) {
     const char* datum = output == MELTRO_AGD ? "AGD" : output == MELTRO_GDA94 ? "GDA94" : "GDA2020";
-    std::string tail = outputProj == 1 ? format("%17.3f%17.3f  %-7s%2.0f   ", p.coordinate1, p.coordinate2, datum,
+    std::string tail = outputProj == 1 ? format("%17.3f%17.3f %-7s %2.0f   ", p.coordinate1, p.coordinate2, datum,
                                                 p.coordinate3)
-                                       : format("%17.9f%17.9f  %-7s     ", p.coordinate1, p.coordinate2, datum);
+                                       : format("%17.9f%17.9f %-7s      ", p.coordinate1, p.coordinate2, datum);
     tail += format("%-25s   ", "First Order, Class A GPS");
     tail += p.latitude_accuracy != -1000 ? format("%.2f   ", p.latitude_accuracy) : std::string("---- ");
     tail += p.longitude_accuracy != -1000 ? format("%.2f \n", p.longitude_accuracy) : std::string("  ----\n");

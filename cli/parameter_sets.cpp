@@ -3,6 +3,7 @@
 #include <array>
 
 #include "meltro.h"
+#include "national_sets.h"
 #include "paths.h"
 
 namespace meltro::cli {
@@ -34,7 +35,9 @@ std::span<const ParameterSet> parameter_sets() { return kSets; }
 const ParameterSet& default_parameter_set() { return kSets.front(); }
 
 const ParameterSet& national_set_for(std::string_view grid_from_system) {
-    return grid_from_system.starts_with("AGD66") ? kSets[1] : kSets[0];
+    const auto name = common::national_set_name(grid_from_system);
+    const ParameterSet* set = name ? find_parameter_set(*name) : nullptr;
+    return set != nullptr ? *set : default_parameter_set();
 }
 
 const ParameterSet& parameter_set_for_run(const ParameterSet* asked, const std::string& grid) {

@@ -25,7 +25,9 @@ CGridParametersDlg::CGridParametersDlg(int indexResult, const std::string& gridP
       ui_(new Ui::GridParametersDlgLayout),
       indexResult_(indexResult),
       gridPath_(gridPath),
-      setName_(setName) {
+      setName_(setName),
+      openedGridPath_(gridPath),
+      openedSetName_(setName) {
     ui_->setupUi(this);
     connectHelpButton();
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->id1072, ui_->id1013, ui_->id1014})
@@ -71,6 +73,7 @@ void CGridParametersDlg::computeLimits() {
     auto record = std::make_unique<GridFileRecord>();
     const int status = reportGridProperties(gridPath_, extensionOf(gridPath_), *record);
     if (status > 0) return;
+    gridFrom_ = record->SYSTEM_F;
     if (const auto limits = gridLimits(*record)) {
         const GridLimitTexts texts = gridLimitTexts(*limits);
         ui_->id1050->setText(texts.north);
@@ -98,6 +101,10 @@ void CGridParametersDlg::browse() {
     if (status <= 0) {
         gridPath_ = chosen;
         computeLimits();
+        // A new grid brings the national set of its own datum, in sight in
+        // the list, where the user may still choose another.
+        if (const auto national = nationalSetFor(gridFrom_))
+            ui_->id1072->setCurrentIndex(ui_->id1072->findText(QString::fromStdString(*national)));
         return;
     }
     StatusMessageRecord message;
@@ -110,6 +117,11 @@ void CGridParametersDlg::browse() {
 
 void CGridParametersDlg::accept() {
     setName_ = ui_->id1072->currentText().toStdString();
+    const bool changed = gridPath_ != openedGridPath_ || setName_ != openedSetName_;
+    if (changed) {
+        if (const auto warning = setDatumWarning(setName_, gridFrom_, fileNameOf(gridPath_)))
+            MessageService::show(this, *warning, "Select Distortion Grid", MessageIcon::Exclamation);
+    }
     HelpfulDialog::accept();
 }
 

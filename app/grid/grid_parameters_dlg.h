@@ -42,6 +42,11 @@ private:
     int indexResult_;
     std::string gridPath_;
     std::string setName_;
+    // As the dialog opened: a set that disagrees with the grid is warned of
+    // once, when the OK makes it so, not at every OK after.
+    std::string openedGridPath_;
+    std::string openedSetName_;
+    std::string gridFrom_;  // SYSTEM_F of the grid shown
     QString shownPath_;
 };
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "national_sets.h"
 #include "shell/message_service.h"
 #include "shell/registry.h"
 
@@ -32,6 +33,23 @@ const std::array<PublishedParameterSet, 6>& publishedParameterSets() {
            {"RY", "-0.557"}, {"RZ", "-0.178"}, {"SC", "-1.854"}}}},
     }};
     return sets;
+}
+
+std::optional<std::string> nationalSetFor(const std::string& gridFromSystem) {
+    const auto name = meltro::common::national_set_name(gridFromSystem);
+    if (!name) return std::nullopt;
+    return std::string(*name);
+}
+
+std::optional<std::string> setDatumWarning(const std::string& setName, const std::string& gridFromSystem,
+                                           const std::string& gridFileName) {
+    const auto setDatum = meltro::common::set_datum(setName);
+    const auto gridDatum = meltro::common::grid_datum(gridFromSystem);
+    if (!setDatum || !gridDatum || *setDatum == *gridDatum) return std::nullopt;
+    const std::string set(*setDatum), grid(*gridDatum);
+    return "The 7-parameter set \"" + setName + "\" moves " + set + " coordinates, but the distortion grid \"" +
+           gridFileName + "\" moves " + grid + " coordinates.\nPoints outside the grid will be moved with the " +
+           set + " set; choose an " + grid + " set in Select Distortion Grid to keep them with the grid.\n";
 }
 
 std::string parameterSubKey(const std::string& setName) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -33,6 +34,18 @@ std::string parameterSubKey(const std::string& setName);
 DatumParameters builtInParameters(const std::string& setName);
 // "AGD84 - GDA94 (National)", the set used when a stored set is damaged.
 DatumParameters builtInParameters();
+
+// The national set of the AGD datum a grid moves from (its SYSTEM_F), the
+// set the grid dialog proposes for a grid just chosen; none for a grid of
+// another datum.
+std::optional<std::string> nationalSetFor(const std::string& gridFromSystem);
+
+// The warning given when a set moves another AGD datum than the grid does
+// (an AGD66 grid with the AGD84 set): points outside the grid would land
+// about a metre from where the grid's neighbourhood puts them. None when
+// they agree or either datum is unknown.
+std::optional<std::string> setDatumWarning(const std::string& setName, const std::string& gridFromSystem,
+                                           const std::string& gridFileName);
 
 // The named set. A settings key (machine-wide, then the user's) holds the
 // sets as the installation wrote them, and the set is read from there; a key

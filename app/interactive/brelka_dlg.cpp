@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <memory>
 
 #include "batch/batch_commands.h"
 #include "batch/points_file_zone_dlg.h"
@@ -428,13 +429,20 @@ void CBrelkaDlg::compute() {
     const DatumPath path = datumPath(settings_.InputDatum, settings_.OutputDatum);
     // Every typed point moves through the grid in force and no other.
     if (path.agdLegFrom) reopenGridInForce();
+    // Which way the AGD leg went, shown beside the result.
+    QString source;
+    QString sourceTip;
     const auto agdLeg = [&](TransformPoint& leg) {
         if (!usable(settings_.grid_status)) {
             leg.status = settings_.grid_status;
             composeStatusMessage(message, settings_.grid_status, settings_.DistortionGrid);
         } else {
             interpolateInGrid(leg);
-            if (leg.status == ST_OK) return;
+            if (leg.status == ST_OK) {
+                source = QStringLiteral("Via distortion grid");
+                sourceTip = QString::fromStdString(fileNameOf(settings_.DistortionGrid));
+                return;
+            }
             const std::string coordinates =
                 settings_.InputProj == 1
                     ? format("%.3f  %.3f %.0f\n", typed_.value1, typed_.value2, typed_.zone)
@@ -444,6 +452,7 @@ void CBrelkaDlg::compute() {
             composeStatusMessage(message, leg.status);
         }
         const std::string question =
+            setDatumWarningOnce() +
             format("%sDo you wish to continue with a 7 Parameter Transformation only  \nusing the %s parameters?",
                    message.message.c_str(), settings_.Current.c_str());
         if (MessageService::show(this, question, "Compute", MessageIcon::Question, MessageButtons::OkCancel) ==
@@ -451,6 +460,8 @@ void CBrelkaDlg::compute() {
             const DatumParameters parameters = lookUpParameterSet(this, settings_.Current);
             sevenParameterLeg(leg, parameters, *path.agdLegFrom, path.agdLegTo());
             writeTextFile(settings_.LogFile, "a", ">> 7-Parameter Transformation performed.\n\n");
+            source = QStringLiteral("Via 7-parameter set");
+            sourceTip = QString::fromStdString(settings_.Current);
         } else {
             clearResult();
         }
@@ -460,6 +471,8 @@ void CBrelkaDlg::compute() {
     if (point.status == ST_OK) {
         lastResult_ = {point.coordinate1, point.coordinate2, point.latitude_accuracy, point.longitude_accuracy};
         const TransformPoint shown = outputDisplay(point);
+        ui_->resultSource->setText(source);
+        ui_->resultSource->setToolTip(sourceTip);
         bool record = true;
         if (settings_.AddStationName != 0 && settings_.AutoNameAllStations == 0) {
             // Cancel on the name is Cancel on the record: no point goes to
@@ -505,6 +518,8 @@ void CBrelkaDlg::setLatitudeFocus() {
 
 void CBrelkaDlg::clearResult() {
     for (QLineEdit* field : {ui_->id1041, ui_->id1047, ui_->id1108, ui_->id1083, ui_->id1085}) field->clear();
+    ui_->resultSource->clear();
+    ui_->resultSource->setToolTip(QString());
 }
 
 TransformPoint CBrelkaDlg::outputDisplay(const TransformPoint& degrees, bool askForZone) {
@@ -644,6 +659,18 @@ void CBrelkaDlg::contextMenuEvent(QContextMenuEvent* event) {
         }
     }
     MessageService::popupMenu(*menu, event->globalPos());
+}
+
+std::string CBrelkaDlg::setDatumWarningOnce() {
+    if (!usable(settings_.grid_status)) return {};
+    auto record = std::make_unique<GridFileRecord>();
+    if (reportGridProperties(settings_.DistortionGrid, settings_.GridType, *record) > 0) return {};
+    const std::string pair = settings_.DistortionGrid + '\n' + settings_.Current;
+    if (pair == setDatumWarned_) return {};
+    const auto warning = setDatumWarning(settings_.Current, record->SYSTEM_F, fileNameOf(settings_.DistortionGrid));
+    if (!warning) return {};
+    setDatumWarned_ = pair;
+    return *warning + "\n";
 }
 
 void CBrelkaDlg::reopenGridInForce() { settings_.grid_status = indexDefaultGrid(settings_.DistortionGrid); }

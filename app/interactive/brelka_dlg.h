@@ -94,6 +94,9 @@ private:
     // The library holds one grid at a time, and the grid dialog's Browse may
     // have opened another: makes the grid in force the open one again.
     void reopenGridInForce();
+    // The warning of a 7-parameter set that moves another AGD datum than the
+    // grid in force, the first time it applies in the session; else empty.
+    std::string setDatumWarningOnce();
 
     Ui::BrelkaDlgLayout* ui_;
     UserSettings settings_;
@@ -106,6 +109,8 @@ private:
         double coordinate1 = 0, coordinate2 = 0, latitudeAccuracy = 0, longitudeAccuracy = 0;
     } lastResult_;
     int pointNumber_ = 0;
+    // The grid and set whose disagreement the user was last told of.
+    std::string setDatumWarned_;
     int optionsPage_ = 0;  // the Options page the user last left
     QLineEdit* editing_ = nullptr;  // the input field showing its typed text
 

@@ -200,6 +200,98 @@ std::string recordTail(const TransformPoint& p, int32_t output, int32_t outputPr
     return tail;
 }
 
+// A grid chosen brings the national set of its own datum: points beyond the
+// AGD66 grid then move with the AGD66 set, as the tool moves them, and the
+// window says which way each result came.
+TEST_F(RealGrid, TheSevenParameterSetFollowsTheGridChosen) {
+    settings.InputDMS = 2;
+    settings.OutputDMS = 2;
+    settings.DistortionGrid = "no_grid_specified";
+    settings.PromptGridFile = 0;
+    ScriptedUser user;
+    open();
+    EXPECT_EQ(window->settings().Current, "AGD84 - GDA94 (National)");
+    user.dialog([&](QDialog& d) {
+            QTest::mouseClick(control<QPushButton>(&d, id::GridBrowse), Qt::LeftButton);
+            EXPECT_EQ(control<QComboBox>(&d, id::ParameterSetList)->currentText(), "AGD66 - GDA94 (National)");
+            test::clickButton(d, id::OK);
+        })
+        .files([&](const FileDialogRequest&) { return QStringList{QString::fromStdString(grid)}; });
+    window->action(id::SelectGrid)->trigger();
+    EXPECT_EQ(window->settings().Current, "AGD66 - GDA94 (National)");
+    EXPECT_TRUE(user.messages().empty()) << "the set agrees with the grid: no warning";
+
+    auto* source = window->findChild<QLabel*>(QStringLiteral("resultSource"));
+    ASSERT_NE(source, nullptr);
+    type(id::Input1, "20");  // the Coral Sea, beyond the grid
+    type(id::Input2, "162");
+    user.message([](const Message& m) {
+        EXPECT_TRUE(m.text.starts_with("The point lies outside")) << m.text;
+        return MessageAnswer::Ok;
+    });
+    clickCompute();
+    const DatumParameters agd66 = builtInParameters("AGD66 - GDA94 (National)");
+    const TransformPoint expected = chainedByHand(-20.0, 162.0, MELTRO_AGD, MELTRO_GDA94, 0, &agd66);
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(source->text(), "Via 7-parameter set");
+    EXPECT_EQ(source->toolTip(), "AGD66 - GDA94 (National)");
+
+    type(id::Input1, "27.3");
+    type(id::Input2, "153");
+    clickCompute();
+    EXPECT_EQ(source->text(), "Via distortion grid");
+    EXPECT_EQ(source->toolTip(), "A66_National_13_09_01.gsb");
+    // A refused point leaves no word of a result beside it.
+    type(id::Input1, "95");
+    user.answer(MessageAnswer::Ok);
+    clickCompute();
+    EXPECT_TRUE(source->text().isEmpty());
+
+    // The record of the point beyond the grid is the AGD66 set's.
+    EXPECT_EQ(records()[0].substr(56), recordTail(expected, MELTRO_GDA94, 0));
+}
+
+// A set that moves another AGD datum than the grid is warned of once: at the
+// first point it moves, and when the grid dialog makes it so.
+TEST_F(RealGrid, ASetOfAnotherDatumThanTheGridIsWarnedOfOnce) {
+    ScriptedUser user;
+    open();  // the AGD66 grid with the AGD84 national set, as older settings have them
+    type(id::Input1, "20");
+    type(id::Input2, "162");
+    const std::string warning =
+        "The 7-parameter set \"AGD84 - GDA94 (National)\" moves AGD84 coordinates, but the distortion grid "
+        "\"A66_National_13_09_01.gsb\" moves AGD66 coordinates.\n";
+    user.answer(MessageAnswer::Ok).answer(MessageAnswer::Ok);
+    clickCompute();
+    clickCompute();
+    ASSERT_EQ(user.messages().size(), 2u);
+    EXPECT_TRUE(user.messages()[0].text.starts_with(warning)) << user.messages()[0].text;
+    EXPECT_TRUE(user.messages()[1].text.starts_with("The point lies outside")) << user.messages()[1].text;
+
+    const auto chooseSet = [&](const char* name, bool warned) {
+        user.dialog([name](QDialog& d) {
+            auto* sets = control<QComboBox>(&d, id::ParameterSetList);
+            sets->setCurrentIndex(sets->findText(QString::fromLatin1(name)));
+            test::clickButton(d, id::OK);
+        });
+        if (warned)
+            user.message([&](const Message& m) {
+                EXPECT_EQ(m.caption, "Select Distortion Grid");
+                EXPECT_TRUE(m.text.starts_with(warning)) << m.text;
+                EXPECT_EQ(m.icon, MessageIcon::Exclamation);
+                return MessageAnswer::Ok;
+            });
+        window->action(id::SelectGrid)->trigger();
+    };
+    chooseSet("AGD66 - GDA94 (Tasmania)", false);  // agrees with the grid
+    EXPECT_EQ(user.messages().size(), 2u);
+    chooseSet("AGD84 - GDA94 (National)", true);
+    EXPECT_EQ(user.messages().size(), 3u);
+    chooseSet("AGD84 - GDA94 (National)", false);  // no change: no second warning
+    EXPECT_EQ(user.messages().size(), 3u);
+    EXPECT_EQ(window->settings().Current, "AGD84 - GDA94 (National)");
+}
+
 TEST_F(RealGrid, TypedPointsGoToAndFromGda2020AsTheLibraryChainsThem) {
     settings.InputDMS = 2;
     settings.OutputDMS = 2;

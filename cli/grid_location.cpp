@@ -14,14 +14,6 @@
 namespace meltro::cli {
 namespace fs = std::filesystem;
 
-std::vector<fs::path> bundled_grid_candidates(const std::optional<fs::path>& program_folder) {
-    std::vector<fs::path> candidates;
-    if (program_folder)
-        candidates.push_back((*program_folder / ".." / "share" / "meltro" / "grids" / kBundledGridName)
-                                 .lexically_normal());
-    return candidates;
-}
-
 std::string choose_grid(const std::optional<std::string>& requested) {
     if (requested) {
         if (requested->size() > kMaxRecordPath)

@@ -8,17 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "bundled_grid.h"
+
 namespace meltro::cli {
 
-// The file name of the bundled national AGD66 - GDA94 grid.
-inline constexpr const char* kBundledGridName = "A66_National_13_09_01.gsb";
-
-// Where the bundled grid may be: share/meltro/grids beside the program's bin
-// folder - an installation, and the build tree, which stages the grid the same
-// way.  Never the source tree, whose path means nothing on the machine a
-// package is installed on.
-std::vector<std::filesystem::path> bundled_grid_candidates(
-    const std::optional<std::filesystem::path>& program_folder);
+using common::bundled_grid_candidates;
+using common::kBundledGridName;
 
 // The grid to use.  Throws RunFailure when --grid names nothing usable as a
 // path or when no bundled grid is found.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "bundled_grid.h"
+
 namespace meltro::cli {
 namespace fs = std::filesystem;
 
@@ -72,11 +74,6 @@ bool is_within(const fs::path& inner, const fs::path& outer) {
     return true;
 }
 
-std::optional<fs::path> executable_folder() {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (error || self.empty()) return std::nullopt;
-    return self.parent_path();
-}
+std::optional<fs::path> executable_folder() { return common::executable_folder(); }
 
 }  // namespace meltro::cli

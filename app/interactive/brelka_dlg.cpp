@@ -210,6 +210,11 @@ void CBrelkaDlg::buildMenus() {
     connect(index, &QAction::triggered, this, [] { showHelpIndex(); });
     connect(search, &QAction::triggered, this, [] { showHelpSearch(); });
 
+    // Connected after every command's own handler, so it sees what the
+    // command chose.
+    for (QAction* a : findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+        connect(a, &QAction::triggered, this, &CBrelkaDlg::storeSettingsIfChanged);
+
     auto fillGridMenu = [&](QMenu* menu) {
         menu->addAction(select);
         menu->addAction(properties);
@@ -671,6 +676,22 @@ std::string CBrelkaDlg::setDatumWarningOnce() {
     if (!warning) return {};
     setDatumWarned_ = pair;
     return *warning + "\n";
+}
+
+void CBrelkaDlg::setSettingsSaver(std::function<void(const UserSettings&)> saver) {
+    saver_ = std::move(saver);
+    stored_ = settings_;
+}
+
+void CBrelkaDlg::storeSettingsIfChanged() {
+    if (!saver_) return;
+    // What lives only for the run does not count.
+    UserSettings now = settings_;
+    now.grid_status = stored_.grid_status;
+    now.station_name = stored_.station_name;
+    if (now == stored_) return;
+    saver_(settings_);
+    stored_ = settings_;
 }
 
 void CBrelkaDlg::reopenGridInForce() { settings_.grid_status = indexDefaultGrid(settings_.DistortionGrid); }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,10 @@ public:
     UserSettings& settings() { return settings_; }
     const UserSettings& settings() const { return settings_; }
     void setSettings(const UserSettings& settings) { settings_ = settings; }
+    // Keeps the settings in their store: called with the settings after
+    // every command that changed them, so that a crash or a power cut loses
+    // nothing chosen before it.
+    void setSettingsSaver(std::function<void(const UserSettings&)> saver);
     // The default interactive output file (changed only by the options).
     const std::string& defaultOutputFile() const { return defaultOutputFile_; }
 
@@ -94,6 +99,7 @@ private:
     // The library holds one grid at a time, and the grid dialog's Browse may
     // have opened another: makes the grid in force the open one again.
     void reopenGridInForce();
+    void storeSettingsIfChanged();
     // The warning of a 7-parameter set that moves another AGD datum than the
     // grid in force, the first time it applies in the session; else empty.
     std::string setDatumWarningOnce();
@@ -101,6 +107,8 @@ private:
     Ui::BrelkaDlgLayout* ui_;
     UserSettings settings_;
     std::string defaultOutputFile_;
+    std::function<void(const UserSettings&)> saver_;
+    UserSettings stored_;  // as the saver last kept them
     QString latitudeText_ = QStringLiteral("0.");
     QString longitudeText_ = QStringLiteral("0.");
     QString zoneText_ = QStringLiteral("0");

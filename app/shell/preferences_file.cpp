@@ -1,11 +1,13 @@
 #include "shell/preferences_file.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "shell/application_folder.h"
 #include "shell/path_helpers.h"
+#include "shell/settings_repair.h"
 
 namespace brelka {
 
@@ -73,46 +75,44 @@ void decodePreferences(const std::vector<unsigned char>& bytes, UserSettings& se
         const auto* end = static_cast<const char*>(std::memchr(begin, '\0', field.width));
         read.*field.member = std::string(begin, end != nullptr ? end : begin + field.width);
     }
-    // Out-of-range integers fall back to what `settings` held.
-    UserSettings ranged = read;
-    keepIntegersInRange(ranged);
-    for (const auto member : kIntegers) {
-        if (ranged.*member != read.*member) read.*member = settings.*member;
-    }
     settings = read;
 }
 
-bool loadFromFile(const std::string& dataFolder, UserSettings& settings) {
-    settings = UserSettings::defaults(dataFolder);
+std::optional<std::vector<std::string>> loadFromFile(const std::string& dataFolder, UserSettings& settings) {
+    return loadFromFile(dataFolder, settings, UserSettings::defaults(dataFolder));
+}
+
+std::optional<std::vector<std::string>> loadFromFile(const std::string& dataFolder, UserSettings& settings,
+                                                     const UserSettings& base) {
+    const UserSettings start = base;
+    settings = start;
     std::ifstream file(preferencesFilePath(dataFolder), std::ios::binary);
-    if (!file) return false;
+    if (!file) return std::nullopt;
     std::vector<unsigned char> bytes(kPreferencesFileSize);
     file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (file.bad()) return false;
+    if (file.bad()) return std::nullopt;
     bytes.resize(static_cast<std::size_t>(file.gcount()));
 
     UserSettings stored = settings;
     decodePreferences(bytes, stored);
-    const std::string grid = stored.DistortionGrid;
+    // A value the program cannot use keeps what the start held.
+    const std::vector<std::string> repaired = repairSettings(stored, start);
     const std::string output = stored.InteractiveOutput;
     const std::string log = stored.LogFile;
     settings = stored;
-    // A stored path that no longer exists gives way to its default.
-    settings.DistortionGrid = fileExists(grid) ? grid : kNoGridSpecified;
+    // A stored output or log that no longer exists gives way to its default.
     settings.InteractiveOutput = fileExists(output) ? output : defaultOutputFilePath(dataFolder);
     settings.LogFile = fileExists(log) ? log : defaultLogFilePath(dataFolder);
-    return true;
+    return repaired;
 }
 
 bool createSettingsFile(const std::string& dataFolder) {
     if (dataFolder.empty()) return false;
-    const std::string halvik = dataFolder + pathSeparator() + "Halvik";
-    const std::string brelka = halvik + pathSeparator() + "Brelka";
+    // A new account may have no data folder at all yet: every parent is made.
     const std::string version = programFolder(dataFolder);
     if (!folderExists(version)) {
-        for (const std::string& folder : {halvik, brelka, version}) {
-            if (!folderExists(folder)) createFolder(folder);
-        }
+        std::error_code error;
+        std::filesystem::create_directories(version, error);
     }
     std::ofstream file(preferencesFilePath(dataFolder), std::ios::binary | std::ios::trunc);
     return static_cast<bool>(file);

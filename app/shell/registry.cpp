@@ -13,8 +13,6 @@ namespace brelka {
 namespace {
 
 constexpr const char* kKeyFile = "Corvell/Brelka 2.0/2.1.ini";
-// A text value is read into a 260-byte buffer with its terminating zero.
-constexpr std::size_t kLongestText = 259;
 
 QString absoluteFolder(const char* variable) {
     const char* value = std::getenv(variable);
@@ -126,9 +124,7 @@ std::optional<std::string> RegistryKey::readText(const char* subKey, const char*
     const QString text = value.typeId() == QMetaType::QStringList
                              ? value.toStringList().join(QStringLiteral(", "))
                              : value.toString();
-    std::string bytes = text.toStdString();
-    if (bytes.size() > kLongestText) return std::nullopt;
-    return bytes;
+    return text.toStdString();
 }
 
 bool RegistryKey::store(const char* subKey, const char* name, const std::string& text,

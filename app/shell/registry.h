@@ -48,8 +48,8 @@ public:
 
     const std::string& file() const { return file_; }
 
-    // Fail when the sub-key or the value is missing or unreadable. A text
-    // longer than 259 bytes fails like a missing one.
+    // Fail when the sub-key or the value is missing or unreadable; a text
+    // of any length is read whole.
     std::optional<int32_t> readInteger(const char* subKey, const char* name) const;
     std::optional<std::string> readText(const char* subKey, const char* name) const;
     // Fail when the sub-key does not exist or the key cannot be written.

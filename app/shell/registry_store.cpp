@@ -1,8 +1,10 @@
 #include "shell/registry_store.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "shell/message_service.h"
+#include "shell/settings_repair.h"
 #include "shell/text_format.h"
 
 namespace brelka {
@@ -104,32 +106,36 @@ void warn(QWidget* owner, const std::string& text) {
 
 }  // namespace
 
-bool loadFromRegistry(QWidget* owner, const RegistryKey& key, UserSettings& settings) {
+std::vector<std::string> loadFromRegistry(const RegistryKey& key, UserSettings& settings) {
+    const UserSettings fallback = settings;
+    UserSettings read = settings;
+    std::vector<std::string> unread;
     for (const Value& value : kLoadOrder) {
+        bool ok = false;
         if (const auto* integer = std::get_if<IntegerField>(&value.field)) {
-            const auto read = key.readInteger(value.subKey, value.name);
-            if (!read) {
-                warn(owner, format("ERROR: Unable to retrieve information from system registry\n\n"
-                                   "DWORD Key name: %s",
-                                   shownSubKey(value.subKey).c_str()));
-                return false;
+            if (const auto number = key.readInteger(value.subKey, value.name)) {
+                read.**integer = *number;
+                ok = true;
             }
-            if (*read < 0) return false;
-            settings.**integer = *read;
-        } else {
-            const auto text = std::get<TextField>(value.field);
-            const auto read = key.readText(value.subKey, value.name);
-            if (!read) {
-                warn(owner, format("ERROR: Unable to retrieve information from system registry\n\n"
-                                   "String Name: %s",
-                                   value.name));
-                return false;
-            }
-            if (read->empty() && text != &UserSettings::HeaderInfo) return false;
-            settings.*text = *read;
+        } else if (const auto text = key.readText(value.subKey, value.name)) {
+            read.*std::get<TextField>(value.field) = *text;
+            ok = true;
         }
+        if (!ok) unread.emplace_back(value.name);
     }
-    return true;
+    std::vector<std::string> named = repairSettings(read, fallback);
+    for (const std::string& name : unread) {
+        // The machine-wide key holds no one account's files and no grid path:
+        // without them each account writes its own files and finds the grid
+        // installed beside the program, and nothing is said.
+        if (name == "InteractiveOutput" || name == "LogFile" || name == "DistortionGrid") continue;
+        if (std::find(named.begin(), named.end(), name) == named.end()) named.push_back(name);
+    }
+    settings = read;
+    std::vector<std::string> ordered;
+    for (const Value& value : kLoadOrder)
+        if (std::find(named.begin(), named.end(), value.name) != named.end()) ordered.emplace_back(value.name);
+    return ordered;
 }
 
 bool saveToRegistry(QWidget* owner, RegistryKey& key, const UserSettings& settings) {

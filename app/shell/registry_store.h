@@ -2,6 +2,9 @@
 // read and written in a fixed order, each failure said in a message box.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "shell/registry.h"
 #include "shell/user_settings.h"
 
@@ -9,10 +12,10 @@ class QWidget;
 
 namespace brelka {
 
-// True when every value was read. Stops at the first value that is missing
-// or unreadable (with a message), a negative integer or an empty text other
-// than HeaderInfo (without one); the values read before it are kept.
-bool loadFromRegistry(QWidget* owner, const RegistryKey& key, UserSettings& settings);
+// Reads every value over `settings`. A value that is missing or unreadable,
+// or one the program cannot use, keeps what `settings` held (the defaults);
+// the stored names of those values are returned, for the start's one message.
+std::vector<std::string> loadFromRegistry(const RegistryKey& key, UserSettings& settings);
 
 // True when every value was written; stops at the first failed write, after
 // its message.

@@ -34,7 +34,7 @@ private:
 
 }  // namespace
 
-InstallResult installSettingsKey(const std::string& keyFile, const std::string& dataFolder) {
+InstallResult installSettingsKey(const std::string& keyFile, const std::string& dataFolder, KeyScope scope) {
     InstallResult result;
     auto key = RegistryKey::openFile(keyFile, KeyAccess::ReadWrite, true);
     if (!key) {
@@ -71,9 +71,11 @@ InstallResult installSettingsKey(const std::string& keyFile, const std::string& 
     BRELKA_PUT(Custom, AutoStationName);
     BRELKA_PUT(Custom, GridType);
     BRELKA_PUT(Custom, HeaderInfo);
-    BRELKA_PUT(FileLocations, DistortionGrid);
-    BRELKA_PUT(FileLocations, InteractiveOutput);
-    BRELKA_PUT(FileLocations, LogFile);
+    if (scope == KeyScope::Account) {
+        BRELKA_PUT(FileLocations, DistortionGrid);
+        BRELKA_PUT(FileLocations, InteractiveOutput);
+        BRELKA_PUT(FileLocations, LogFile);
+    }
     BRELKA_PUT(TransformationParameters, Current);
 #undef BRELKA_PUT
     for (const PublishedParameterSet& set : publishedParameterSets()) {

@@ -14,8 +14,15 @@ struct InstallResult {
     std::string message;
 };
 
+// Whose key it is. The machine-wide key is read by every account and written
+// by the administrator: it names no account's output or log file and no grid
+// path, so that each account keeps its files in its own data folder and finds
+// the grid installed beside the program it runs.
+enum class KeyScope { Account, MachineWide };
+
 // `keyFile` is the INI file of the key; `dataFolder` names the default
-// interactive output and log files.
-InstallResult installSettingsKey(const std::string& keyFile, const std::string& dataFolder);
+// interactive output and log files of an account's key.
+InstallResult installSettingsKey(const std::string& keyFile, const std::string& dataFolder,
+                                 KeyScope scope = KeyScope::Account);
 
 }  // namespace brelka

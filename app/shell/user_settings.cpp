@@ -1,6 +1,7 @@
 #include "shell/user_settings.h"
 
-#include "meltro.h"
+#include "bundled_grid.h"
+#include "national_sets.h"
 #include "shell/application_folder.h"
 
 namespace brelka {
@@ -31,46 +32,17 @@ UserSettings UserSettings::defaults(const std::string& dataFolder) {
     s.StartNumber = 0;
     s.AutoStationName = "First Order, Class A GPS";
     s.GridType = "gsb";
-    s.DistortionGrid = kNoGridSpecified;
+    // The national grid installed with the program, and the national set of
+    // its datum beyond it: a first start is ready to compute.
+    const auto bundled = meltro::common::find_bundled_grid();
+    s.DistortionGrid = bundled ? bundled->string() : std::string(kNoGridSpecified);
     s.InteractiveOutput = defaultOutputFilePath(dataFolder);
     s.LogFile = defaultLogFilePath(dataFolder);
     s.HeaderInfo = "";
-    s.Current = kDefaultParameterSet;
+    s.Current = bundled ? std::string(meltro::common::national_set_name(meltro::common::kBundledGridFromDatum)
+                                          .value_or(kDefaultParameterSet))
+                        : std::string(kDefaultParameterSet);
     return s;
-}
-
-namespace {
-
-void keep(int32_t& value, int32_t lowest, int32_t highest, int32_t fallback) {
-    if (value < lowest || value > highest) value = fallback;
-}
-
-}  // namespace
-
-void keepIntegersInRange(UserSettings& s) {
-    const UserSettings d = UserSettings::defaults({});
-    keep(s.InputDatum, MELTRO_AGD, MELTRO_GDA2020, d.InputDatum);
-    keep(s.InputProj, 0, 1, d.InputProj);
-    keep(s.InputDMS, 0, 2, d.InputDMS);
-    keep(s.InputHP, 0, 1, d.InputHP);
-    keep(s.OutputDatum, MELTRO_AGD, MELTRO_GDA2020, d.OutputDatum);
-    keep(s.OutputProj, 0, 1, d.OutputProj);
-    keep(s.OutputDMS, 0, 2, d.OutputDMS);
-    keep(s.OutputHP, 0, 1, d.OutputHP);
-    keep(s.PromptOutputZone, 0, 1, d.PromptOutputZone);
-    keep(s.PromptGridFile, 0, 1, d.PromptGridFile);
-    keep(s.PosSouth, 0, 1, d.PosSouth);
-    keep(s.AddPFileHeader, 0, 1, d.AddPFileHeader);
-    keep(s.AddPrefix, 0, 1, d.AddPrefix);
-    keep(s.AddSymbols, 0, 1, d.AddSymbols);
-    keep(s.AddStationName, 0, 1, d.AddStationName);
-    keep(s.AutoNameAllStations, 0, 1, d.AutoNameAllStations);
-    keep(s.AutoIncrement, 0, 1, d.AutoIncrement);
-    // The options sheet offers 0 to 7 geographic and 0 to 5 metric decimals.
-    keep(s.GeoPrecision, 0, 7, d.GeoPrecision);
-    keep(s.MetPrecision, 0, 5, d.MetPrecision);
-    keep(s.OnStartOutput, 0, 1, d.OnStartOutput);
-    keep(s.ShowPtNum, 0, 1, d.ShowPtNum);
 }
 
 }  // namespace brelka

@@ -21,6 +21,18 @@ inline constexpr std::size_t HeaderInfo = 1000;
 inline constexpr std::size_t Current = 32;
 }  // namespace field_width
 
+// What the windows and both stores can hold, and so what is stored.
+namespace setting_limit {
+// The station name column of the interactive output file.
+inline constexpr int StationNameChars = 25;
+// "Start at": eight digits, a point number the output file's column shows.
+inline constexpr int StartAtChars = 8;
+inline constexpr int32_t StartNumberMax = 99999999;
+// A path with its terminating zero fills the settings file's 260-byte field.
+inline constexpr std::size_t PathBytes = field_width::Path - 1;
+inline constexpr std::size_t HeaderBytes = 500;
+}  // namespace setting_limit
+
 struct UserSettings {
     // Coordinate systems: datum 0 AGD66/84, 1 GDA94, 2 GDA2020; projection 0
     // geographic, 1 map grid; angle format 0 d.mmssss, 1 d.mmmm, 2 d.dddd;
@@ -69,9 +81,5 @@ struct UserSettings {
     bool operator==(const UserSettings&) const = default;
 };
 
-// Replaces every integer outside its range with its default, so that a
-// damaged store cannot hand the windows an angle format of 7 or a negative
-// precision.
-void keepIntegersInRange(UserSettings& settings);
 
 }  // namespace brelka

@@ -1,5 +1,6 @@
 # Runs brelka-install-settings twice on a fresh configuration folder: the
-# first run creates the key, the second keeps every value it finds.
+# first run creates the machine-wide key, the second keeps every value it
+# finds. The key names no account's output or log file and no grid path.
 file(REMOVE_RECURSE "${WORK}")
 foreach(run first second)
   execute_process(COMMAND "${TOOL}" --config-dir "${WORK}/etc"
@@ -12,10 +13,16 @@ endforeach()
 if(NOT EXISTS "${WORK}/etc/Corvell/Brelka 2.0/2.1.ini")
   message(FATAL_ERROR "no key written")
 endif()
-if(NOT first_said MATCHES "71 values created, 0 kept")
+file(READ "${WORK}/etc/Corvell/Brelka 2.0/2.1.ini" key)
+foreach(name InteractiveOutput LogFile DistortionGrid)
+  if(key MATCHES "${name}=")
+    message(FATAL_ERROR "the machine-wide key names ${name}:\n${key}")
+  endif()
+endforeach()
+if(NOT first_said MATCHES "68 values created, 0 kept")
   message(FATAL_ERROR "first run: ${first_said}")
 endif()
-if(NOT second_said MATCHES "0 values created, 71 kept")
+if(NOT second_said MATCHES "0 values created, 68 kept")
   message(FATAL_ERROR "second run: ${second_said}")
 endif()
 execute_process(COMMAND "${TOOL}" --unknown RESULT_VARIABLE result ERROR_QUIET)

@@ -9,6 +9,7 @@
 
 #include "shell/application_folder.h"
 #include "shell/preferences_file.h"
+#include "shell/settings_repair.h"
 #include "support/app_test_support.h"
 
 namespace brelka {
@@ -115,6 +116,7 @@ TEST(PreferencesLayout, EveryFieldSurvivesEncodeAndDecode) {
     EXPECT_EQ(back, s);
 }
 
+// The file's values pass the same checks as the key's.
 TEST(PreferencesDamage, OutOfRangeIntegersGiveTheirDefaults) {
     UserSettings stored = UserSettings::defaults("/data");
     stored.InputDMS = 7;       // no such angle format
@@ -122,17 +124,19 @@ TEST(PreferencesDamage, OutOfRangeIntegersGiveTheirDefaults) {
     stored.MetPrecision = 9;
     stored.OutputDatum = 3;    // AGD, GDA94 and GDA2020 are 0 to 2
     stored.PosSouth = 0;       // in range: kept
-    stored.StartNumber = -40;  // any number may start the numbering
+    stored.StartNumber = -40;  // the next start would stop on it
     const auto bytes = encodePreferences(stored);
     UserSettings read = UserSettings::defaults("/data");
     decodePreferences(std::vector<unsigned char>(bytes.begin(), bytes.end()), read);
     const UserSettings d = UserSettings::defaults("/data");
+    EXPECT_EQ(repairSettings(read, d),
+              (std::vector<std::string>{"InputDMS", "OutputDatum", "GeoPrecision", "MetPrecision", "StartNumber"}));
     EXPECT_EQ(read.InputDMS, d.InputDMS);
     EXPECT_EQ(read.GeoPrecision, d.GeoPrecision);
     EXPECT_EQ(read.MetPrecision, d.MetPrecision);
     EXPECT_EQ(read.OutputDatum, d.OutputDatum);
     EXPECT_EQ(read.PosSouth, 0);
-    EXPECT_EQ(read.StartNumber, -40);
+    EXPECT_EQ(read.StartNumber, 0);
 }
 
 TEST(PreferencesDamage, AShortFileGivesDefaultsForWhatItLacks) {
@@ -159,7 +163,9 @@ protected:
     std::string data = xdg.dataHome();
 };
 
-TEST_F(PreferencesFile, StoredPathsAreTakenOnlyWhileTheyExist) {
+// The output and log give way to their defaults when they are gone; a grid
+// that is gone (a drive not plugged in) is kept, for the start to report.
+TEST_F(PreferencesFile, StoredFilesAreTakenOnlyWhileTheyExistAndTheGridAlways) {
     xdg.makeProgramFolder();
     const std::string grid = xdg.file("national.gsb");
     const std::string output = xdg.file("job.out");
@@ -179,7 +185,7 @@ TEST_F(PreferencesFile, StoredPathsAreTakenOnlyWhileTheyExist) {
 
     for (const std::string& f : {grid, output, log}) std::filesystem::remove(f);
     ASSERT_TRUE(loadFromFile(data, read));
-    EXPECT_EQ(read.DistortionGrid, "no_grid_specified");
+    EXPECT_EQ(read.DistortionGrid, grid);
     EXPECT_EQ(read.InteractiveOutput, defaultOutputFilePath(data));
     EXPECT_EQ(read.LogFile, defaultLogFilePath(data));
 }

@@ -62,7 +62,7 @@ TEST_F(RegistryStore, LoadsEveryValue) {
     ASSERT_TRUE(key);
     UserSettings s = untouched();
     test::ScriptedUser user;
-    ASSERT_TRUE(loadFromRegistry(nullptr, *key, s));
+    EXPECT_TRUE(loadFromRegistry(*key, s).empty());
     UserSettings expected = UserSettings::defaults(xdg.dataHome());
     expected.OutputProj = 1;
     expected.OutputDMS = 2;
@@ -72,68 +72,71 @@ TEST_F(RegistryStore, LoadsEveryValue) {
     EXPECT_EQ(s, expected);
 }
 
-// A value that cannot be read stops the load there: what was read before it
-// is in the record, what comes after is not.
-TEST_F(RegistryStore, LoadStopsAtTheFirstUnreadableValue) {
+// A value that cannot be read or used falls back to its default on its own
+// and is named for the start's one message; every other value is read. The
+// output and log files and the grid may be left out (the machine-wide key
+// leaves them out): they are the account's own, without a word.
+TEST_F(RegistryStore, AValueThatCannotBeUsedFallsBackAloneAndIsNamed) {
     struct Case {
-        const char* value;      // removed, or given `replacement`
-        const char* replacement;
-        const char* message;    // nullptr: no message
-        bool outputProjRead, outputDmsRead, geoPrecisionRead, gridTypeRead, headerRead;
+        const char* value;        // removed, or given `replacement`
+        const char* replacement;  // "long": 600 letters
+        const char* named;        // nullptr: nothing named
     };
     const Case cases[] = {
-        // OutputProj comes before the Custom values PromptOutputZone and
-        // PromptGridFile, which come before OutputDMS.
-        {"Application/Custom/PromptOutputZone", nullptr,
-         "ERROR: Unable to retrieve information from system registry\n\nDWORD Key name: Application\\Custom",
-         true, false, false, false, false},
-        {"Application/CoordinateSystem/OutputHP", nullptr,
-         "ERROR: Unable to retrieve information from system registry\n\nDWORD Key name: "
-         "Application\\CoordinateSystem",
-         true, true, false, false, false},
-        {"Application/Custom/MetPrecision", "-3", nullptr, true, true, true, false, false},
-        {"Application/Custom/MetPrecision", "three", 
-         "ERROR: Unable to retrieve information from system registry\n\nDWORD Key name: Application\\Custom",
-         true, true, true, false, false},
-        {"Application/Custom/GridType", "", nullptr, true, true, true, false, false},
-        {"Application/FileLocations/LogFile", nullptr,
-         "ERROR: Unable to retrieve information from system registry\n\nString Name: LogFile",
-         true, true, true, true, false},
-        {"Application/FileLocations/LogFile", "", nullptr, true, true, true, true, false},
-        // 260 characters do not fit the 260-byte buffer with its zero.
-        {"Application/Custom/AutoStationName", "260",
-         "ERROR: Unable to retrieve information from system registry\n\nString Name: AutoStationName",
-         true, true, true, false, false},
-        {"Application/TransformationParameters/Current", nullptr,
-         "ERROR: Unable to retrieve information from system registry\n\nString Name: Current",
-         true, true, true, true, true},
+        {"Application/Custom/PromptOutputZone", nullptr, "PromptOutputZone"},
+        {"Application/CoordinateSystem/OutputHP", nullptr, "OutputHP"},
+        {"Application/Custom/MetPrecision", "-3", "MetPrecision"},
+        {"Application/Custom/MetPrecision", "three", "MetPrecision"},
+        {"Application/Custom/StartNumber", "-5", "StartNumber"},
+        {"Application/Custom/StartNumber", "abc", "StartNumber"},
+        {"Application/Custom/GridType", "", "GridType"},
+        {"Application/Custom/AutoStationName", "", "AutoStationName"},
+        {"Application/Custom/AutoStationName", "long", "AutoStationName"},
+        {"Application/Custom/HeaderInfo", "long", "HeaderInfo"},
+        {"Application/TransformationParameters/Current", nullptr, "Current"},
+        {"Application/TransformationParameters/Current", "AGD66 - GDA94 (Atlantis)", "Current"},
+        {"Application/FileLocations/LogFile", nullptr, nullptr},
+        {"Application/FileLocations/LogFile", "", nullptr},
+        {"Application/FileLocations/InteractiveOutput", nullptr, nullptr},
+        {"Application/FileLocations/DistortionGrid", nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.value) + " " + (c.replacement ? c.replacement : "(removed)"));
         test::TempXdg fresh;
         prepareKey();
         if (c.replacement == nullptr) remove(c.value);
-        else if (std::string(c.replacement) == "260") set(c.value, QString(260, 'n'));
+        else if (std::string(c.replacement) == "long") set(c.value, QString(600, 'n'));
         else set(c.value, c.replacement);
 
         auto key = RegistryKey::openApplicationKey(KeyAccess::ReadWrite);
         ASSERT_TRUE(key);
-        UserSettings s = untouched();
-        {
-            test::ScriptedUser user;
-            if (c.message) user.answer(MessageAnswer::Ok);
-            EXPECT_FALSE(loadFromRegistry(nullptr, *key, s));
-            if (c.message) {
-                ASSERT_EQ(user.messages().size(), 1u);
-                EXPECT_EQ(user.messages()[0].text, c.message);
-            }
-        }
-        EXPECT_EQ(s.OutputProj == 1, c.outputProjRead);
-        EXPECT_EQ(s.OutputDMS == 2, c.outputDmsRead);
-        EXPECT_EQ(s.GeoPrecision == 4, c.geoPrecisionRead);
-        EXPECT_EQ(s.GridType == "asc", c.gridTypeRead);
-        EXPECT_EQ(s.HeaderInfo == "Job 12", c.headerRead);
+        const UserSettings defaults = UserSettings::defaults(fresh.dataHome());
+        UserSettings s = defaults;
+        test::ScriptedUser user;  // the store itself says nothing
+        const std::vector<std::string> named = loadFromRegistry(*key, s);
+        EXPECT_EQ(named, c.named ? std::vector<std::string>{c.named} : std::vector<std::string>{});
+        EXPECT_EQ(s.OutputProj, 1);
+        EXPECT_EQ(s.OutputDMS, 2);
+        EXPECT_EQ(s.GeoPrecision, 4);
+        EXPECT_EQ(s.GridType, c.named && std::string(c.named) == "GridType" ? "gsb" : "asc");
+        EXPECT_EQ(s.HeaderInfo, c.named && std::string(c.named) == "HeaderInfo" ? "" : "Job 12");
+        if (std::string(c.value).ends_with("LogFile")) EXPECT_EQ(s.LogFile, defaults.LogFile);
+        EXPECT_EQ(s.MetPrecision, defaults.MetPrecision);
+        EXPECT_EQ(s.StartNumber, defaults.StartNumber);
+        EXPECT_EQ(s.Current, defaults.Current);
+        EXPECT_EQ(s.AutoStationName, defaults.AutoStationName);
     }
+}
+
+// The key store keeps texts of any length: a grid deep in folders comes back
+// whole.
+TEST_F(RegistryStore, ALongPathIsReadWhole) {
+    const std::string grid = "/" + std::string(150, 'd') + "/" + std::string(150, 'e') + "/national.gsb";
+    set("Application/FileLocations/DistortionGrid", QString::fromStdString(grid));
+    auto key = RegistryKey::openApplicationKey(KeyAccess::ReadWrite);
+    UserSettings s = UserSettings::defaults(xdg.dataHome());
+    EXPECT_TRUE(loadFromRegistry(*key, s).empty());
+    EXPECT_EQ(s.DistortionGrid, grid);
 }
 
 TEST_F(RegistryStore, AnEmptyHeaderIsAccepted) {
@@ -141,7 +144,7 @@ TEST_F(RegistryStore, AnEmptyHeaderIsAccepted) {
     auto key = RegistryKey::openApplicationKey(KeyAccess::ReadWrite);
     UserSettings s = untouched();
     test::ScriptedUser user;
-    EXPECT_TRUE(loadFromRegistry(nullptr, *key, s));
+    EXPECT_TRUE(loadFromRegistry(*key, s).empty());
     EXPECT_EQ(s.HeaderInfo, "");
 }
 
@@ -156,7 +159,7 @@ TEST_F(RegistryStore, SaveWritesEveryValueInItsSubKey) {
     test::ScriptedUser user;
     ASSERT_TRUE(saveToRegistry(nullptr, *key, s));
     UserSettings back = untouched();
-    ASSERT_TRUE(loadFromRegistry(nullptr, *key, back));
+    EXPECT_TRUE(loadFromRegistry(*key, back).empty());
     EXPECT_EQ(back, s);
     EXPECT_EQ(value("Application/CoordinateSystem/InputDMS").toString(), "1");
     EXPECT_EQ(value("Application/Custom/AddSymbols").toString(), "0");

@@ -62,7 +62,7 @@ protected:
 TEST_F(StartUp, FirstRunWritesTheDefaultsByteForByte) {
     test::ScriptedUser user;
     const LoadedSettings loaded = CBrelkaApp::loadSettings();
-    EXPECT_TRUE(loaded.ok);
+    EXPECT_TRUE(loaded.notice.empty()) << loaded.notice;
     EXPECT_EQ(loaded.store, SettingsStore::File);
     const std::string file = xdg.dataHome() + "/Halvik/Brelka/2.1/Preferences.dat";
     ASSERT_TRUE(std::filesystem::is_regular_file(file));
@@ -85,20 +85,13 @@ TEST_F(StartUp, WithoutADataFolderTheUserIsToldAndTheDefaultsServe) {
     const char* home = std::getenv("HOME");
     const std::string savedHome = home ? home : "";
     unsetenv("HOME");
-    LoadedSettings loaded;
-    {
-        test::ScriptedUser user;
-        user.answer(MessageAnswer::Ok);
-        loaded = CBrelkaApp::loadSettings();
-        ASSERT_EQ(user.messages().size(), 1u);
-        EXPECT_EQ(user.messages()[0].text,
-                  "ERROR: Unable to load user settings.\n\n"
-                  "You may not have sufficient privileges to read from the system registry, or do not have "
-                  "write access to\n\nor you have not correctly installed Brelka 2.1 on your computer.\n\n"
-                  "Contact your local system administrator for assistance.");
-    }
+    const LoadedSettings loaded = CBrelkaApp::loadSettings();
+    EXPECT_EQ(loaded.notice,
+              "ERROR: Unable to load user settings.\n\n"
+              "You may not have sufficient privileges to read from the system registry, or do not have "
+              "write access to\n\nor you have not correctly installed Brelka 2.1 on your computer.\n\n"
+              "Contact your local system administrator for assistance.");
     if (!savedHome.empty()) setenv("HOME", savedHome.c_str(), 1);
-    EXPECT_TRUE(loaded.ok);
     EXPECT_EQ(loaded.settings, UserSettings::defaults(""));
 }
 
@@ -114,13 +107,16 @@ TEST_F(StartUp, ADamagedPreferencesFileStartsWithDefaultsForTheDamagedFields) {
     EXPECT_EQ(loaded.settings.InputDMS, 0);
     EXPECT_EQ(loaded.settings.GeoPrecision, 7);
     EXPECT_EQ(loaded.settings.OutputDatum, 0);
+    EXPECT_EQ(loaded.repaired, (std::vector<std::string>{"InputDMS", "GeoPrecision"}));
+    EXPECT_NE(loaded.notice.find("input angle format (Coordinate System)"), std::string::npos) << loaded.notice;
+    EXPECT_NE(loaded.notice.find("geographic precision (Options, View)"), std::string::npos) << loaded.notice;
 }
 
 TEST_F(StartUp, AnInstalledKeyMakesTheRegistryTheStore) {
     ASSERT_TRUE(installSettingsKey(registryKeyFile(Hive::CurrentUser), xdg.dataHome()).ok);
     test::ScriptedUser user;
     const LoadedSettings loaded = CBrelkaApp::loadSettings();
-    EXPECT_TRUE(loaded.ok);
+    EXPECT_TRUE(loaded.notice.empty()) << loaded.notice;
     EXPECT_EQ(loaded.store, SettingsStore::Registry);
     EXPECT_EQ(loaded.settings, UserSettings::defaults(xdg.dataHome()));
     // No Preferences.dat with a key.
@@ -143,7 +139,7 @@ TEST_F(StartUp, OutOfRangeRegistryValuesGiveTheirDefaults) {
     }
     test::ScriptedUser user;
     const LoadedSettings loaded = CBrelkaApp::loadSettings();
-    ASSERT_TRUE(loaded.ok);
+    EXPECT_EQ(loaded.repaired, (std::vector<std::string>{"OutputDMS", "MetPrecision"}));
     EXPECT_EQ(loaded.settings.OutputDMS, 0);
     EXPECT_EQ(loaded.settings.MetPrecision, 3);
     EXPECT_EQ(loaded.settings.StartNumber, 500);
@@ -193,21 +189,50 @@ TEST_F(StartUp, BothStoresKeepGda2020AndOlderStoresLoadAsBefore) {
         ini.setValue("Application/CoordinateSystem/InputDatum", "3");
     }
     const LoadedSettings fallen = CBrelkaApp::loadSettings();
-    ASSERT_TRUE(fallen.ok);
+    EXPECT_EQ(fallen.repaired, std::vector<std::string>{"InputDatum"});
     EXPECT_EQ(fallen.settings.InputDatum, 0);
     EXPECT_EQ(fallen.settings.OutputDatum, 2);
 }
 
-TEST_F(StartUp, AnUnreadableKeyEndsTheRunBeforeTheWindowOpens) {
-    ASSERT_TRUE(installSettingsKey(registryKeyFile(Hive::CurrentUser), xdg.dataHome()).ok);
-    {
-        QSettings ini(QString::fromStdString(registryKeyFile(Hive::CurrentUser)), QSettings::IniFormat);
-        ini.remove("Application/Custom/GridType");
+// Whatever the store holds, the program reaches its main window after at
+// most one message naming what was put back, and keeps the put-back values.
+TEST_F(StartUp, StoredValuesThatCannotBeUsedNeverStopTheProgram) {
+    struct Case {
+        const char* value;
+        const char* stored;  // nullptr: removed
+        const char* label;
+    };
+    const Case cases[] = {
+        {"Application/Custom/StartNumber", "-1", "Start at (Options, View)"},
+        {"Application/Custom/StartNumber", "abc", "Start at (Options, View)"},
+        {"Application/Custom/AutoStationName", "", "default station name (Options, Interactive Output)"},
+        {"Application/Custom/GridType", nullptr, "distortion grid file type (Select Distortion Grid)"},
+        {"Application/TransformationParameters/Current", "AGD66 - GDA94 (Atlantis)",
+         "7-parameter set (Select Distortion Grid)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + " = " + (c.stored ? c.stored : "(removed)"));
+        test::TempXdg fresh;
+        const std::string keyFile = registryKeyFile(Hive::CurrentUser);
+        ASSERT_TRUE(installSettingsKey(keyFile, fresh.dataHome()).ok);
+        {
+            QSettings ini(QString::fromStdString(keyFile), QSettings::IniFormat);
+            if (c.stored) ini.setValue(c.value, c.stored);
+            else ini.remove(c.value);
+            ini.setValue("Application/Custom/PromptGridFile", "0");  // no grid reminder
+        }
+        test::ScriptedUser user;
+        user.answer(MessageAnswer::Ok).dialog([](QDialog& window) { window.reject(); });
+        EXPECT_EQ(CBrelkaApp().run(), 0);
+        ASSERT_EQ(user.messages().size(), 1u);
+        EXPECT_NE(user.messages()[0].text.find(c.label), std::string::npos) << user.messages()[0].text;
+        ASSERT_EQ(user.dialogsShown().size(), 1u);  // the main window
+        // Stored again with its default: the next start says nothing.
+        test::ScriptedUser again;
+        again.dialog([](QDialog& window) { window.reject(); });
+        EXPECT_EQ(CBrelkaApp().run(), 0);
+        EXPECT_TRUE(again.messages().empty());
     }
-    test::ScriptedUser user;
-    user.answer(MessageAnswer::Ok);  // the failed read; no window follows
-    EXPECT_EQ(CBrelkaApp().run(), 1);
-    EXPECT_TRUE(user.dialogsShown().empty());
 }
 
 TEST_F(StartUp, TheInstallationKeepsWhatIsThereAndAddsTheSixSets) {

@@ -14,6 +14,7 @@
 #include "shell/message_service.h"
 #include "shell/path_helpers.h"
 #include "shell/status_messages.h"
+#include "shell/text_format.h"
 #include "shell/user_settings.h"
 #include "ui_grid_parameters_dlg.h"
 
@@ -91,6 +92,15 @@ void CGridParametersDlg::browse() {
     request.filter = "NTv2 Binary Grid File (*.gsb)|*.gsb|NTv2 ASCII Grid File (*.asc)|*.asc||";
     const std::string chosen = chooseFile(this, chooser, request);
     if (chosen.empty()) return;
+    // A path the settings cannot keep would be lost at the next start.
+    if (chosen.size() > setting_limit::PathBytes) {
+        MessageService::show(this,
+                             format("The grid's path is longer than %zu characters, more than the settings can "
+                                    "keep:\n%s\n\nMove the grid to a shorter path and choose it there.",
+                                    setting_limit::PathBytes, chosen.c_str()),
+                             "Select Distortion Grid", MessageIcon::Exclamation);
+        return;
+    }
 
     showPath(QString::fromStdString(chosen));
     auto record = std::make_unique<GridFileRecord>();

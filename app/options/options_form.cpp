@@ -87,6 +87,13 @@ ViewPageReading readViewPage(const ViewPageFields& f) {
         reading.problem = FieldProblem{maxCharactersMessage(options_limit::StartAtChars), id::StartAt};
         return reading;
     }
+    // Digits only: "abc" is no point number, and a negative one cannot be
+    // stored for the next start.
+    int32_t start = 0;
+    if (auto problem = integerProblem(f.startAt, 0, options_limit::StartNumberMax, start)) {
+        reading.problem = FieldProblem{*problem, id::StartAt};
+        return reading;
+    }
     if (auto problem = integerProblem(f.geoPrecision, 0, options_limit::GeoPrecisionMax, v.geoPrecision)) {
         reading.problem = FieldProblem{*problem, id::GeoPrecisionField};
         return reading;
@@ -104,8 +111,8 @@ namespace {
 
 std::optional<FieldProblem> pathProblem(const std::string& path, int control) {
     if (path.empty()) return FieldProblem{fileNameMessage(), control};
-    if (path.size() > options_limit::StoredTextBytes)
-        return FieldProblem{maxCharactersMessage(options_limit::StoredTextBytes), control};
+    if (path.size() > static_cast<std::size_t>(options_limit::PathBytes))
+        return FieldProblem{maxCharactersMessage(options_limit::PathBytes), control};
     return std::nullopt;
 }
 
@@ -128,8 +135,8 @@ std::optional<std::string> stationNameProblem(const std::string& name) {
 
 std::optional<FieldProblem> checkLogPage(const LogPageValues& values) {
     if (auto problem = pathProblem(values.logFile, id::LogFileField)) return problem;
-    if (values.header.size() > options_limit::StoredTextBytes)
-        return FieldProblem{maxCharactersMessage(options_limit::StoredTextBytes), id::LogHeader};
+    if (values.header.size() > static_cast<std::size_t>(options_limit::HeaderBytes))
+        return FieldProblem{maxCharactersMessage(options_limit::HeaderBytes), id::LogHeader};
     return std::nullopt;
 }
 

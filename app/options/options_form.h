@@ -22,13 +22,12 @@ enum OptionsPageIndex : int { ViewPage = 0, InteractiveOutputPage = 1, LogFilePa
 namespace options_limit {
 inline constexpr int GeoPrecisionMax = 7;
 inline constexpr int MetPrecisionMax = 5;
-inline constexpr int StartAtChars = 8;
-// The width of the station name column of the interactive output file.
-inline constexpr int StationNameChars = 25;
-// The settings key gives back no text longer than 259 bytes, and a start
-// that cannot read a value ends the program: the header (500 characters in
-// the file store) and the two paths are held to what every store keeps.
-inline constexpr int StoredTextBytes = 259;
+inline constexpr int StartAtChars = setting_limit::StartAtChars;
+inline constexpr int32_t StartNumberMax = setting_limit::StartNumberMax;
+inline constexpr int StationNameChars = setting_limit::StationNameChars;
+// Paths are held to what the settings file keeps, the header to 500 bytes.
+inline constexpr int PathBytes = static_cast<int>(setting_limit::PathBytes);
+inline constexpr int HeaderBytes = static_cast<int>(setting_limit::HeaderBytes);
 }  // namespace options_limit
 
 struct ViewPageValues {
@@ -99,7 +98,7 @@ ViewPageReading readViewPage(const ViewPageFields& fields);
 
 // The Interactive Output page needs a file name and a default station
 // name (an empty text in the settings key ends the next start); the Log File
-// page a file name. Paths and the header are held to StoredTextBytes.
+// page a file name. Paths are held to PathBytes, the header to HeaderBytes.
 std::optional<FieldProblem> checkOutputPage(const OutputPageValues& values);
 // A station name longer than the output file's column is refused where it is
 // typed (the prompt and the default name), never cut or run into the next

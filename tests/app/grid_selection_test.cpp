@@ -53,6 +53,29 @@ TEST(GridParametersDlg, AFileThatIsNoGridIsRefused) {
     EXPECT_EQ(dialog.indexResult(), ST_GRID_NOT_OPENED);
 }
 
+// A grid at a path longer than the settings keep is refused at once, and the
+// grid shown stays.
+TEST(GridParametersDlg, AGridAtAPathTheSettingsCannotKeepIsRefused) {
+    test::ensureApplication();
+    test::TempXdg xdg;
+    const std::string folder = xdg.file(std::string(150, 'd') + "/" + std::string(150, 'e'));
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/queensland.gsb";
+    meltro::test::SyntheticGrid grid;
+    grid.sub_grids.push_back(meltro::test::sub_grid("ONLY", -28 * 3600.0, -27 * 3600.0, -153 * 3600.0, -152 * 3600.0, 1800));
+    meltro::test::write_file(path, meltro::test::ntv2_binary(grid));
+    CGridParametersDlg dialog(ST_NO_GRID, "no_grid_specified", "AGD84 - GDA94 (National)");
+    dialog.show();
+    ScriptedUser user;
+    user.files([&](const FileDialogRequest&) { return QStringList{QString::fromStdString(path)}; })
+        .answer(MessageAnswer::Ok);
+    QTest::mouseClick(control<QPushButton>(&dialog, id::GridBrowse), Qt::LeftButton);
+    ASSERT_EQ(user.messages().size(), 1u);
+    EXPECT_TRUE(user.messages()[0].text.starts_with("The grid's path is longer than 259 characters"))
+        << user.messages()[0].text;
+    EXPECT_EQ(dialog.gridPath(), "no_grid_specified");
+}
+
 // A grid deep in folders: the field keeps the file name in sight and the
 // whole path in its tool tip; each limit stands beside its label.
 TEST(GridParametersDlg, ALongPathKeepsTheFileNameInSight) {

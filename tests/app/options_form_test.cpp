@@ -26,6 +26,10 @@ TEST(OptionsForm, TheViewPageRefusesTheFirstFieldAtFault) {
     const Case cases[] = {
         {"12345678", "7", "5", "", 0},
         {"123456789", "8", "6", "Please enter no more than 8 characters.", id::StartAt},
+        // What the store keeps and the next start can read: digits only.
+        {"abc", "8", "6", "Please enter an integer.", id::StartAt},
+        {"12ab", "7", "5", "Please enter an integer.", id::StartAt},
+        {"-5", "7", "5", "Please enter an integer between 0 and 99999999.", id::StartAt},
         {"0", "8", "3", "Please enter an integer between 0 and 7.", id::GeoPrecisionField},
         {"0", "-1", "3", "Please enter an integer between 0 and 7.", id::GeoPrecisionField},
         {"0", "", "3", "Please enter an integer.", id::GeoPrecisionField},
@@ -49,12 +53,16 @@ TEST(OptionsForm, TheViewPageRefusesTheFirstFieldAtFault) {
     EXPECT_EQ(accepted.values.geoPrecision, 3);
     EXPECT_EQ(accepted.values.metPrecision, 0);
     EXPECT_EQ(accepted.values.startAt, "100");
-    // Characters are counted, not bytes.
-    EXPECT_FALSE(readViewPage(viewFields("°°°°°°°°", "0", "0")).problem);
+    // Characters are counted, not bytes: eight of them are no number, not
+    // too many.
+    const ViewPageReading signs = readViewPage(viewFields("°°°°°°°°", "0", "0"));
+    ASSERT_TRUE(signs.problem);
+    EXPECT_EQ(signs.problem->text, "Please enter an integer.");
 }
 
-// What the settings key could not give back at the next start is refused:
-// an empty text, or one longer than 259 bytes.
+// What a store could not give back at the next start is refused: an empty
+// text, a path longer than the settings file's 259 bytes, a header longer
+// than 500.
 TEST(OptionsForm, TheFilePagesHoldWhatTheStoresKeep) {
     const OutputPageValues output{"/jobs/site.out", 0, 1, 1, "Trig"};
     EXPECT_FALSE(checkOutputPage(output));
@@ -80,14 +88,14 @@ TEST(OptionsForm, TheFilePagesHoldWhatTheStoresKeep) {
     EXPECT_FALSE(checkOutputPage({std::string(259, 'a'), 0, 0, 0, "x"}));
 
     EXPECT_FALSE(checkLogPage({"/jobs/run.log", ""}));
-    EXPECT_FALSE(checkLogPage({"/jobs/run.log", std::string(259, 'h')}));
+    EXPECT_FALSE(checkLogPage({"/jobs/run.log", std::string(500, 'h')}));
     const auto empty = checkLogPage({"", "Job"});
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->text, "Please enter a file name.");
     EXPECT_EQ(empty->control, id::LogFileField);
-    const auto header = checkLogPage({"/jobs/run.log", std::string(260, 'h')});
+    const auto header = checkLogPage({"/jobs/run.log", std::string(501, 'h')});
     ASSERT_TRUE(header);
-    EXPECT_EQ(header->text, "Please enter no more than 259 characters.");
+    EXPECT_EQ(header->text, "Please enter no more than 500 characters.");
     EXPECT_EQ(header->control, id::LogHeader);
 }
 

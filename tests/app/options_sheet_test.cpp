@@ -160,6 +160,31 @@ TEST_F(OptionsSheet, ANewStartRestartsTheNumberingWhileItCountsUp) {
     EXPECT_EQ(records().back().substr(0, 9), "500      ");
 }
 
+// "Start at" takes digits only: "abc" was taken as 0, and a negative start
+// was stored and ended the next start without a window.
+TEST_F(OptionsSheet, AStartTheStoreCannotHoldIsRefused) {
+    settings.ShowPtNum = 1;
+    settings.AutoIncrement = 1;
+    settings.StartNumber = 100;
+    for (const char* typed : {"abc", "-1"}) {
+        SCOPED_TRACE(typed);
+        ScriptedUser user;
+        open();
+        user.dialog([typed](QDialog& sheet) {
+                typeInto(in<QComboBox>(sheet, id::StartAt), typed);
+                test::clickButton(sheet, id::OK);
+                EXPECT_TRUE(sheet.isVisible()) << "the page stays open";
+                typeInto(in<QComboBox>(sheet, id::StartAt), "7");
+                test::clickButton(sheet, id::OK);
+            })
+            .answer(MessageAnswer::Ok);
+        openOptions();
+        ASSERT_EQ(user.messages().size(), 1u);
+        EXPECT_TRUE(user.messages()[0].text.starts_with("Please enter an integer")) << user.messages()[0].text;
+        EXPECT_EQ(window->settings().StartNumber, 7);
+    }
+}
+
 TEST_F(OptionsSheet, TheViewPageEnablesFollowTheNumbering) {
     settings.ShowPtNum = 0;
     settings.AutoIncrement = 1;

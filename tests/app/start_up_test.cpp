@@ -7,13 +7,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTest>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "grid/parameter_sets.h"
+#include "meltro.h"
 #include "interactive/brelka_dlg.h"
 #include "resources/string_table.h"
 #include "shell/application_folder.h"
@@ -22,6 +26,7 @@
 #include "shell/registry.h"
 #include "shell/settings_installer.h"
 #include "support/app_test_support.h"
+#include "support/synthetic_grid.h"
 
 namespace brelka {
 namespace {
@@ -233,6 +238,80 @@ TEST_F(StartUp, StoredValuesThatCannotBeUsedNeverStopTheProgram) {
         EXPECT_EQ(CBrelkaApp().run(), 0);
         EXPECT_TRUE(again.messages().empty());
     }
+}
+
+// A settings key that can be read but not written is read; the user is told
+// once that changes will not be kept, and no second store is made.
+TEST_F(StartUp, AKeyThatCannotBeWrittenIsReadAndTheUserTold) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write a write-protected key";
+    const std::string keyFile = registryKeyFile(Hive::CurrentUser);
+    ASSERT_TRUE(installSettingsKey(keyFile, xdg.dataHome()).ok);
+    {
+        QSettings ini(QString::fromStdString(keyFile), QSettings::IniFormat);
+        ini.setValue("Application/Custom/GeoPrecision", "4");
+        ini.setValue("Application/Custom/PromptGridFile", "0");
+    }
+    std::filesystem::permissions(keyFile, std::filesystem::perms::owner_read);
+    const std::string before = read_file(keyFile);
+    test::ScriptedUser user;
+    user.answer(MessageAnswer::Ok).dialog([](QDialog& window) {
+        EXPECT_EQ(static_cast<CBrelkaDlg&>(window).settings().GeoPrecision, 4);
+        window.reject();
+    });
+    EXPECT_EQ(CBrelkaApp().run(), 0);
+    ASSERT_EQ(user.messages().size(), 1u);
+    EXPECT_NE(user.messages()[0].text.find("can be read but not written"), std::string::npos);
+    EXPECT_EQ(read_file(keyFile), before);
+    EXPECT_FALSE(std::filesystem::exists(preferencesFilePath(xdg.dataHome())));
+}
+
+// A setting changed in a window is in the store before the program ends:
+// nothing chosen is lost when the session ends abnormally.
+TEST_F(StartUp, ChangedSettingsAreStoredAtOnce) {
+    test::ScriptedUser user;
+    user.dialog([](QDialog& reminder) { test::clickButton(reminder, id::Cancel); })  // "No"
+        .dialog([&](QDialog& window) {
+            static_cast<CBrelkaDlg&>(window).action(id::Options)->trigger();
+            UserSettings stored;
+            ASSERT_TRUE(loadFromFile(xdg.dataHome(), stored));
+            EXPECT_EQ(stored.GeoPrecision, 3);
+            window.reject();
+        })
+        .dialog([](QDialog& sheet) {
+            auto* geo = control<QSpinBox>(&sheet, id::GeoPrecisionField);
+            geo->setValue(3);
+            test::clickButton(sheet, id::OK);
+        });
+    EXPECT_EQ(CBrelkaApp().run(), 0);
+}
+
+// An account's first start after a machine-wide installation: the shared
+// key gives the defaults (here an administrator's grid), the account's own
+// output and log are made in its own data folder, and the main window opens
+// ready to compute with no message.
+TEST_F(StartUp, AFirstStartAfterAMachineWideInstallationOpensReadyWithNoMessage) {
+    const std::string machineKey = registryKeyFile(Hive::MachineWide);
+    ASSERT_TRUE(installSettingsKey(machineKey, "", KeyScope::MachineWide).ok);
+    const std::string grid = meltro::test::shared_grid("A66_National_13_09_01.gsb");
+    {
+        QSettings ini(QString::fromStdString(machineKey), QSettings::IniFormat);
+        EXPECT_FALSE(ini.contains("Application/FileLocations/InteractiveOutput"));
+        EXPECT_FALSE(ini.contains("Application/FileLocations/LogFile"));
+        ini.setValue("Application/FileLocations/DistortionGrid", QString::fromStdString(grid));
+    }
+    std::filesystem::remove_all(xdg.dataHome());  // a new account without ~/.local/share
+    test::ScriptedUser user;
+    user.dialog([&](QDialog& window) {
+        const UserSettings& s = static_cast<CBrelkaDlg&>(window).settings();
+        EXPECT_EQ(s.grid_status, ST_OK);
+        EXPECT_EQ(s.InteractiveOutput, defaultOutputFilePath(xdg.dataHome()));
+        EXPECT_EQ(s.LogFile, defaultLogFilePath(xdg.dataHome()));
+        window.reject();
+    });
+    EXPECT_EQ(CBrelkaApp().run(), 0);
+    EXPECT_TRUE(user.messages().empty()) << user.messages()[0].text;
+    EXPECT_TRUE(std::filesystem::is_regular_file(defaultOutputFilePath(xdg.dataHome())));
+    EXPECT_TRUE(std::filesystem::is_regular_file(defaultLogFilePath(xdg.dataHome())));
 }
 
 TEST_F(StartUp, TheInstallationKeepsWhatIsThereAndAddsTheSixSets) {

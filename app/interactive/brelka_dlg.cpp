@@ -317,6 +317,15 @@ void CBrelkaDlg::initialise() {
         settings_.grid_status = indexDefaultGrid(settings_.DistortionGrid);
         if (settings_.grid_status == ST_OBSOLETE_GRID) {
             MessageService::show(this, obsoleteGridMessage(), "Obsolete File Format", MessageIcon::Exclamation);
+        } else if (settings_.grid_status > 0 && !fileExists(settings_.DistortionGrid)) {
+            // A grid on a drive not plugged in is not forgotten: the setting
+            // stays for the next start, and this one may choose another.
+            const std::string question = "The distortion grid\n" + settings_.DistortionGrid +
+                                         "\ncannot be found. It may be on a drive that is not connected.\n\n"
+                                         "The setting is kept. Do you want to choose another grid now?";
+            if (MessageService::show(this, question, "Distortion Grid Not Found", MessageIcon::Question,
+                                     MessageButtons::YesNo) == MessageAnswer::Yes)
+                selectGrid();
         } else if (settings_.grid_status > 0) {
             const std::string message =
                 statusMessage(settings_.grid_status, settings_.DistortionGrid, settings_.DistortionGrid);

@@ -421,6 +421,33 @@ TEST_F(RealGrid, WithNoGridChosenABrowsedAndCancelledGridIsNotUsed) {
     EXPECT_EQ(user.messages().size(), 1u);
 }
 
+// A grid missing at start (a drive not plugged in) is said to be missing,
+// kept in the settings, and another may be chosen for this session.
+TEST_F(RealGrid, AGridMissingAtStartIsKeptAndAnotherMayBeChosen) {
+    const std::string unplugged = xdg.file("survey drive/grids/national.gsb");
+    for (const bool choose : {false, true}) {
+        SCOPED_TRACE(choose ? "another chosen" : "kept");
+        settings.DistortionGrid = unplugged;
+        ScriptedUser user;
+        user.message([&](const Message& m) {
+            EXPECT_EQ(m.caption, "Distortion Grid Not Found");
+            EXPECT_NE(m.text.find(unplugged + "\ncannot be found."), std::string::npos) << m.text;
+            EXPECT_EQ(m.buttons, MessageButtons::YesNo);
+            return choose ? MessageAnswer::Yes : MessageAnswer::No;
+        });
+        if (choose)
+            user.dialog([&](QDialog& d) {
+                    QTest::mouseClick(control<QPushButton>(&d, id::GridBrowse), Qt::LeftButton);
+                    test::clickButton(d, id::OK);
+                })
+                .files([&](const FileDialogRequest&) { return QStringList{QString::fromStdString(grid)}; });
+        open();
+        EXPECT_EQ(window->settings().DistortionGrid, choose ? grid : unplugged);
+        EXPECT_EQ(window->settings().grid_status, choose ? ST_OK : ST_GRID_NOT_OPENED);
+        EXPECT_EQ(user.messages().size(), 1u);
+    }
+}
+
 TEST_F(RealGrid, AnObsoleteBinaryGridIsUsedWithAWarning) {
     settings.DistortionGrid = meltro::test::shared_grid("A66_National_13_09_01_12byte.gsb");
     ScriptedUser user;

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "meltro.h"
+#include "shell/path_helpers.h"
 #include "shell/text_format.h"
 
 namespace brelka {
@@ -78,12 +79,6 @@ int32_t GridExportJob::run() const {
     }
     fs::remove(temporary, error);
     return status;
-}
-
-bool sameFile(const std::string& a, const std::string& b) {
-    struct stat first{}, second{};
-    if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 std::optional<std::string> exportRefusal(const std::string& grid, const std::string& output,

@@ -25,10 +25,6 @@ struct GridExportJob {
     int32_t run() const;
 };
 
-// True when both paths name one existing file (the same device and inode),
-// whatever names, links or symbolic links lead to it.
-bool sameFile(const std::string& a, const std::string& b);
-
 // Why an export into `output` must not start, as the text of a status
 // message, or nothing. Writing over the grid being read, or over the log
 // that records the export, would destroy it.

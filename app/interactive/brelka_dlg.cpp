@@ -31,8 +31,10 @@
 #include "interactive/datum_path.h"
 #include "interactive/interactive_output.h"
 #include "interactive/menu_state.h"
+#include "interactive/output_file_choice.h"
 #include "interactive/output_form.h"
 #include "interactive/pane_text.h"
+#include "interactive/session_files.h"
 #include "interactive/status_pane.h"
 #include "options/options_command.h"
 #include "options/station_name_dlg.h"
@@ -291,10 +293,12 @@ void CBrelkaDlg::buildStatusBar() {
 void CBrelkaDlg::initialise() {
     setWindowIcon(brelkaIcon());
 
-    // The log is replaced at every start, headed by the user's text.
+    // Each start begins a new log, headed by the user's text; the previous
+    // session's log is kept beside it under a dated name.
     std::string header = settings_.HeaderInfo;
     if (header.size() < 498) header += "\n\n";
-    writeTextFile(settings_.LogFile, "w", header);
+    const SetAside previousLog = setAsidePreviousSession(settings_.LogFile, logHoldsResults);
+    writeTextFile(settings_.LogFile, previousLog.failed ? "a" : "w", header);
 
     clearFields();
     pointNumber_ = settings_.StartNumber;
@@ -346,7 +350,15 @@ void CBrelkaDlg::initialise() {
     // The chooser of "New Output File" starts in the output's folder, which
     // a fresh installation has not made yet.
     makeFolderOf(settings_.InteractiveOutput);
-    if (settings_.OnStartOutput != 0) newOutputFile();
+    if (settings_.OnStartOutput != 0) {
+        newOutputFile();
+        return;
+    }
+    // A new output file each session, the previous one kept beside it under
+    // a dated name; one that cannot be moved aside is added to, never
+    // replaced.
+    const SetAside previousOutput = setAsidePreviousSession(settings_.InteractiveOutput, outputHoldsResults);
+    if (previousOutput.failed) writeTextFile(settings_.InteractiveOutput, "a", outputColumnHeading());
     else writeOutputHeader(settings_.InteractiveOutput);
 }
 
@@ -748,6 +760,10 @@ void CBrelkaDlg::newOutputFile() {
     request.defaultExtension = "out";
     const std::string chosen = chooseFile(this, chooser, request);
     if (chosen.empty()) return;
+    if (const auto problem = outputFileProblem(chosen, settings_.LogFile, settings_.DistortionGrid)) {
+        MessageService::show(this, *problem, "New Output File", MessageIcon::Exclamation);
+        return;
+    }
     settings_.InteractiveOutput = chosen;
     writeOutputHeader(chosen);
     setPaneText(2, QString::fromStdString(fileNameOf(chosen)));

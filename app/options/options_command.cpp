@@ -25,6 +25,9 @@ void applyOptions(OptionsCommandContext& context, const OptionsValues& pages, co
 
 void editOptions(OptionsCommandContext& context) {
     COptions sheet(optionsFrom(context.settings, context.defaultOutputFile), context.lastPage, context.owner);
+    sheet.setFileCheck([&context](const OptionsValues& pages) {
+        return checkFileRoles(pages, context.settings.DistortionGrid);
+    });
     sheet.setApplier(
         [&context](const OptionsValues& pages, const ChangedPages& changed) { applyOptions(context, pages, changed); });
     MessageService::runDialog(sheet);

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "interactive/output_file_choice.h"
 #include "resources/string_table.h"
 #include "shell/path_helpers.h"
 #include "shell/text_format.h"
@@ -124,6 +125,14 @@ std::optional<FieldProblem> checkOutputPage(const OutputPageValues& values) {
         return FieldProblem{"Please enter a default station name.", id::DefaultStationName};
     if (auto problem = stationNameProblem(values.defaultStationName))
         return FieldProblem{*problem, id::DefaultStationName};
+    return std::nullopt;
+}
+
+std::optional<PageProblem> checkFileRoles(const OptionsValues& v, const std::string& gridFile) {
+    if (auto problem = outputFileProblem(v.output.outputFile, v.log.logFile, gridFile))
+        return PageProblem{InteractiveOutputPage, FieldProblem{*problem, id::OutputFileField}};
+    if (auto problem = logFileProblem(v.log.logFile, v.output.outputFile, gridFile))
+        return PageProblem{LogFilePage, FieldProblem{*problem, id::LogFileField}};
     return std::nullopt;
 }
 

@@ -100,6 +100,15 @@ ViewPageReading readViewPage(const ViewPageFields& fields);
 // name (an empty text in the settings key ends the next start); the Log File
 // page a file name. Paths are held to PathBytes, the header to HeaderBytes.
 std::optional<FieldProblem> checkOutputPage(const OutputPageValues& values);
+// The output file and the log may be neither each other nor the grid, and
+// the output file no file of someone else's (see output_file_choice.h): the
+// page and field to put right, when one is at fault.
+struct PageProblem {
+    int page = 0;  // OptionsPageIndex
+    FieldProblem problem;
+};
+std::optional<PageProblem> checkFileRoles(const OptionsValues& values, const std::string& gridFile);
+
 // A station name longer than the output file's column is refused where it is
 // typed (the prompt and the default name), never cut or run into the next
 // column.

@@ -98,20 +98,30 @@ bool COptions::takeFrontPage() {
     return true;
 }
 
-void COptions::apply() {
-    if (!takeFrontPage()) return;
+bool COptions::apply() {
+    if (!takeFrontPage()) return false;
+    if (fileCheck_) {
+        if (const auto fault = fileCheck_(values())) {
+            const QSignalBlocker blocker(ui_->pages);
+            ui_->pages->setCurrentIndex(fault->page);
+            front_ = fault->page;
+            refuse(page(fault->page), fault->problem);
+            return false;
+        }
+    }
     const ChangedPages changed{view_->changed(), output_->changed(), log_->changed()};
     // Applied values are the main window's now: a second Apply, or OK, does
     // not apply them again.
     for (OptionsPage* p : std::initializer_list<OptionsPage*>{view_, output_, log_}) p->clearChanged();
     updateApply();
     if (changed.any() && applier_) applier_(values(), changed);
+    return true;
 }
 
 void COptions::accept() {
     if (!takeFrontPage()) return;
     lastPage_ = front_;
-    apply();
+    if (!apply()) return;
     HelpfulDialog::accept();
 }
 

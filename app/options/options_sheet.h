@@ -35,6 +35,9 @@ public:
     // since the sheet opened or was last applied.
     using Applier = std::function<void(const OptionsValues&, const ChangedPages&)>;
     void setApplier(Applier applier) { applier_ = std::move(applier); }
+    // Checked at Apply and OK over all pages, before the applier.
+    using FileCheck = std::function<std::optional<PageProblem>(const OptionsValues&)>;
+    void setFileCheck(FileCheck check) { fileCheck_ = std::move(check); }
 
     // The index of the page the user last left (by another page or by OK);
     // 0 until one is left.
@@ -54,7 +57,8 @@ private:
     // Takes the front page's controls; false after the refusal.
     bool takeFrontPage();
     void refuse(OptionsPage* page, const FieldProblem& problem);
-    void apply();
+    // False when a page was refused.
+    bool apply();
     void updateApply();
 
     Ui::OptionsSheetLayout* ui_;
@@ -62,6 +66,7 @@ private:
     CPage2* output_;
     CPage3* log_;
     Applier applier_;
+    FileCheck fileCheck_;
     int lastPage_ = 0;
     int front_ = 0;
 };

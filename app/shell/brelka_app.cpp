@@ -8,6 +8,7 @@
 #include "shell/preferences_file.h"
 #include "shell/registry.h"
 #include "shell/registry_store.h"
+#include "shell/session_lock.h"
 #include "shell/settings_repair.h"
 
 namespace brelka {
@@ -91,12 +92,24 @@ void CBrelkaApp::saveSettings(SettingsStore store, const UserSettings& settings)
 int CBrelkaApp::run() {
     CBrelkaDlg window;
     LoadedSettings loaded = loadSettings();
+    const SessionLock session(programFolder(applicationDataFolder().value_or(std::string())));
+    const UserSettings shared = loaded.settings;
+    if (session.copy() > 1) {
+        loaded.settings.InteractiveOutput = fileOfCopy(shared.InteractiveOutput, session.copy());
+        loaded.settings.LogFile = fileOfCopy(shared.LogFile, session.copy());
+        loaded.notice += std::string(loaded.notice.empty() ? "" : "\n\n") +
+                         "Another copy of Brelka is running. So that neither writes over the other's results, "
+                         "this copy keeps its own output file and log:\n    " +
+                         loaded.settings.InteractiveOutput + "\n    " + loaded.settings.LogFile;
+    }
     if (!loaded.notice.empty()) MessageService::show(nullptr, loaded.notice, "Brelka", MessageIcon::Exclamation);
     // The settings as they are now, put-back values included, are what the
     // store keeps from here on.
     const auto store = [&](UserSettings settings) {
-        // A file chosen with "New Output File" serves this run only.
-        settings.InteractiveOutput = window.defaultOutputFile();
+        // A file chosen with "New Output File" serves this run only, and a
+        // second copy's own files serve that copy only.
+        settings.InteractiveOutput = session.copy() > 1 ? shared.InteractiveOutput : window.defaultOutputFile();
+        if (session.copy() > 1) settings.LogFile = shared.LogFile;
         saveSettings(loaded.store, settings);
     };
     window.setSettings(loaded.settings);

@@ -1,6 +1,8 @@
 #include "shell/path_helpers.h"
 
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 #include "shell/application_folder.h"
 
@@ -45,6 +47,17 @@ int fileTypeCodeOf(const std::string& extension) {
     if (equalsIgnoringCase(extension, "man")) return kMan;
     if (equalsIgnoringCase(extension, "res")) return kRes;
     return kFormattedText;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    if (a.empty() || b.empty()) return false;
+    std::error_code error;
+    const bool aExists = fs::exists(a, error);
+    const bool bExists = fs::exists(b, error);
+    if (aExists && bExists) return fs::equivalent(a, b, error);
+    if (aExists != bExists) return false;
+    return fs::weakly_canonical(fs::absolute(a, error), error) == fs::weakly_canonical(fs::absolute(b, error), error);
 }
 
 }  // namespace brelka

@@ -22,4 +22,9 @@ int fileTypeCodeOf(const std::string& extension);
 
 bool equalsIgnoringCase(const std::string& a, const std::string& b);
 
+// Whether two paths name one file: an existing file by its device and inode,
+// whatever names, links or symbolic links lead to it; a file not yet made by
+// its absolute path with the links of its folders followed.
+bool sameFile(const std::string& a, const std::string& b);
+
 }  // namespace brelka

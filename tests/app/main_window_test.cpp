@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QStatusBar>
 
+#include <filesystem>
+
 #include "interactive/output_form.h"
 #include "meltro.h"
 #include "support/main_window_fixture.h"
@@ -50,8 +52,11 @@ TEST_F(MainWindowTest, TheReminderOffersTheGridSelection) {
     EXPECT_EQ(window->settings().PromptGridFile, 1);
 }
 
+// A grid that is there but cannot be opened (here a folder of that name);
+// a grid that is not there at all is asked about instead (RealGrid tests).
 TEST_F(MainWindowTest, ADefaultGridThatCannotBeOpenedIsReported) {
-    settings.DistortionGrid = xdg.file("gone/national.gsb");
+    settings.DistortionGrid = xdg.file("odd/national.gsb");
+    std::filesystem::create_directories(settings.DistortionGrid);
     ScriptedUser user;
     user.answer(MessageAnswer::Ok);
     open();
@@ -529,6 +534,34 @@ TEST_F(MainWindowTest, NewOutputFileServesTheRestOfTheRun) {
     user.files([](const FileDialogRequest&) { return QStringList{}; });
     window->action(id::NewOutputFile)->trigger();
     EXPECT_EQ(window->settings().InteractiveOutput, chosen);
+}
+
+// "New Output File" replaces the file it is given: the log, the grid and a
+// file of someone else's are refused, and the output in use stays.
+TEST_F(MainWindowTest, NewOutputFileRefusesTheLogTheGridAndOtherFiles) {
+    const std::string points = xdg.file("stations.csv");
+    meltro::test::write_file(points, "PT1,-27.5,153.0\n");
+    const std::string grid = xdg.file("national.gsb");
+    meltro::test::write_file(grid, "a grid");
+    settings.DistortionGrid = grid;
+    ScriptedUser user;
+    user.answer(MessageAnswer::Ok);  // the grid that is no grid, at start
+    open();
+    const std::string before = window->settings().InteractiveOutput;
+    for (const std::string& chosen : {window->settings().LogFile, grid, points}) {
+        SCOPED_TRACE(chosen);
+        const std::string text = meltro::test::read_file(chosen);
+        user.files([&](const FileDialogRequest&) { return QStringList{QString::fromStdString(chosen)}; })
+            .message([&](const Message& m) {
+                EXPECT_EQ(m.caption, "New Output File");
+                EXPECT_TRUE(m.text.starts_with(chosen + "\nis ")) << m.text;
+                EXPECT_EQ(m.icon, MessageIcon::Exclamation);
+                return MessageAnswer::Ok;
+            });
+        window->action(id::NewOutputFile)->trigger();
+        EXPECT_EQ(window->settings().InteractiveOutput, before);
+        EXPECT_EQ(meltro::test::read_file(chosen), text) << "untouched";
+    }
 }
 
 TEST_F(MainWindowTest, ViewingFilesThatDoNotExistYetCreatesThem) {

@@ -397,6 +397,31 @@ TEST_F(OptionsSheet, ADefaultStationNameThatCannotBeWrittenIsRefused) {
     }
 }
 
+// The output file may not be the log: both start afresh at every start.
+TEST_F(OptionsSheet, TheOutputFileMayNotBeTheLog) {
+    ScriptedUser user;
+    open();
+    const std::string log = window->settings().LogFile;
+    const std::string logText = read_file(log);
+    user.dialog([&](QDialog& sheet) {
+            tabs(sheet)->setCurrentIndex(1);
+            auto* output = in<QLineEdit>(sheet, id::OutputFileField);
+            typeInto(output, QString::fromStdString(log));
+            test::clickButton(sheet, id::OK);
+            EXPECT_TRUE(sheet.isVisible());
+            EXPECT_EQ(tabs(sheet)->currentIndex(), 1);
+            typeInto(output, QString::fromStdString(xdg.file("site.out")));
+            test::clickButton(sheet, id::OK);
+        })
+        .message([&](const Message& m) {
+            EXPECT_EQ(m.text, log + "\nis the log file. Choose another file for the interactive output.");
+            return MessageAnswer::Ok;
+        });
+    openOptions();
+    EXPECT_EQ(window->settings().InteractiveOutput, xdg.file("site.out"));
+    EXPECT_TRUE(read_file(log).starts_with(logText));
+}
+
 TEST_F(OptionsSheet, ANewLogFileInAFolderNotYetMadeGetsTheGridLine) {
     ScriptedUser user;
     open();

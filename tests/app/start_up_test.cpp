@@ -24,6 +24,7 @@
 #include "shell/brelka_app.h"
 #include "shell/preferences_file.h"
 #include "shell/registry.h"
+#include "shell/session_lock.h"
 #include "shell/settings_installer.h"
 #include "support/app_test_support.h"
 #include "support/synthetic_grid.h"
@@ -312,6 +313,79 @@ TEST_F(StartUp, AFirstStartAfterAMachineWideInstallationOpensReadyWithNoMessage)
     EXPECT_TRUE(user.messages().empty()) << user.messages()[0].text;
     EXPECT_TRUE(std::filesystem::is_regular_file(defaultOutputFilePath(xdg.dataHome())));
     EXPECT_TRUE(std::filesystem::is_regular_file(defaultLogFilePath(xdg.dataHome())));
+}
+
+// The points of a session outlive the next start: its output and log are
+// kept beside the new ones under a dated name.
+TEST_F(StartUp, EarlierResultsAreKeptBesideTheNewFiles) {
+    const auto computeOnePoint = [](QDialog& window) {
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        for (const auto& [id, text] : {std::pair{id::Input1, "27.3"}, {id::Input2, "153"}}) {
+            auto* field = control<QLineEdit>(&window, id);
+            field->setFocus();
+            QCoreApplication::processEvents();
+            field->selectAll();
+            QTest::keyClicks(field, text);
+        }
+        QTest::mouseClick(control<QPushButton>(&window, id::Compute), Qt::LeftButton);
+        window.reject();
+    };
+    {
+        test::ScriptedUser user;
+        user.dialog([](QDialog& reminder) { test::clickButton(reminder, id::Cancel); })
+            .dialog(computeOnePoint)
+            .answer(MessageAnswer::Ok);  // no grid: the 7-parameter set
+        EXPECT_EQ(CBrelkaApp().run(), 0);
+    }
+    const std::string folder = programFolder(xdg.dataHome());
+    const std::string firstOutput = read_file(folder + "/Brelka.out");
+    const std::string firstLog = read_file(folder + "/Brelka.log");
+    {
+        test::ScriptedUser user;
+        user.dialog([](QDialog& reminder) { test::clickButton(reminder, id::Cancel); })
+            .dialog([](QDialog& window) { window.reject(); });
+        EXPECT_EQ(CBrelkaApp().run(), 0);
+    }
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("Brelka-")) kept.push_back(entry.path().string());
+    std::sort(kept.begin(), kept.end());
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_TRUE(kept[0].ends_with(".log"));
+    EXPECT_EQ(read_file(kept[0]), firstLog);
+    EXPECT_TRUE(kept[1].ends_with(".out"));
+    EXPECT_EQ(read_file(kept[1]), firstOutput);
+    // The new output holds no point of the earlier session.
+    EXPECT_TRUE(read_file(folder + "/Brelka.out").ends_with(std::string(142, '_') + "\n"));
+}
+
+// A second copy started while the first runs is told so and keeps its own
+// files; the first copy's output and log are not touched.
+TEST_F(StartUp, ASecondCopyKeepsItsOwnFiles) {
+    const std::string folder = programFolder(xdg.dataHome());
+    const SessionLock firstCopy(folder);
+    const std::string firstOutput = folder + "/Brelka.out";
+    meltro::test::write_file(firstOutput, "the first copy's points\n");
+    test::ScriptedUser user;
+    user.message([](const Message& m) {
+            EXPECT_TRUE(m.text.starts_with("Another copy of Brelka is running.")) << m.text;
+            return MessageAnswer::Ok;
+        })
+        .dialog([](QDialog& reminder) { test::clickButton(reminder, id::Cancel); })
+        .dialog([&](QDialog& window) {
+            const UserSettings& s = static_cast<CBrelkaDlg&>(window).settings();
+            EXPECT_EQ(s.InteractiveOutput, folder + "/Brelka-2.out");
+            EXPECT_EQ(s.LogFile, folder + "/Brelka-2.log");
+            window.reject();
+        });
+    EXPECT_EQ(CBrelkaApp().run(), 0);
+    EXPECT_EQ(read_file(firstOutput), "the first copy's points\n");
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/Brelka-2.out"));
+    // The store keeps the shared files, not the second copy's.
+    UserSettings saved;
+    ASSERT_TRUE(loadFromFile(xdg.dataHome(), saved));
+    EXPECT_EQ(saved.InteractiveOutput, firstOutput);
 }
 
 TEST_F(StartUp, TheInstallationKeepsWhatIsThereAndAddsTheSixSets) {

@@ -34,7 +34,7 @@ CGridParametersDlg::CGridParametersDlg(int indexResult, const std::string& gridP
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->id1072, ui_->id1013, ui_->id1014})
         w->setToolTip(loadString(w->objectName().mid(2).toInt()));
     for (const PublishedParameterSet& set : publishedParameterSets())
-        ui_->id1072->addItem(QString::fromUtf8(set.name));
+        ui_->id1072->addItem(QString::fromUtf8(set.name.data(), static_cast<qsizetype>(set.name.size())));
     ui_->id1072->setCurrentIndex(ui_->id1072->findText(QString::fromStdString(setName_)));
 
     ui_->id1014->installEventFilter(this);

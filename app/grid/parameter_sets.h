@@ -3,27 +3,24 @@
 // published values the program carries itself.
 #pragma once
 
-#include <array>
 #include <optional>
+#include <span>
 #include <string>
-#include <utility>
 
 #include "meltro.h"
+#include "published_sets.h"
 
 class QWidget;
 
 namespace brelka {
 
-// A published set as the installation stores it: translations in metres,
-// rotations in arc-seconds (coordinate-frame convention), scale in ppm.
-struct PublishedParameterSet {
-    const char* name;     // as the user sees it
-    const char* subKey;   // below Application/TransformationParameters
-    std::array<std::pair<const char*, const char*>, 7> values;  // DX ... SC as texts
-};
+// A published set: its name, the sub-key below
+// Application/TransformationParameters that keeps it, and its seven values
+// as published texts (the tool's table too).
+using PublishedParameterSet = meltro::common::PublishedSet;
 
 // The six sets, in the order the selection list shows them.
-const std::array<PublishedParameterSet, 6>& publishedParameterSets();
+std::span<const PublishedParameterSet> publishedParameterSets();
 
 // "Application/TransformationParameters/<sub-key>" for a set name; any name
 // not in the list reads the National AGD84 set.

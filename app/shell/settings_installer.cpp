@@ -79,8 +79,11 @@ InstallResult installSettingsKey(const std::string& keyFile, const std::string& 
     BRELKA_PUT(TransformationParameters, Current);
 #undef BRELKA_PUT
     for (const PublishedParameterSet& set : publishedParameterSets()) {
-        const std::string subKey = parameterSubKey(set.name);
-        for (const auto& [name, text] : set.values) w.put(subKey.c_str(), name, std::string(text));
+        const std::string subKey = parameterSubKey(std::string(set.name));
+        for (std::size_t i = 0; i < set.values.size(); ++i) {
+            const std::string name(meltro::common::kParameterNames[i]);
+            w.put(subKey.c_str(), name.c_str(), std::string(set.values[i]));
+        }
     }
     return result;
 }

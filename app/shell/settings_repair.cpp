@@ -88,11 +88,7 @@ int characterCount(const std::string& text) {
     return count;
 }
 
-bool isPublishedSet(const std::string& name) {
-    for (const PublishedParameterSet& set : publishedParameterSets())
-        if (name == set.name) return true;
-    return false;
-}
+bool isPublishedSet(const std::string& name) { return meltro::common::find_published_set(name) != nullptr; }
 
 }  // namespace
 

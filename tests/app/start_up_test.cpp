@@ -448,23 +448,41 @@ TEST_F(StartUp, WithoutAKeyTheParameterLookupUsesTheBuiltInSets) {
 
 // A key that is present but lacks a value of the set is damaged: the user is
 // told, and the National AGD84 set is used rather than a half-read one.
+// A set with a value missing, or one that is not wholly a number, is not
+// used half read (a damaged value was once taken as 0): the national AGD84
+// set serves, with the message. Blanks and a "+" are a number still.
 TEST_F(StartUp, AnIncompleteSetIsNotUsedHalfRead) {
-    ASSERT_TRUE(installSettingsKey(registryKeyFile(Hive::CurrentUser), xdg.dataHome()).ok);
-    {
-        QSettings ini(QString::fromStdString(registryKeyFile(Hive::CurrentUser)), QSettings::IniFormat);
-        ini.remove("Application/TransformationParameters/TAS AGD66/RZ");
+    const struct {
+        const char* stored;  // nullptr: removed
+        bool used;
+    } cases[] = {{nullptr, false}, {"abc", false}, {"0.129x", false}, {"", false}, {" +0.129 ", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(removed)");
+        test::TempXdg fresh;
+        ASSERT_TRUE(installSettingsKey(registryKeyFile(Hive::CurrentUser), fresh.dataHome()).ok);
+        {
+            QSettings ini(QString::fromStdString(registryKeyFile(Hive::CurrentUser)), QSettings::IniFormat);
+            if (c.stored) ini.setValue("Application/TransformationParameters/TAS AGD66/RZ", c.stored);
+            else ini.remove("Application/TransformationParameters/TAS AGD66/RZ");
+        }
+        test::ScriptedUser user;
+        if (!c.used) user.answer(MessageAnswer::Ok);
+        const DatumParameters p = lookUpParameterSet(nullptr, "AGD66 - GDA94 (Tasmania)");
+        if (c.used) {
+            EXPECT_EQ(p.rz, 0.129);
+            EXPECT_EQ(p.dx, -120.271);
+            EXPECT_TRUE(user.messages().empty());
+            continue;
+        }
+        EXPECT_EQ(p.dx, -117.763);
+        EXPECT_EQ(p.rz, -0.277);
+        EXPECT_EQ(p.scale, -0.191);
+        ASSERT_EQ(user.messages().size(), 1u);
+        EXPECT_EQ(user.messages()[0].text,
+                  "ERROR: Brelka could not read the required transformation parameters from the system registry.\n\n"
+                  "Any transformations performed between AGD and GDA94 requiring a 7-Parameter Transformation \n"
+                  "will be performed using the National AGD84 - GDA94 parameters.");
     }
-    test::ScriptedUser user;
-    user.answer(MessageAnswer::Ok);
-    const DatumParameters p = lookUpParameterSet(nullptr, "AGD66 - GDA94 (Tasmania)");
-    EXPECT_DOUBLE_EQ(p.dx, -117.763);
-    EXPECT_DOUBLE_EQ(p.rz, -0.277);
-    EXPECT_DOUBLE_EQ(p.scale, -0.191);
-    ASSERT_EQ(user.messages().size(), 1u);
-    EXPECT_EQ(user.messages()[0].text,
-              "ERROR: Brelka could not read the required transformation parameters from the system registry.\n\n"
-              "Any transformations performed between AGD and GDA94 requiring a 7-Parameter Transformation \n"
-              "will be performed using the National AGD84 - GDA94 parameters.");
 }
 
 // The installation writes a key whose log and output paths point into a

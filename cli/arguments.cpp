@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "meltro_zone.h"
 #include "paths.h"
 #include "region.h"
 
@@ -177,7 +178,7 @@ int32_t parse_format(std::string_view value, std::string_view option, const std:
 int32_t parse_zone(std::string_view value, const std::string& topic) {
     int zone = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), zone);
-    if (error != std::errc() || end != value.data() + value.size() || zone < 47 || zone > 58)
+    if (error != std::errc() || end != value.data() + value.size() || !meltro_is_output_zone(zone))
         throw UsageError("--zone '" + std::string(value) + "': Specify a zone between 47 and 58", topic);
     return zone;
 }

@@ -7,6 +7,7 @@
 
 #include "coordinates.h"
 #include "meltro.h"
+#include "meltro_zone.h"
 #include "paths.h"
 
 namespace meltro::cli {
@@ -47,7 +48,7 @@ bool is_far_from_zone(double easting, double northing, int zone, int32_t datum) 
 
 ZoneCheck::ZoneCheck(const std::string& output_type, int zone, int32_t datum) : zone_(zone), datum_(datum) {
     const std::string type = lower_case(output_type);
-    if (zone < 47 || zone > 58) return;
+    if (!meltro_is_output_zone(zone)) return;
     if (type == "dat" || type == "txt" || type == "prn") family_ = Family::kText;
     if (type == "csv") family_ = Family::kCsv;
     if (type == "res") family_ = Family::kRes;

@@ -19,6 +19,17 @@ static inline int meltro_is_zone(double zone) {
     return zone >= 1.0 && zone <= 60.0 && zone == (double)(int)zone;
 }
 
+/* The zones over Australia and its territories that map-grid output may be
+ * held to, 47 to 58.  Given any other zone, the projection puts each point in
+ * the zone of its own longitude. */
+#define MELTRO_FIRST_OUTPUT_ZONE 47
+#define MELTRO_LAST_OUTPUT_ZONE 58
+
+/* 1 when `zone` is one of the zones output may be held to. */
+static inline int meltro_is_output_zone(double zone) {
+    return zone >= MELTRO_FIRST_OUTPUT_ZONE && zone <= MELTRO_LAST_OUTPUT_ZONE;
+}
+
 #ifdef __cplusplus
 }
 #endif

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "meltro_zone.h"
 #include "resources/string_table.h"
 #include "shell/message_service.h"
 #include "ui_points_file_zone_dlg.h"
@@ -37,7 +38,7 @@ void CPointsFileZoneDlg::setZoneText(const QString& text) { ui_->id1074->setText
 
 void CPointsFileZoneDlg::accept() {
     zone_ = zoneFromText(ui_->id1074->text());
-    if (zone_ < 47 || zone_ > 58) {
+    if (!meltro_is_output_zone(zone_)) {
         MessageService::show(this, "Specify a zone between 47 and 58", "Invalid zone", MessageIcon::Exclamation);
         ui_->id1074->setFocus();
         return;

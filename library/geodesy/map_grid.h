@@ -3,14 +3,15 @@
 #pragma once
 
 #include "meltro.h"
+#include "meltro_zone.h"
 
 namespace meltro {
 
 inline constexpr double kCentralScaleFactor = 0.9996;
 inline constexpr double kFalseEasting = 500000.0;
 inline constexpr double kFalseNorthing = 10000000.0;
-inline constexpr int kFirstZone = 47;
-inline constexpr int kLastZone = 58;
+inline constexpr int kFirstZone = MELTRO_FIRST_OUTPUT_ZONE;
+inline constexpr int kLastZone = MELTRO_LAST_OUTPUT_ZONE;
 
 // Central meridian of zone z, degrees.
 constexpr double central_meridian(double zone) { return 6.0 * zone - 183.0; }

@@ -59,6 +59,22 @@ std::string defaultPreferencesBytes(const std::string& data) {
     return bytes;
 }
 
+// The main window's part in a whole run: 27° 30' S, 153° E typed as a user
+// types it, Compute, and the window closed.
+void computeOnePoint(QDialog& window) {
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        for (const auto& [id, text] : {std::pair{id::Input1, "27.3"}, {id::Input2, "153"}}) {
+            auto* field = control<QLineEdit>(&window, id);
+            field->setFocus();
+            QCoreApplication::processEvents();
+            field->selectAll();
+            QTest::keyClicks(field, text);
+        }
+        QTest::mouseClick(control<QPushButton>(&window, id::Compute), Qt::LeftButton);
+        window.reject();
+}
+
 class StartUp : public ::testing::Test {
 protected:
     void SetUp() override { test::ensureApplication(); }
@@ -318,19 +334,6 @@ TEST_F(StartUp, AFirstStartAfterAMachineWideInstallationOpensReadyWithNoMessage)
 // The points of a session outlive the next start: its output and log are
 // kept beside the new ones under a dated name.
 TEST_F(StartUp, EarlierResultsAreKeptBesideTheNewFiles) {
-    const auto computeOnePoint = [](QDialog& window) {
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        for (const auto& [id, text] : {std::pair{id::Input1, "27.3"}, {id::Input2, "153"}}) {
-            auto* field = control<QLineEdit>(&window, id);
-            field->setFocus();
-            QCoreApplication::processEvents();
-            field->selectAll();
-            QTest::keyClicks(field, text);
-        }
-        QTest::mouseClick(control<QPushButton>(&window, id::Compute), Qt::LeftButton);
-        window.reject();
-    };
     {
         test::ScriptedUser user;
         user.dialog([](QDialog& reminder) { test::clickButton(reminder, id::Cancel); })
@@ -494,19 +497,7 @@ TEST_F(StartUp, AFirstRunAfterTheInstallationWritesTheOutputAndTheLog) {
     ASSERT_FALSE(std::filesystem::exists(folder));
     test::ScriptedUser user;
     user.dialog([](QDialog& reminder) { test::clickButton(reminder, id::Cancel); })  // "No"
-        .dialog([](QDialog& window) {
-            QApplication::setActiveWindow(&window);
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-            for (const auto& [id, text] : {std::pair{id::Input1, "27.3"}, {id::Input2, "153"}}) {
-                auto* field = control<QLineEdit>(&window, id);
-                field->setFocus();
-                QCoreApplication::processEvents();
-                field->selectAll();
-                QTest::keyClicks(field, text);
-            }
-            QTest::mouseClick(control<QPushButton>(&window, id::Compute), Qt::LeftButton);
-            window.reject();
-        })
+        .dialog(computeOnePoint)
         .answer(MessageAnswer::Ok);  // no grid yet: the 7-parameter set
     EXPECT_EQ(CBrelkaApp().run(), 0);
     EXPECT_EQ(user.messages().size(), 1u);

@@ -715,7 +715,14 @@ void CBrelkaDlg::storeSettingsIfChanged() {
     stored_ = settings_;
 }
 
-void CBrelkaDlg::reopenGridInForce() { settings_.grid_status = indexDefaultGrid(settings_.DistortionGrid); }
+void CBrelkaDlg::reopenGridInForce() {
+    const bool wasUsable = usable(settings_.grid_status);
+    settings_.grid_status = indexDefaultGrid(settings_.DistortionGrid);
+    // A drive plugged in (or pulled out) since the last look shows at once.
+    if (usable(settings_.grid_status) != wasUsable)
+        setPaneText(1, usable(settings_.grid_status) ? QString::fromStdString(fileNameOf(settings_.DistortionGrid))
+                                                     : QStringLiteral(" ..."));
+}
 
 void CBrelkaDlg::selectGrid() {
     CGridParametersDlg dialog(settings_.grid_status, settings_.DistortionGrid, settings_.Current, this);

@@ -106,6 +106,35 @@ TEST_F(PointsFileTest, BothDialogsShowTheirSystemsToolTipsHelpAndLog) {
     EXPECT_EQ(folder.helpTopic(), "brelka.chm::/html/TF_directories.htm");
 }
 
+// Without a viewer to start, "View Log File" names the viewer: the log is
+// there and not to blame.
+TEST_F(PointsFileTest, ViewLogFileWithoutAViewerNamesTheViewer) {
+    ScriptedUser user;
+    open();
+    meltro::test::write_file(window->settings().LogFile, "a transformation log\n");
+    setenv("BRELKA_VIEWER", path("no such viewer").c_str(), 1);
+    CPointsFileDlg pointsFile(window.get());
+    pointsFile.setSettings(window->settings());
+    CPointsDirDlg folder(window.get());
+    folder.setSettings(window->settings());
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&pointsFile, &folder}) {
+        dialog->show();
+        user.menu([](QMenu& menu) { return menu.actions().front(); }).answer(MessageAnswer::Ok);
+        const std::size_t before = user.messages().size();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), dialog->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(dialog, &click);
+        ASSERT_EQ(user.messages().size(), before + 1);
+        const Message& m = user.messages().back();
+        EXPECT_EQ(m.text, "Brelka could not start \"" + path("no such viewer") + "\" to show the file:\n" +
+                              window->settings().LogFile +
+                              "\n\nThe file is there: the program that shows text files is missing or cannot be "
+                              "run.\n");
+        EXPECT_EQ(m.icon, MessageIcon::Exclamation);
+        dialog->hide();
+    }
+    unsetenv("BRELKA_VIEWER");
+}
+
 TEST_F(PointsFileTest, BothDialogsNameGda2020InTheirStatusBars) {
     settings.InputDatum = MELTRO_GDA2020;
     settings.OutputDatum = MELTRO_GDA2020;

@@ -233,6 +233,64 @@ TEST_F(FolderTest, AFileWithSomePointsNotTransformedHasErrors) {
     EXPECT_NE(logFile().find(totals(0, 1)), std::string::npos);
 }
 
+// Records that fail before they become points make a file with errors,
+// in the log's totals and in the summary.
+TEST_F(FolderTest, AFileWithMalformedRecordsHasErrors) {
+    write("in/a.dat", kStations + "PM1   -27 xx 12.345   153 01 40.123\nshort\n");
+    std::filesystem::create_directories(path("out"));
+    ScriptedUser user;
+    open();
+    const Message summary = runCommand(user, transform(path("in"), path("out"), false), path("in"), path("out"));
+    EXPECT_NE(logFile().find(totals(0, 1)), std::string::npos);
+    EXPECT_EQ(summary.text.rfind("0 of 1 file was transformed. 1 file had errors.\n3 of 5 records were transformed.\n",
+                                 0),
+              0u)
+        << summary.text;
+    EXPECT_EQ(summary.icon, MessageIcon::Exclamation);
+}
+
+// A folder no file can be made in (a process's own folder under /proc,
+// whoever runs the test): the summary says why no file was transformed.
+TEST_F(FolderTest, AnOutputFolderThatTakesNoFilesIsNamedInTheSummary) {
+    write("in/a.dat", kStations);
+    write("in/b.dat", kStations);
+    ScriptedUser user;
+    open();
+    const Message summary =
+        runCommand(user, transform(path("in"), "/proc/self", false), path("in"), "/proc/self");
+    EXPECT_EQ(summary.text, "0 of 2 files were transformed. 2 files had errors.\n\na.dat could not be transformed:\n"
+                            "Brelka could not write to the specified output file:\n/proc/self/a.dat\n(and 1 more "
+                            "file; see the log file)\n\nSee the log file for details.\n\n"
+                            "Do you wish to transform another folder?    ");
+    EXPECT_EQ(summary.icon, MessageIcon::Exclamation);
+    EXPECT_NE(logFile().find(totals(0, 2)), std::string::npos);
+}
+
+// "&Transform" before both folders are chosen asks for the one missing,
+// and writes nothing to the log.
+TEST_F(FolderTest, TransformWithoutFoldersAsksForThem) {
+    ScriptedUser user;
+    open();
+    CPointsDirDlg dialog(window.get());
+    dialog.setSettings(window->settings());
+    dialog.show();
+    const std::string logBefore = logFile();
+    user.answer(MessageAnswer::Ok).answer(MessageAnswer::Ok);
+    clickButton(dialog, id::OK);
+    control<QLineEdit>(&dialog, id::InputFolderEdit)->setText(QString::fromStdString(path("in")));
+    clickButton(dialog, id::OK);
+    ASSERT_EQ(user.messages().size(), 2u);
+    EXPECT_EQ(user.messages()[0].text, "Please choose the folder of the points files to transform (\"Look in\").");
+    EXPECT_EQ(user.messages()[1].text, "Please choose the folder to save the transformed files in (\"Save in\").");
+    for (const Message& m : user.messages()) {
+        EXPECT_EQ(m.caption, "Folder Transformation");
+        EXPECT_EQ(m.icon, MessageIcon::Exclamation);
+    }
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(logFile(), logBefore);
+    dialog.hide();
+}
+
 // CSV files written as formatted text: station names longer than their
 // columns are cut, and the summary counts the records of every file.
 TEST_F(FolderTest, TheSummaryCountsTheTextsCutToFitInEveryFile) {

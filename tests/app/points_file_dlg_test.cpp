@@ -436,6 +436,47 @@ TEST_F(PointsFileTest, TheSummarySaysHowManyPointsWereTransformed) {
     }
 }
 
+// Files whose every record failed were read to their end, but they are
+// not "successfully transformed".
+TEST_F(PointsFileTest, FilesWhoseEveryRecordFailedAreFilesWithErrors) {
+    const std::vector<std::string> inputs{write("p1.dat", "not a point at all, just words in the columns\n"),
+                                          write("p2.dat", "nor this one\n")};
+    ScriptedUser user;
+    open();
+    const Message summary = runCommand(
+        user,
+        [&](QDialog& d) {
+            clickButton(d, id::InputBrowse);
+            clickButton(d, id::OK);
+        },
+        [&](ScriptedUser& u) {
+            u.files([&](const FileDialogRequest&) {
+                return QStringList{QString::fromStdString(inputs[0]), QString::fromStdString(inputs[1])};
+            });
+        });
+    EXPECT_EQ(summary.text, "0 of 2 files were successfully transformed. 2 files had errors.\n0 of 2 records were "
+                            "transformed.\n\nSee the log file for details.\n\nDo you wish to transform another points "
+                            "file?");
+    EXPECT_EQ(summary.icon, MessageIcon::Exclamation);
+}
+
+// A binary file given as points: its control characters reach the log
+// written in hexadecimal, and the summary says no record was transformed.
+TEST_F(PointsFileTest, ABinaryFileLeavesPrintableTextInTheLog) {
+    const std::string binary = std::string("NTv2\x1B[2J\x07\x01\x7F\x9B" "1m\n\x02\x03\x04\x05") + std::string(60, '%') + "\n";
+    const std::string in = write("grid.dat", binary);
+    ScriptedUser user;
+    open();
+    const Message summary = runCommand(user, transform(in, path("grid_gda.dat")));
+    EXPECT_EQ(summary.text.rfind("0 of 2 records were transformed. 2 records were not transformed.", 0), 0u)
+        << summary.text;
+    const std::string log = logFile();
+    EXPECT_NE(log.find(">>    NTv2\\x1B[2J\\x07\\x01\\x7F\\x9B1m\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(">>    \\x02\\x03\\x04\\x05" + std::string(60, '%') + "\n"), std::string::npos) << log;
+    for (const char control : {'\x1B', '\x07', '\x01', '\x02', '\x7F', '\x9B'})
+        EXPECT_EQ(log.find(control), std::string::npos) << static_cast<int>(static_cast<unsigned char>(control));
+}
+
 TEST_F(PointsFileTest, AnOutputThatIsTheInputThroughALinkIsReported) {
     const std::string in = write("a.dat", kStations);
     std::filesystem::create_symlink(in, path("link.dat"));

@@ -79,6 +79,8 @@ bool FileTranWorker::start(std::string& failure) {
         process_.reset();
         return false;
     }
+    // Kept: once the process has ended it has no number to ask for.
+    pid_ = static_cast<long>(process_->processId());
     return true;
 }
 
@@ -117,7 +119,6 @@ void FileTranWorker::end(End end, std::string failure) {
 
 void FileTranWorker::stop() {
     if (!process_) return;
-    const long pid = static_cast<long>(process_->processId());
     // No more signals from it: its end is this one.
     process_->disconnect(this);
     if (process_->state() != QProcess::NotRunning) {
@@ -130,8 +131,9 @@ void FileTranWorker::stop() {
     while (std::optional<worker::Frame> frame = reader_.next()) {
         if (frame->tag == worker::Tag::Result) result_ = worker::decodeResult(frame->payload);
     }
-    if (pid > 0 && !output_.empty()) meltro::common::remove_partial_outputs(output_, pid);
-    process_.reset();
+    if (pid_ > 0 && !output_.empty()) meltro::common::remove_partial_outputs(output_, pid_);
+    // Not deleted here: this may run in a slot of its own signals.
+    process_.release()->deleteLater();
 }
 
 FileTranWorker::Outcome FileTranWorker::run(const FileTranArguments& arguments, int32_t headerMode,

@@ -77,6 +77,7 @@ private:
     void stop();
 
     std::unique_ptr<QProcess> process_;
+    long pid_ = 0;  // the process's number, while it runs and after
     worker::FrameReader reader_;
     worker::Progress progress_;
     std::optional<worker::Result> result_;

@@ -519,6 +519,48 @@ TEST_F(PointsFileTest, ShiftsThatCannotBeReadAreBlamedOnTheGrid) {
     EXPECT_EQ(error.icon, MessageIcon::Exclamation);
 }
 
+// The file engine's process ending on its own fails the file, with a
+// message; without the process to start, no run begins.
+TEST_F(PointsFileTest, AFileWorkerThatEndsOnItsOwnFailsTheFile) {
+    const std::string in = write("a.dat", kStations);
+    const std::string crashing = write("crashing-worker", "#!/bin/sh\nexit 3\n");
+    std::filesystem::permissions(crashing, std::filesystem::perms::owner_all);
+    setenv("BRELKA_FILE_WORKER", crashing.c_str(), 1);
+    ScriptedUser user;
+    open();
+    Message error;
+    const Message summary = runCommand(user, transform(in, path("a_gda.dat")), [&error](ScriptedUser& u) {
+        u.message([&error](const Message& m) {
+            error = m;
+            return MessageAnswer::Ok;
+        });
+    });
+    EXPECT_EQ(error.caption, "File Transformation Error...");
+    EXPECT_EQ(error.text.rfind("The transformation of this file ended unexpectedly", 0), 0u) << error.text;
+    EXPECT_EQ(summary.icon, MessageIcon::Exclamation);
+    EXPECT_EQ(summary.caption, "Try a different points file?");
+    EXPECT_FALSE(exists("a_gda.dat"));
+    EXPECT_NE(logFile().find("The transformation of this file ended unexpectedly"), std::string::npos);
+
+    setenv("BRELKA_FILE_WORKER", path("no-worker-here").c_str(), 1);
+    CPointsFileDlg dialog(window.get());
+    dialog.setSettings(window->settings());
+    dialog.show();
+    setText(dialog, id::InputFileEdit, in);
+    setText(dialog, id::OutputFileEdit, path("b_gda.dat"));
+    user.answer(MessageAnswer::Ok);
+    const std::size_t before = user.messages().size();
+    clickButton(dialog, id::OK);
+    ASSERT_EQ(user.messages().size(), before + 1);
+    EXPECT_EQ(user.messages().back().text.rfind("Brelka cannot transform points files: its file transformation "
+                                                "program, brelka-file-worker, is not installed",
+                                                0),
+              0u);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(exists("b_gda.dat"));
+    dialog.hide();
+}
+
 TEST_F(PointsFileTest, TheZonePromptRefusesZonesOutside47To58) {
     ScriptedUser user;
     test::ensureApplication();

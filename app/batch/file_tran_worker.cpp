@@ -29,13 +29,14 @@ bool isProgram(const QString& path) {
 
 }  // namespace
 
-std::optional<std::string> locateFileWorker() {
+std::optional<std::string> locateFileWorker(const std::string& programFolder) {
     const char* named = std::getenv("BRELKA_FILE_WORKER");
     if (named != nullptr && named[0] != '\0') {
         if (isProgram(QString::fromLocal8Bit(named))) return std::string(named);
         return std::nullopt;
     }
-    const QDir folder(QCoreApplication::applicationDirPath());
+    if (programFolder.empty()) return std::nullopt;
+    const QDir folder(QString::fromStdString(programFolder));
     for (const QString& relative :
          {QString::fromUtf8(kFileWorkerProgram),
           QStringLiteral(BRELKA_HELPERS_FROM_PROGRAMS "/") + QString::fromUtf8(kFileWorkerProgram)}) {
@@ -43,6 +44,10 @@ std::optional<std::string> locateFileWorker() {
         if (isProgram(path)) return path.toStdString();
     }
     return std::nullopt;
+}
+
+std::optional<std::string> locateFileWorker() {
+    return locateFileWorker(QCoreApplication::applicationDirPath().toStdString());
 }
 
 std::string fileWorkerMissingText() {

@@ -29,9 +29,12 @@ namespace brelka {
 inline constexpr int kPollMilliseconds = 150;
 
 // The worker program: the one named by BRELKA_FILE_WORKER when it is set;
-// else brelka-file-worker beside the running program (the build tree), then
-// in the installation's folder of helper programs. Nothing when there is
-// none.
+// else brelka-file-worker in `programFolder`, the folder of the running
+// brelka (as the build tree has it), then in the installation's folder of
+// helper programs beside it (<prefix>/libexec/brelka for <prefix>/bin).
+// Nothing when there is none.
+std::optional<std::string> locateFileWorker(const std::string& programFolder);
+// The same for the running program.
 std::optional<std::string> locateFileWorker();
 
 // The refusal of a run without its worker program (a broken installation).

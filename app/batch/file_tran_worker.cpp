@@ -147,6 +147,8 @@ FileTranWorker::Outcome FileTranWorker::run(const FileTranArguments& arguments, 
     result_.reset();
     progress_ = {};
     output_ = arguments.record->output_file;
+    // Cancel came before the file could start (while a prompt was open).
+    if (workerState().cancel_requested.load() != 0) return Outcome{End::Cancelled, 0, {}};
     std::string failure;
     if (!start(failure)) return Outcome{End::Failed, 0, failure};
 

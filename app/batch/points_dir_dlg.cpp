@@ -403,7 +403,8 @@ void CPointsDirDlg::transformFile(const std::string& folder, const std::string& 
 
     if (outcome.end == FileTranWorker::End::Cancelled) {
         report.end = FileReport::End::Cancelled;
-        MELTRO_PrintLogFile(record_.log_file, record_.log_mode, folderFileCancelledLogText().c_str());
+        MELTRO_PrintLogFile(record_.log_file, record_.log_mode,
+                            onLineOfItsOwn(record_.log_file, folderFileCancelledLogText()).c_str());
         tally_.add(report);
         return;
     }

@@ -291,7 +291,7 @@ void CPointsFileDlg::transformOne(FileTranRecord& record, std::size_t index, std
 
     if (outcome.end == FileTranWorker::End::Cancelled) {
         report.end = FileReport::End::Cancelled;
-        writeLog(settings_, fileCancelledLogText());
+        writeLog(settings_, onLineOfItsOwn(record.log_file, fileCancelledLogText()));
         tally_.add(report);
         return;
     }

@@ -1,6 +1,7 @@
 #include "batch/points_file_form.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "log_entries.h"
 #include "meltro.h"
@@ -200,6 +201,15 @@ std::string fileEndLogText(int32_t transformed, int32_t transformedWithGrid) {
 
 std::string fileCancelledLogText() {
     return "\n>>  Transformation cancelled: the output file was not written.\n\nEnd of points file transformation.\n\n";
+}
+
+std::string onLineOfItsOwn(const std::string& logPath, const std::string& text) {
+    std::ifstream log(logPath, std::ios::binary | std::ios::ate);
+    if (!log || log.tellg() <= 0) return text;
+    log.seekg(-1, std::ios::end);
+    char last = '\n';
+    log.get(last);
+    return last == '\n' ? text : "\n" + text;
 }
 
 std::optional<std::uintmax_t> logLength(const std::string& logPath) {

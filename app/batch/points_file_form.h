@@ -88,6 +88,10 @@ std::string fileBeginningLogText(const std::string& input, const std::string& ou
 std::string fileEndLogText(int32_t transformed, int32_t transformedWithGrid);
 // The end of a file that Cancel ended before the engine was done.
 std::string fileCancelledLogText();
+// `text` to append to the log at `logPath` after a file Cancel ended: the
+// engine may have been ended in the middle of a report, and the text then
+// starts on a line of its own.
+std::string onLineOfItsOwn(const std::string& logPath, const std::string& text);
 
 // The length of the log before a run, from which textsCutSince counts;
 // none for a log that is not there yet.

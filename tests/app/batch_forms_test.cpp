@@ -351,6 +351,18 @@ TEST(PointsFileForm, TheLogTextsOfAFile) {
               "Total number of files successfully transformed: 0.   1 file(s) had errors.\n\n");
 }
 
+// The engine ended in the middle of a report: the note of the Cancel
+// starts on a line of its own.
+TEST(PointsFileForm, TheCancelNoteStartsOnALineOfItsOwn) {
+    meltro::test::TempDir dir;
+    const std::string text = ">>  Transformation cancelled: the output file was not written.\n\n";
+    meltro::test::write_file(dir.file("cut.log"), "The following record does not contain val");
+    EXPECT_EQ(onLineOfItsOwn(dir.file("cut.log"), text), "\n" + text);
+    meltro::test::write_file(dir.file("whole.log"), "End of points file transformation.\n\n");
+    EXPECT_EQ(onLineOfItsOwn(dir.file("whole.log"), text), text);
+    EXPECT_EQ(onLineOfItsOwn(dir.file("none.log"), text), text);
+}
+
 TEST(PointsFileForm, TheRecordRefusesWhatDoesNotFit) {
     UserSettings s = agdToGdaGeographic();
     s.LogFile = "/tmp/brelka.log";

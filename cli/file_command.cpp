@@ -16,6 +16,7 @@
 #include "log_entries.h"
 #include "paths.h"
 #include "record_count.h"
+#include "file_outcome.h"
 #include "run_failure.h"
 #include "status_text.h"
 #include "stream_relay.h"
@@ -140,11 +141,7 @@ FileTranRecord make_file_record(const FileRunSetup& setup, const std::string& in
 }
 
 std::int64_t records_failed(const FileTranRecord& record, std::optional<std::int64_t> input_records) {
-    // Points that reached the transformation and were not written...
-    std::int64_t failed = std::max<std::int64_t>(0, record.points_read - record.points_transformed);
-    // ...and, when the input's records are known, those that failed before.
-    if (input_records) failed = std::max<std::int64_t>(failed, *input_records - record.points_transformed);
-    return failed;
+    return common::records_failed(record.points_read, record.points_transformed, input_records);
 }
 
 FileRunResult transform_file(const FileRunSetup& setup, const std::string& input, const std::string& output,
@@ -152,7 +149,6 @@ FileRunResult transform_file(const FileRunSetup& setup, const std::string& input
                              const std::string& label, const TransformHooks* hooks) {
     FileTranRecord record = make_file_record(setup, input, output);
     std::optional<std::int64_t> input_records;
-    const std::optional<RecordRules> rules = record_rules(setup.input_type);
     const bool counted_elsewhere = hooks != nullptr && hooks->input_records;
     const std::optional<std::uintmax_t> log_before = file_length(setup.log);
     MELTRO_SetByteOffset();
@@ -166,27 +162,16 @@ FileRunResult transform_file(const FileRunSetup& setup, const std::string& input
     const std::optional<std::uintmax_t> log_after = file_length(setup.log);
     if (counted_elsewhere) {
         input_records = hooks->input_records();
-    } else if (rules && (!log_before || log_after != log_before || log_incomplete)) {
-        // The engine logs every record it does not transform (an empty line
-        // of a text or CSV file is no record) and every point it moves with
-        // the 7-parameter set.  Only when it wrote to the log (or could not
-        // write all it had to) can a record have failed unseen by its
-        // counts, so only then is the input read again to count them.
-        input_records = count_records(input, *rules);
+    } else {
+        input_records = common::records_to_compare(input, setup.input_type, !log_before || log_after != log_before,
+                                                   log_incomplete);
     }
     FileRunResult r;
-    r.result = result;
-    r.status = record.status;
-    r.points_read = record.points_read;
-    r.points_transformed = record.points_transformed;
-    r.points_transformed_grid = record.points_transformed_grid;
-    if (r.transformed()) {
-        r.records_failed = records_failed(record, input_records);
-        // Each record whose text was cut is an entry of the log; read back
-        // only when the run wrote to it.
-        if (log_before && log_after && *log_after > *log_before)
-            r.texts_cut = common::count_log_entries(setup.log, *log_before, text_cut_heading()).value_or(0);
-    }
+    static_cast<common::FileOutcome&>(r) = common::file_outcome(result, record, input_records);
+    // Each record whose text was cut is an entry of the log; read back only
+    // when the run wrote to it.
+    if (r.transformed() && log_before && log_after && *log_after > *log_before)
+        r.texts_cut = common::count_log_entries(setup.log, *log_before, text_cut_heading()).value_or(0);
     return r;
 }
 
@@ -334,8 +319,8 @@ int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err,
 
     // Points written in a forced zone far from it are counted.
     ZoneCheck zone_check(setup.output_type, options.output_grid ? options.zone : 0, options.output_datum);
-    const std::optional<RecordRules> rules = record_rules(setup.input_type);
-    RecordCounter counter(rules.value_or(RecordRules{true}));
+    const std::optional<common::RecordRules> rules = common::record_rules(setup.input_type);
+    common::RecordCounter counter(rules.value_or(common::RecordRules{true}));
     std::optional<StandardInputRelay> input_relay;
     std::optional<StandardOutputRelay> output_relay;
     // Standard input redirected from a file has a length: the progress is

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "arguments.h"
+#include "file_outcome.h"
 #include "meltro.h"
 #include "progress.h"
 #include "transform_options.h"
@@ -44,29 +45,12 @@ struct FileRunSetup {
     std::string output_type;
 };
 
-// The outcome of one file.
-struct FileRunResult {
-    int32_t result = 0;  // MELTRO_FileTran: 1 read to its end, 0 failed as a whole
-    int32_t status = 0;
-    int32_t points_read = 0;
-    int32_t points_transformed = 0;
-    int32_t points_transformed_grid = 0;
-    // Records that were not transformed: failed records the engine counts
-    // nowhere included, when the input's records could be counted.
-    std::int64_t records_failed = 0;
+// The outcome of one file: the engine's, told as every front end tells it
+// (file_outcome.h), and what the tool reads from the run's log.
+struct FileRunResult : common::FileOutcome {
     // Records whose carried text was cut to fit the columns of the output,
     // as the run's log entries count them.
     std::int64_t texts_cut = 0;
-
-    // The engine could not write the whole log; the output was written and
-    // the counts hold.
-    bool log_incomplete() const { return result == 0 && status == ST_LOG_NOT_WRITTEN; }
-    // The input was read to its end and the output written.
-    bool transformed() const { return result != 0 || log_incomplete(); }
-    // The input held no record at all (an empty file, or empty lines).
-    bool held_no_records() const { return transformed() && points_read == 0 && records_failed == 0; }
-    // Every point transformed, and at least one.
-    bool fully_transformed() const { return transformed() && records_failed == 0 && points_transformed > 0; }
 };
 
 // The file transformation record for one file.  Throws RunFailure when a

@@ -2,6 +2,7 @@
 
 #include "batch/points_dir_dlg.h"
 #include "batch/points_file_dlg.h"
+#include "batch/run_tally.h"
 #include "shell/message_service.h"
 #include "shell/user_settings.h"
 
@@ -31,7 +32,7 @@ void transformPointsFiles(BatchCommandContext& context) {
     dialog.setSettings(context.settings);
     for (;;) {
         if (MessageService::runDialog(dialog) != QDialog::Accepted) return;
-        Message summary = pointsFileSummary(dialog.multipleFiles(), dialog.filesTransformed(), dialog.counts());
+        const Message summary = pointsFileSummary(dialog.multipleFiles(), dialog.tally());
         const MessageAnswer again = MessageService::show(context.owner, summary);
         takeBackBatchChoices(dialog.settings(), context.settings);
         if (again != MessageAnswer::Yes) return;
@@ -44,7 +45,7 @@ void transformFolder(BatchCommandContext& context) {
     for (;;) {
         if (MessageService::runDialog(dialog) != QDialog::Accepted) return;
         const MessageAnswer again =
-            MessageService::show(context.owner, folderSummary(dialog.filesTransformed(), dialog.textsCut()));
+            MessageService::show(context.owner, folderSummary(dialog.tally()));
         takeBackBatchChoices(dialog.settings(), context.settings);
         if (again != MessageAnswer::Yes) return;
     }

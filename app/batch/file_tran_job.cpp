@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "shell/status_messages.h"
 #include "shell/text_format.h"
 
 namespace brelka {
@@ -59,8 +60,15 @@ std::string runGridPath(const UserSettings& s) {
     return usable || runNeedsDistortionGrid(s) ? s.DistortionGrid : std::string(kNoGridSpecified);
 }
 
-int32_t runFileTran(const FileTranArguments& arguments) {
-    return MELTRO_FileTran(arguments.gridFile.c_str(), arguments.gridType.c_str(), arguments.record);
+std::string fileFailureText(const FileTranRecord& record, const std::string& gridPath) {
+    StatusMessageRecord message;
+    message.grid_path = gridPath;
+    const bool aboutOutput = record.status == ST_OUTPUT_NOT_CREATED || record.status == ST_OUTPUT_TYPE;
+    message.file_path = record.status == ST_LOG_NOT_WRITTEN ? record.log_file
+                        : aboutOutput                       ? record.output_file
+                                                            : record.input_file;
+    composeStatusMessage(message, record.status);
+    return message.message;
 }
 
 }  // namespace brelka

@@ -1,6 +1,6 @@
 // One points file through the library's file engine: the record a run fills
 // from the settings, the arguments the worker hands to MELTRO_FileTran, and
-// the worker's job itself. Library calls only; no widgets.
+// the message of a file that failed. No widgets.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +45,9 @@ bool runNeedsDistortionGrid(const UserSettings& settings);
 // that failed to index would otherwise fail the run).
 std::string runGridPath(const UserSettings& settings);
 
-// Runs MELTRO_FileTran on the arguments; what the worker calls.
-int32_t runFileTran(const FileTranArguments& arguments);
+// The message for a file the engine could not transform (MELTRO_FileTran
+// returned 0): the desktop program's text for the record's status, naming
+// the file of the failure - the grid, the input, the output or the log.
+std::string fileFailureText(const FileTranRecord& record, const std::string& gridPath);
 
 }  // namespace brelka

@@ -10,13 +10,16 @@
 #include <QMenu>
 #include <QProgressBar>
 
+#include <optional>
+
 #include "batch/batch_status_bar.h"
 #include "batch/file_tran_job.h"
-#include "batch/job_runner.h"
+#include "batch/file_tran_worker.h"
 #include "batch/points_dir_create_dlg.h"
 #include "batch/points_dir_progress_dlg.h"
 #include "batch/points_file_form.h"
 #include "batch/worker_state.h"
+#include "file_outcome.h"
 #include "grid/parameter_sets.h"
 #include "resources/string_table.h"
 #include "shell/application_folder.h"
@@ -131,18 +134,35 @@ void CPointsDirDlg::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CPointsDirDlg::reject() {
-    // During a run Cancel ends it at the next check; the file in progress
-    // runs to its end.
+    // During a run Cancel ends it: the file running at once, and no other
+    // file starts.
     if (running_) {
         createAnswer_ = kCreateCancel;
+        cancelRun();
         return;
     }
     HelpfulDialog::reject();
 }
 
+void CPointsDirDlg::cancelRun() {
+    if (!running_ || cancelling_) return;
+    cancelling_ = true;
+    workerState().cancel_requested.store(1);
+    statusBar_->setMessage(QStringLiteral("Cancelling..."));
+    ui_->id2->setEnabled(false);
+    if (progress_) progress_->showCancelling();
+    if (QApplication::overrideCursor() == nullptr) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+bool CPointsDirDlg::cancelled() const {
+    return createAnswer_ == kCreateCancel || workerState().cancel_requested.load() != 0;
+}
+
 void CPointsDirDlg::setControlsEnabled(bool enabled) {
+    // Cancel stays: during a run it cancels the run.
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->inputGroup, ui_->outputGroup, ui_->id1, ui_->id57670})
         w->setEnabled(enabled);
+    ui_->id2->setEnabled(true);
 }
 
 std::vector<std::string> CPointsDirDlg::subfoldersOf(const std::string& folder) const {
@@ -171,13 +191,26 @@ void CPointsDirDlg::checkOutputFolder(const std::string& relative) {
                 skipFolder_ = false;
             } else {
                 skipFolder_ = true;
+                folderDeclined_ = false;
                 MessageService::show(this, "Unable to create the new folder.", kFolderCaption, MessageIcon::Stop);
             }
             break;
         case kCreateNo:
-        case kCreateNoAll: skipFolder_ = true; break;
+        case kCreateNoAll:
+            skipFolder_ = true;
+            folderDeclined_ = true;
+            break;
         default: break;  // Cancel: the run stops at its next check
     }
+}
+
+int CPointsDirDlg::filesBelow(const std::string& folder) const {
+    FileCountRecord found;
+    countFiles(folder, inputType_, found);
+    int files = found.count;
+    if (subfolders_)
+        for (const std::string& name : subfoldersOf(folder)) files += filesBelow(inFolder(folder, name));
+    return files;
 }
 
 void CPointsDirDlg::countPass(const std::string& folder) {
@@ -205,7 +238,22 @@ void CPointsDirDlg::accept() {
     skipFolder_ = false;
     WorkerState& state = workerState();
     state.cancel_requested.store(0);
+    cancelling_ = false;
 
+    // A folder not chosen yet is asked for before anything is written.
+    if (inputFolder_.empty() || outputFolder_.empty()) {
+        MessageService::show(this,
+                             inputFolder_.empty()
+                                 ? "Please choose the folder of the points files to transform (\"Look in\")."
+                                 : "Please choose the folder to save the transformed files in (\"Save in\").",
+                             kFolderCaption, MessageIcon::Exclamation);
+        (inputFolder_.empty() ? ui_->id1122 : ui_->id1123)->setFocus();
+        return;
+    }
+    if (!locateFileWorker()) {
+        MessageService::show(this, fileWorkerMissingText(), kFolderCaption, MessageIcon::Exclamation);
+        return;
+    }
     writeLog(settings_, folderBeginningLogText(inputFolder_));
     inputType_ = folderInputType(inputIndex_);
     outputType_ = ui_->id1119->currentText().toStdString();
@@ -213,7 +261,6 @@ void CPointsDirDlg::accept() {
         MessageService::show(this, "Unknown file type", kFolderCaption, MessageIcon::Exclamation);
         return;
     }
-    if (outputFolder_.empty() || inputFolder_.empty()) return;
     if (!folderExists(inputFolder_)) {
         MessageService::show(this, "Invalid input folder, or the folder does not exist", kFolderCaption,
                              MessageIcon::Exclamation);
@@ -230,17 +277,14 @@ void CPointsDirDlg::accept() {
     settings_.InputHP = ui_->id1032->isChecked() ? 1 : 0;
     settings_.OutputHP = ui_->id1066->isChecked() ? 1 : 0;
     settings_.AddPFileHeader = ui_->id1065->isChecked() ? 1 : 0;
-    MELTRO_SetFileTranHeader(settings_.AddPFileHeader);
 
     const DatumParameters parameters = lookUpParameterSet(this, settings_.Current);
     if (!fillFixedFields(record_, settings_, inputType_, outputType_, parameters)) {
         MessageService::show(this, pathTooLongText(settings_.LogFile), kFolderCaption, MessageIcon::Exclamation);
         return;
     }
-    filesTransformed_ = filesProcessed_ = filesFound_ = 0;
+    filesFound_ = 0;
     bytesFound_ = 0;
-    logIncomplete_ = false;
-    textsCut_ = 0;
 
     progress_ = new CPointsDirProgressDlg(this);
     progress_->source()->clear();
@@ -251,30 +295,45 @@ void CPointsDirDlg::accept() {
     setControlsEnabled(false);
 
     countPass(inputFolder_);
+    tally_.start(filesFound_);
     bar_ = FolderProgress(bytesFound_);
     zone_.setPrompt(QString::fromStdString(zonePromptText(settings_.OutputDatum)));
+    FileTranWorker worker;
+    worker_ = &worker;
     transformPass(inputFolder_, {});
+    worker.close();
+    worker_ = nullptr;
 
-    if (createAnswer_ == kCreateCancel || state.cancel_requested.load() != 0)
+    if (cancelled()) {
+        if (tally_.cancelledFile() == nullptr) tally_.cancelBetweenFiles();
         writeLog(settings_, "Folder transformation cancelled.\n\n");
-    writeLog(settings_, folderTotalsLogText(filesTransformed_, filesProcessed_ - filesTransformed_));
+    }
+    writeLog(settings_, folderTotalsLogText(tally_.filesTransformed(), tally_.filesWithErrors()));
 
     running_ = false;
+    cancelling_ = false;
     setControlsEnabled(true);
     applyEnables();
     state.cancel_requested.store(0);
     while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
     statusBar_->showIdle(settings_, QStringLiteral("Ready"));
     delete progress_;
-    if (logIncomplete_) MessageService::show(this, incompleteLogWarning(settings_.LogFile));
+    if (tally_.logIncomplete()) MessageService::show(this, incompleteLogWarning(settings_.LogFile));
     HelpfulDialog::accept();
 }
 
 void CPointsDirDlg::transformPass(const std::string& folder, const std::string& relative) {
-    WorkerState& state = workerState();
     if (progress_) progress_->source()->setText(QString::fromStdString(format("From '%s'", folder.c_str())));
     checkOutputFolder(relative);
-    if (!skipFolder_ && createAnswer_ != kCreateCancel) {
+    if (skipFolder_) {
+        // Its files, and those of its subfolders, have nowhere to go.
+        const std::string output = outputFolder_ + relative;
+        writeLog(settings_, skippedFolderLogText(output, folderDeclined_));
+        tally_.skipFolder(output, filesBelow(folder), folderDeclined_);
+        skipFolder_ = false;
+        return;
+    }
+    if (createAnswer_ != kCreateCancel) {
         // The folder's list is taken before any of its files is written, so
         // outputs written beside their inputs are not transformed again.
         FileCountRecord files;
@@ -282,20 +341,16 @@ void CPointsDirDlg::transformPass(const std::string& folder, const std::string& 
         for (const std::string& name : files.names) {
             // Cancel in the progress window, or in this dialog, stops the
             // run before its next file.
-            if (state.cancel_requested.load() != 0 || createAnswer_ == kCreateCancel) break;
+            if (cancelled() || tally_.cancelled()) break;
             transformFile(folder, relative, name);
         }
     }
-    if (skipFolder_) {
-        skipFolder_ = false;
-        return;
-    }
-    if (createAnswer_ == kCreateCancel || state.cancel_requested.load() != 0 || !subfolders_) return;
+    if (cancelled() || tally_.cancelled() || !subfolders_) return;
     for (const std::string& name : subfoldersOf(folder)) {
         const std::string subRelative = format("%s%c%s", relative.c_str(), pathSeparator(), name.c_str());
         writeLog(settings_, subFolderLogText(subRelative));
         transformPass(inFolder(folder, name), subRelative);
-        if (createAnswer_ == kCreateCancel || state.cancel_requested.load() != 0) return;
+        if (cancelled() || tally_.cancelled()) return;
     }
 }
 
@@ -306,10 +361,15 @@ void CPointsDirDlg::transformFile(const std::string& folder, const std::string& 
     const int64_t size = QFileInfo(QString::fromStdString(input)).size();
     if (progress_) progress_->currentFile()->setText(QString::fromStdString(name));
     writeLog(settings_, folderFileLogText(name));
+    FileReport report;
+    report.name = name;
 
     if (!setFilePaths(record_, input, output)) {
-        writeLog(settings_, pathTooLongText(input.size() >= sizeof record_.input_file ? input : output));
-        ++filesProcessed_;
+        const std::string text = pathTooLongText(input.size() >= sizeof record_.input_file ? input : output);
+        writeLog(settings_, text);
+        report.end = FileReport::End::Failed;
+        report.failure = text;
+        tally_.add(report);
         if (progress_) progress_->bar()->setValue(bar_.fileDone(size));
         return;
     }
@@ -319,7 +379,7 @@ void CPointsDirDlg::transformFile(const std::string& folder, const std::string& 
         if (MessageService::runDialog(zone_) == QDialog::Accepted) {
             record_.output_zone = zone_.zone();
             zone_.setZoneText(QString::number(zone_.zone()));
-            if (filesFound_ - filesProcessed_ > 1 &&
+            if (filesFound_ - tally_.filesProcessed() > 1 &&
                 MessageService::show(this, format("Use Zone %d for all remaining output files?\n", zone_.zone()),
                                      "Output Zone", MessageIcon::Question,
                                      MessageButtons::YesNo) == MessageAnswer::Yes)
@@ -329,11 +389,11 @@ void CPointsDirDlg::transformFile(const std::string& folder, const std::string& 
         }
     }
 
-    MELTRO_SetByteOffset();
-    const std::uintmax_t logBefore = logLengthBeforeRun(record_.log_file);
+    const std::optional<std::uintmax_t> logBefore = logLength(record_.log_file);
+    report.earlierOutput = fileExists(output);
     const FileTranArguments arguments{runGridPath(settings_), settings_.GridType, &record_};
-    runJob([&arguments] { return runFileTran(arguments); }, WaitMode::Dispatch, [&] {
-        if (progress_) progress_->bar()->setValue(bar_.during(size, MELTRO_GetByteOffset()));
+    const FileTranWorker::Outcome outcome = worker_->run(arguments, settings_.AddPFileHeader, [&] {
+        if (progress_) progress_->bar()->setValue(bar_.during(size, worker_->byteOffset()));
         if (state.cancel_requested.load() != 0 && QApplication::overrideCursor() == nullptr)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         repaint();
@@ -341,14 +401,38 @@ void CPointsDirDlg::transformFile(const std::string& folder, const std::string& 
     const int position = bar_.fileDone(size);
     if (progress_) progress_->bar()->setValue(position);
 
-    const int32_t transformed = record_.points_transformed;
-    const int32_t notTransformed = record_.points_read - transformed;
-    if (record_.status == ST_LOG_NOT_WRITTEN) logIncomplete_ = true;
-    textsCut_ += textsCutSince(record_.log_file, logBefore);
+    if (outcome.end == FileTranWorker::End::Cancelled) {
+        report.end = FileReport::End::Cancelled;
+        MELTRO_PrintLogFile(record_.log_file, record_.log_mode,
+                            onLineOfItsOwn(record_.log_file, folderFileCancelledLogText()).c_str());
+        tally_.add(report);
+        return;
+    }
+    if (outcome.end == FileTranWorker::End::Failed) {
+        report.end = FileReport::End::Failed;
+        report.failure = outcome.failure;
+        writeLog(settings_, outcome.failure);
+        MELTRO_PrintLogFile(record_.log_file, record_.log_mode, folderFileSummaryLogText(0, 0).c_str());
+        tally_.add(report);
+        return;
+    }
+
+    const std::optional<std::uintmax_t> logAfter = logLength(record_.log_file);
+    const bool logIncomplete = outcome.result == 0 && record_.status == ST_LOG_NOT_WRITTEN;
+    const std::optional<std::int64_t> records = meltro::common::records_to_compare(
+        input, inputType_, !logBefore || logAfter != logBefore, logIncomplete);
+    report.counts = meltro::common::file_outcome(outcome.result, record_, records);
+    if (!report.counts.transformed()) {
+        report.end = FileReport::End::Failed;
+        report.failure = fileFailureText(record_, arguments.gridFile);
+    }
+    if (record_.status == ST_LOG_NOT_WRITTEN) tally_.setLogIncomplete();
+    report.textsCut = textsCutSince(record_.log_file, logBefore.value_or(0));
     MELTRO_PrintLogFile(record_.log_file, record_.log_mode,
-                        folderFileSummaryLogText(transformed, record_.points_transformed_grid).c_str());
-    if (transformed > 0 && notTransformed == 0) ++filesTransformed_;
-    ++filesProcessed_;
+                        folderFileSummaryLogText(report.counts.points_transformed,
+                                                 report.counts.points_transformed_grid)
+                            .c_str());
+    tally_.add(report);
 }
 
 }  // namespace brelka

@@ -13,6 +13,7 @@
 
 #include "batch/points_dir_form.h"
 #include "batch/points_file_zone_dlg.h"
+#include "batch/run_tally.h"
 #include "meltro.h"
 #include "shell/helpful_dialog.h"
 #include "shell/user_settings.h"
@@ -23,6 +24,7 @@ namespace brelka {
 
 class BatchStatusBar;
 class CPointsDirProgressDlg;
+class FileTranWorker;
 
 class CPointsDirDlg : public HelpfulDialog {
     Q_OBJECT
@@ -34,16 +36,14 @@ public:
     void setSettings(const UserSettings& settings) { settings_ = settings; }
 
     // The outcome of the last run.
-    int filesTransformed() const { return filesTransformed_; }
-    std::int64_t textsCut() const { return textsCut_; }
-    int filesProcessed() const { return filesProcessed_; }
-    int filesFound() const { return filesFound_; }
+    const RunTally& tally() const { return tally_; }
 
     BatchStatusBar* statusBar() const { return statusBar_; }
     CPointsDirProgressDlg* progressWindow() const;
     bool running() const { return running_; }
 
     void accept() override;
+    // Cancel, Esc and the close button: during a run, cancels it.
     void reject() override;
 
 protected:
@@ -61,6 +61,11 @@ private:
     std::vector<std::string> subfoldersOf(const std::string& folder) const;
     void checkOutputFolder(const std::string& relative);
     void countPass(const std::string& folder);
+    // The files a run would transform in `folder` (and, with subfolders, below it).
+    int filesBelow(const std::string& folder) const;
+    // Asks the run to stop: the file running ends at once, no other starts.
+    void cancelRun();
+    bool cancelled() const;
     void transformPass(const std::string& folder, const std::string& relative);
     void transformFile(const std::string& folder, const std::string& relative, const std::string& name);
 
@@ -77,18 +82,18 @@ private:
 
     // The run.
     bool running_ = false;
+    bool cancelling_ = false;
     bool sameFolder_ = false;
-    int filesTransformed_ = 0;
-    int filesProcessed_ = 0;
-    // A file's report could not be written in full to the log.
-    bool logIncomplete_ = false;
-    // Records of the run's files written with a text cut to fit.
-    std::int64_t textsCut_ = 0;
+    RunTally tally_;
+    // The engine's process while a run lasts.
+    FileTranWorker* worker_ = nullptr;
     int filesFound_ = 0;
     int64_t bytesFound_ = 0;
     FolderProgress bar_;
     int createAnswer_ = kCreateYes;
     bool skipFolder_ = false;
+    // Why the folder is skipped: the user said No (else it could not be made).
+    bool folderDeclined_ = false;
     bool zoneForAll_ = false;
     FileTranRecord record_{};
 };

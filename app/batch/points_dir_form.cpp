@@ -111,16 +111,11 @@ std::string folderTotalsLogText(int filesTransformed, int filesWithErrors) {
                   filesTransformed, filesWithErrors);
 }
 
-Message folderSummary(int filesTransformed, std::int64_t textsCut) {
-    Message m;
-    m.text = format("%d file", filesTransformed) + (filesTransformed == 1 ? " was" : "s were") +
-             " transformed. \nSee the log file for details.\n\n" + textsCutText(textsCut) +
-             "Do you wish to transform another folder?    ";
-    m.caption = "Transform another folder?";
-    m.icon = MessageIcon::Question;
-    m.buttons = MessageButtons::YesNo;
-    m.defaultNo = true;
-    return m;
+std::string folderFileCancelledLogText() { return ">>  Transformation cancelled: the output file was not written.\n\n"; }
+
+std::string skippedFolderLogText(const std::string& outputFolder, bool declined) {
+    return format(">>  Skipped: the output folder %s was %s.\n", outputFolder.c_str(),
+                  declined ? "not created" : "could not be created");
 }
 
 }  // namespace brelka

@@ -1,7 +1,6 @@
 // The rules of the folder transformation, without widgets: the type lists,
 // the enable rules, the output path of each file, the create-folder prompt's
-// message, the progress of a run by bytes, and the texts of the log and of
-// the summary question.
+// message, the progress of a run by bytes, and the texts of the log.
 #pragma once
 
 #include <cstdint>
@@ -80,9 +79,10 @@ std::string subFolderLogText(const std::string& relative);
 std::string folderFileLogText(const std::string& fileName);
 std::string folderFileSummaryLogText(int32_t transformed, int32_t transformedWithGrid);
 std::string folderTotalsLogText(int filesTransformed, int filesWithErrors);
-
-// "Do you wish to transform another folder?" after a run, with the count of
-// records written with a text cut to fit, when there are any.
-Message folderSummary(int filesTransformed, std::int64_t textsCut = 0);
+// A file that Cancel ended before the engine was done.
+std::string folderFileCancelledLogText();
+// A folder whose files are not transformed: its output folder was not
+// created (`declined`) or could not be.
+std::string skippedFolderLogText(const std::string& outputFolder, bool declined);
 
 }  // namespace brelka

@@ -35,8 +35,15 @@ void CPointsDirProgressDlg::showOverOwner() {
 }
 
 void CPointsDirProgressDlg::reject() {
-    // The run stops before its next file; this window goes with the run.
+    // The file running ends at the run's next poll, and the run with it;
+    // this window goes with the run.
     workerState().cancel_requested.store(1);
+    showCancelling();
+}
+
+void CPointsDirProgressDlg::showCancelling() {
+    ui_->id2->setText(QStringLiteral("Cancelling..."));
+    ui_->id2->setEnabled(false);
 }
 
 }  // namespace brelka

@@ -1,6 +1,7 @@
 // CPointsDirProgressDlg: the modeless progress window of a run over several
-// files or a folder. Its Cancel only asks the run to stop: the file in
-// progress runs to its end and the window stays open.
+// files or a folder. Its Cancel asks the run to stop: the file in progress
+// ends at once, no other file starts, and the window says it is cancelling
+// until the run is over.
 #pragma once
 
 #include "shell/helpful_dialog.h"
@@ -26,6 +27,9 @@ public:
 
     // Cancel, Esc and the close button.
     void reject() override;
+    // Shows that the run is being cancelled: Cancel reads "Cancelling..."
+    // and takes no more clicks.
+    void showCancelling();
 
 private:
     Ui::PointsDirProgressDlgLayout* ui_;

@@ -9,15 +9,18 @@
 #include <QProgressBar>
 
 #include <algorithm>
+#include <optional>
 
 #include "batch/batch_status_bar.h"
 #include "batch/file_tran_job.h"
-#include "batch/job_runner.h"
+#include "batch/file_tran_worker.h"
 #include "batch/points_dir_progress_dlg.h"
 #include "batch/worker_state.h"
 #include "grid/parameter_sets.h"
 #include "meltro.h"
 #include "resources/string_table.h"
+#include "file_outcome.h"
+#include "shell/application_folder.h"
 #include "shell/message_service.h"
 #include "shell/path_helpers.h"
 #include "shell/status_messages.h"
@@ -119,9 +122,23 @@ void CPointsFileDlg::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CPointsFileDlg::reject() {
-    // A run ends on its own; the dialog closes with it.
-    if (running_) return;
+    if (running_) {
+        cancelRun();
+        return;
+    }
     HelpfulDialog::reject();
+}
+
+void CPointsFileDlg::cancelRun() {
+    if (!running_ || cancelling_) return;
+    cancelling_ = true;
+    // The file running ends at the run's next poll; until then the dialog
+    // says so.
+    workerState().cancel_requested.store(1);
+    statusBar_->setMessage(QStringLiteral("Cancelling..."));
+    ui_->id2->setEnabled(false);
+    if (progress_) progress_->showCancelling();
+    if (QApplication::overrideCursor() == nullptr) QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void CPointsFileDlg::accept() {
@@ -145,17 +162,21 @@ void CPointsFileDlg::accept() {
 }
 
 void CPointsFileDlg::setControlsEnabled(bool enabled) {
-    for (QWidget* w : std::initializer_list<QWidget*>{ui_->id1029, ui_->id1060, ui_->id1, ui_->id2})
+    // Cancel stays: during a run it cancels the run.
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->inputGroup, ui_->outputGroup, ui_->id1, ui_->id57670})
         w->setEnabled(enabled);
+    ui_->id2->setEnabled(true);
     if (enabled) applyEnables();
 }
 
 void CPointsFileDlg::run() {
     WorkerState& state = workerState();
-    filesTransformed_ = 0;
-    logIncomplete_ = false;
-    textsCut_ = 0;
     state.cancel_requested.store(0);
+    cancelling_ = false;
+    if (!locateFileWorker()) {
+        MessageService::show(this, fileWorkerMissingText(), kPointsFileCaption, MessageIcon::Exclamation);
+        return;
+    }
 
     FileTranRecord record{};
     const DatumParameters parameters = lookUpParameterSet(this, settings_.Current);
@@ -164,7 +185,6 @@ void CPointsFileDlg::run() {
         return;
     }
     settings_.AddPFileHeader = ui_->id1065->isChecked() ? 1 : 0;
-    MELTRO_SetFileTranHeader(settings_.AddPFileHeader);
     zone_.setPrompt(QString::fromStdString(zonePromptText(settings_.OutputDatum)));
 
     std::vector<std::pair<std::string, std::string>> files;
@@ -180,40 +200,50 @@ void CPointsFileDlg::run() {
         files.emplace_back(input_, output_);
         statusBar_->showRunningOneFile(settings_);
     }
+    tally_.start(static_cast<int>(files.size()));
     running_ = true;
     setControlsEnabled(false);
 
+    FileTranWorker worker;
+    worker_ = &worker;
     bool zoneForAll = false;
-    for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t i = 0; i < files.size() && !tally_.cancelled(); ++i) {
         if (state.cancel_requested.load() != 0) {
-            writeLog(settings_, "Transformation of multiple files cancelled.\n\n");
+            tally_.cancelBetweenFiles();
             break;
         }
         transformOne(record, i, files.size(), files[i].first, files[i].second, zoneForAll);
     }
+    if (multipleFiles_ && tally_.cancelled()) writeLog(settings_, "Transformation of multiple files cancelled.\n\n");
+    worker.close();
+    worker_ = nullptr;
 
     running_ = false;
+    cancelling_ = false;
     setControlsEnabled(true);
     state.cancel_requested.store(0);
     statusBar_->showIdle(settings_, QStringLiteral("Ready"));
     while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
     delete progress_;
-    if (logIncomplete_ && multipleFiles_) MessageService::show(this, incompleteLogWarning(record.log_file));
+    if (tally_.logIncomplete() && multipleFiles_) MessageService::show(this, incompleteLogWarning(record.log_file));
     HelpfulDialog::accept();
 }
 
 void CPointsFileDlg::transformOne(FileTranRecord& record, std::size_t index, std::size_t count,
                                   const std::string& input, const std::string& output, bool& zoneForAll) {
-    WorkerState& state = workerState();
     const QString name = QString::fromStdString(fileNameOf(input));
     if (progress_) progress_->currentFile()->setText(name);
     else statusBar_->setMessage(name);
+    FileReport report;
+    report.name = fileNameOf(input);
 
     if (!setFilePaths(record, input, output)) {
         const std::string text = pathTooLongText(input.size() >= sizeof record.input_file ? input : output);
         writeLog(settings_, text);
         if (!multipleFiles_) MessageService::show(this, text, "File Transformation Error...", MessageIcon::Exclamation);
-        counts_ = {};
+        report.end = FileReport::End::Failed;
+        report.failure = text;
+        tally_.add(report);
         return;
     }
     // The KIF branch keeps each record's zone in this field; every file
@@ -234,51 +264,67 @@ void CPointsFileDlg::transformOne(FileTranRecord& record, std::size_t index, std
         }
     }
     writeLog(settings_, fileBeginningLogText(record.input_file, record.output_file));
-    const std::uintmax_t logBefore = logLengthBeforeRun(record.log_file);
+    const std::optional<std::uintmax_t> logBefore = logLength(record.log_file);
+    report.earlierOutput = fileExists(output);
 
     const FileTranArguments arguments{runGridPath(settings_), settings_.GridType, &record};
-    int32_t result = 0;
+    FileTranWorker::Outcome outcome;
     if (multipleFiles_) {
         const int base = 100 * static_cast<int>(index);
-        result = runJob([&arguments] { return runFileTran(arguments); }, WaitMode::Dispatch, [&] {
-            if (progress_) progress_->bar()->setValue(base + std::clamp(MELTRO_ReturnFileProgress(), 0, 100));
-            if (state.cancel_requested.load() != 0 && QApplication::overrideCursor() == nullptr)
-                QApplication::setOverrideCursor(Qt::WaitCursor);
+        outcome = worker_->run(arguments, settings_.AddPFileHeader, [&] {
+            if (progress_) progress_->bar()->setValue(base + std::clamp(worker_->percent(), 0, 100));
         });
-        if (progress_) progress_->bar()->setValue(base + 100);
+        if (progress_ && outcome.end == FileTranWorker::End::Finished) progress_->bar()->setValue(base + 100);
     } else {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        result = runJob([&arguments] { return runFileTran(arguments); }, WaitMode::RepaintOnly, [this] {
+        if (QApplication::overrideCursor() == nullptr) QApplication::setOverrideCursor(Qt::WaitCursor);
+        outcome = worker_->run(arguments, settings_.AddPFileHeader, [this] {
             QProgressBar* bar = statusBar_->progressBar();
-            const int percent = std::clamp(MELTRO_ReturnFileProgress(), 0, 100);
+            const int percent = std::clamp(worker_->percent(), 0, 100);
             // The engine sets its progress back to 0 at the end: the bar
             // only moves forward.
             if (bar != nullptr && percent > bar->value()) bar->setValue(percent);
             repaint();
         });
         statusBar_->showIdle(settings_, QStringLiteral("Ready"));
-        QApplication::restoreOverrideCursor();
+        while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
     }
 
-    counts_.transformed = record.points_transformed;
-    counts_.notTransformed = record.points_read - record.points_transformed;
-    counts_.transformedWithGrid = record.points_transformed_grid;
-    textsCut_ += textsCutSince(record.log_file, logBefore);
-    counts_.textsCut = textsCut_;
+    if (outcome.end == FileTranWorker::End::Cancelled) {
+        report.end = FileReport::End::Cancelled;
+        writeLog(settings_, onLineOfItsOwn(record.log_file, fileCancelledLogText()));
+        tally_.add(report);
+        return;
+    }
+    if (outcome.end == FileTranWorker::End::Failed) {
+        report.end = FileReport::End::Failed;
+        report.failure = outcome.failure;
+        writeLog(settings_, outcome.failure);
+        if (!multipleFiles_)
+            MessageService::show(this, outcome.failure, "File Transformation Error...", MessageIcon::Exclamation);
+        writeLog(settings_, fileEndLogText(0, 0));
+        tally_.add(report);
+        return;
+    }
+
+    const std::optional<std::uintmax_t> logAfter = logLength(record.log_file);
+    const bool logIncomplete = outcome.result == 0 && record.status == ST_LOG_NOT_WRITTEN;
+    const std::optional<std::int64_t> records = meltro::common::records_to_compare(
+        input, inputType_, !logBefore || logAfter != logBefore, logIncomplete);
+    report.counts = meltro::common::file_outcome(outcome.result, record, records);
+    report.textsCut = textsCutSince(record.log_file, logBefore.value_or(0));
     // The file was transformed and written all the same; its log lacks
     // reports, which the user is told of.
-    if (record.status == ST_LOG_NOT_WRITTEN) logIncomplete_ = true;
-    if (result != 0) {
-        ++filesTransformed_;
-    } else if (!multipleFiles_) {
-        StatusMessageRecord message;
-        message.grid_path = settings_.DistortionGrid;
-        const bool aboutOutput = record.status == ST_OUTPUT_NOT_CREATED || record.status == ST_OUTPUT_TYPE;
-        message.file_path = record.status == ST_LOG_NOT_WRITTEN ? record.log_file : aboutOutput ? output : input;
-        composeStatusMessage(message, record.status);
-        MessageService::show(this, message.message, "File Transformation Error...", MessageIcon::Exclamation);
+    if (record.status == ST_LOG_NOT_WRITTEN) tally_.setLogIncomplete();
+    if (outcome.result == 0) {
+        const std::string failure = fileFailureText(record, arguments.gridFile);
+        if (!report.counts.transformed()) {
+            report.end = FileReport::End::Failed;
+            report.failure = failure;
+        }
+        if (!multipleFiles_) MessageService::show(this, failure, "File Transformation Error...", MessageIcon::Exclamation);
     }
-    writeLog(settings_, fileEndLogText(counts_.transformed, counts_.transformedWithGrid));
+    writeLog(settings_, fileEndLogText(report.counts.points_transformed, report.counts.points_transformed_grid));
+    tally_.add(report);
 }
 
 }  // namespace brelka

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "batch/points_file_form.h"
-#include "meltro.h"
 #include "batch/points_file_zone_dlg.h"
+#include "batch/run_tally.h"
+#include "meltro.h"
 #include "shell/file_chooser.h"
 #include "shell/helpful_dialog.h"
 #include "shell/user_settings.h"
@@ -24,6 +25,7 @@ namespace brelka {
 
 class BatchStatusBar;
 class CPointsDirProgressDlg;
+class FileTranWorker;
 
 class CPointsFileDlg : public HelpfulDialog {
     Q_OBJECT
@@ -37,8 +39,7 @@ public:
 
     // The outcome of the last run.
     bool multipleFiles() const { return multipleFiles_; }
-    int filesTransformed() const { return filesTransformed_; }
-    const PointCounts& counts() const { return counts_; }
+    const RunTally& tally() const { return tally_; }
     const std::vector<std::string>& files() const { return chooser_.files; }
 
     BatchStatusBar* statusBar() const { return statusBar_; }
@@ -47,6 +48,7 @@ public:
     bool running() const { return running_; }
 
     void accept() override;
+    // Cancel, Esc and the close button: during a run, cancels it.
     void reject() override;
 
 protected:
@@ -62,6 +64,8 @@ private:
     // One file of the run; `index` counts from 0.
     void transformOne(FileTranRecord& record, std::size_t index, std::size_t count, const std::string& input,
                       const std::string& output, bool& zoneForAll);
+    // Asks the run to stop: the file running ends at once, no other starts.
+    void cancelRun();
 
     Ui::PointsFileDlgLayout* ui_;
     BatchStatusBar* statusBar_ = nullptr;
@@ -73,12 +77,10 @@ private:
     std::string inputType_, outputType_;
     bool multipleFiles_ = false;
     bool running_ = false;
-    int filesTransformed_ = 0;
-    // A run's log could not take every report of a file.
-    bool logIncomplete_ = false;
-    // Records of the run's files written with a text cut to fit.
-    std::int64_t textsCut_ = 0;
-    PointCounts counts_;
+    bool cancelling_ = false;
+    // The engine's process while a run lasts.
+    FileTranWorker* worker_ = nullptr;
+    RunTally tally_;
 };
 
 }  // namespace brelka

@@ -1,6 +1,7 @@
 #include "batch/points_file_form.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "log_entries.h"
 #include "meltro.h"
@@ -198,46 +199,24 @@ std::string fileEndLogText(int32_t transformed, int32_t transformedWithGrid) {
     return format("%s\nEnd of points file transformation.\n\n", counts.c_str());
 }
 
-Message pointsFileSummary(bool multipleFiles, int filesTransformed, const PointCounts& c) {
-    Message m;
-    m.icon = MessageIcon::Question;
-    m.buttons = MessageButtons::YesNo;
-    m.defaultNo = true;
-    if (multipleFiles) {
-        m.text = format("%d", filesTransformed) +
-                 (filesTransformed == 1 ? " file was successfully transformed. "
-                                        : " files were successfully transformed. ") +
-                 "\nSee the log file for details.\n\n" + textsCutText(c.textsCut) +
-                 "Do you wish to transform another points file?";
-        m.caption = "Transform another points file?";
-        return m;
-    }
-    if (c.notTransformed > 0 && c.transformed != 0)
-        m.text = format("%d points were transformed. %d points were not.\nSee the log file for details.\n\n",
-                        c.transformed, c.notTransformed);
-    else if (c.transformedWithGrid != c.transformed)
-        m.text = format("%d points were transformed. %d points were transformed  \nusing the distortion grid. "
-                        "See the log file for details.\n\n",
-                        c.transformed, c.transformedWithGrid);
-    else if (c.transformed < 1)
-        m.text = format("%d points were transformed. \nSee the log file for details.\n\n", c.transformed);
-    else
-        m.text = format("%d points were transformed.\n\n", c.transformed);
-    m.text += textsCutText(c.textsCut);
-    if (c.transformed >= 1) {
-        m.text += "Do you wish to transform another points file?";
-        m.caption = "Transform another points file?";
-    } else {
-        m.text += "Do you wish to try a different points file?";
-        m.caption = "Try a different points file?";
-    }
-    return m;
+std::string fileCancelledLogText() {
+    return "\n>>  Transformation cancelled: the output file was not written.\n\nEnd of points file transformation.\n\n";
 }
 
-std::uintmax_t logLengthBeforeRun(const std::string& logPath) {
+std::string onLineOfItsOwn(const std::string& logPath, const std::string& text) {
+    std::ifstream log(logPath, std::ios::binary | std::ios::ate);
+    if (!log || log.tellg() <= 0) return text;
+    log.seekg(-1, std::ios::end);
+    char last = '\n';
+    log.get(last);
+    return last == '\n' ? text : "\n" + text;
+}
+
+std::optional<std::uintmax_t> logLength(const std::string& logPath) {
     std::error_code error;
     const std::uintmax_t length = std::filesystem::file_size(logPath, error);
-    return error ? 0 : length;
+    if (error) return std::nullopt;
+    return length;
 }
 
 std::int64_t textsCutSince(const std::string& logPath, std::uintmax_t from) {

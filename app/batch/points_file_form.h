@@ -1,7 +1,7 @@
 // The rules of the points file dialog, without widgets: which controls are
 // enabled, what Browse and Save As ask the chooser, how a request is checked
 // before a run, which output file each chosen file gets, when the zone is
-// asked, and the texts of the log and of the summary question.
+// asked, and the texts of the log.
 #pragma once
 
 #include <optional>
@@ -86,23 +86,16 @@ std::string zonePromptText(int32_t outputDatum);
 // The log texts written around each file.
 std::string fileBeginningLogText(const std::string& input, const std::string& output);
 std::string fileEndLogText(int32_t transformed, int32_t transformedWithGrid);
+// The end of a file that Cancel ended before the engine was done.
+std::string fileCancelledLogText();
+// `text` to append to the log at `logPath` after a file Cancel ended: the
+// engine may have been ended in the middle of a report, and the text then
+// starts on a line of its own.
+std::string onLineOfItsOwn(const std::string& logPath, const std::string& text);
 
-// The counts of the last file run.
-struct PointCounts {
-    int32_t transformed = 0;          // T
-    int32_t notTransformed = 0;       // N: points read minus T
-    int32_t transformedWithGrid = 0;  // G
-    // Records written with a station name or description cut to fit the
-    // output's columns (of every file of a run over several).
-    std::int64_t textsCut = 0;
-};
-
-// The summary question after a run (Yes/No, question icon, No the default).
-Message pointsFileSummary(bool multipleFiles, int filesTransformed, const PointCounts& counts);
-
-// The length of the log before a run, from which textsCutSince counts; 0
-// for a log that is not there yet.
-std::uintmax_t logLengthBeforeRun(const std::string& logPath);
+// The length of the log before a run, from which textsCutSince counts;
+// none for a log that is not there yet.
+std::optional<std::uintmax_t> logLength(const std::string& logPath);
 // The records the engine logged as written with a text cut to fit since
 // the log was `from` bytes long.
 std::int64_t textsCutSince(const std::string& logPath, std::uintmax_t from);

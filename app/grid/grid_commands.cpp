@@ -131,7 +131,14 @@ void exportGridFile(GridCommandContext& context, GridLayout target) {
 
 void runGridExtractor(GridCommandContext& context) {
     const auto program = locateGridExtractor(QCoreApplication::applicationDirPath().toStdString());
-    if (!program) return;
+    if (!program) {
+        MessageService::show(context.owner,
+                             format("Brelka cannot find the grid extractor, %s: it is not installed beside Brelka, "
+                                    "and no settings name its folder.\n\nPlease install Brelka again.\n",
+                                    kGridExtractorProgram),
+                             "Run Grid Extractor", MessageIcon::Exclamation);
+        return;
+    }
     if (!startGridExtractor(*program, context.settings.DistortionGrid)) {
         MessageService::show(context.owner,
                              format("Brelka could not start the grid extractor:\n%s\n", program->c_str()),

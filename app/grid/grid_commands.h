@@ -38,8 +38,8 @@ void showGridProperties(GridCommandContext& context);
 // "...to &Ascii" and "...to &Binary".
 void exportGridFile(GridCommandContext& context, GridLayout target);
 
-// "Run Grid &Extractor": starts the extractor on the default grid; nothing
-// happens when there is none.
+// "Run Grid &Extractor": starts the extractor on the default grid; says so
+// when the extractor cannot be found or started.
 void runGridExtractor(GridCommandContext& context);
 
 // The save dialog of an export: the default grid's folder, its name with the

@@ -1,6 +1,10 @@
 #include "interactive/menu_state.h"
 
+#include <QCoreApplication>
+
+#include "grid/grid_extractor.h"
 #include "meltro.h"
+#include "resources/string_table.h"
 #include "shell/path_helpers.h"
 
 namespace brelka {
@@ -17,8 +21,11 @@ MenuState menuStateFor(const UserSettings& s) {
     return state;
 }
 
-bool commandAvailable(int /*commandId*/) {
-    // Every command of the menus has its window now.
+bool commandAvailable(int commandId) {
+    // The grid extractor is a program of its own, installed beside Brelka
+    // or named by its settings key: its item is there only when it is.
+    if (commandId == id::RunGridExtractor)
+        return locateGridExtractor(QCoreApplication::applicationDirPath().toStdString()).has_value();
     return true;
 }
 

@@ -22,8 +22,8 @@ struct MenuState {
 
 MenuState menuStateFor(const UserSettings& settings);
 
-// Commands whose windows this version of the program has; the others keep
-// their menu items, disabled.
+// Commands this installation can carry out; the others keep their menu
+// items, disabled ("Run Grid Extractor" without the extractor).
 bool commandAvailable(int commandId);
 
 }  // namespace brelka

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QPushButton>
@@ -27,6 +29,8 @@
 #include "batch/points_dir_progress_dlg.h"
 #include "batch/points_file_dlg.h"
 #include "batch/points_file_zone_dlg.h"
+#include "batch/file_tran_worker.h"
+#include "batch/run_tally.h"
 #include "grid/grid_default_select_dlg.h"
 #include "grid/grid_parameters_dlg.h"
 #include "grid/grid_properties_dlg.h"
@@ -246,7 +250,14 @@ int main(int argc, char* argv[]) {
     pointsFile.statusBar()->showRunningOneFile(pointsFile.settings());
     pointsFile.statusBar()->setMessage(QStringLiteral("control_agd66.dat"));
     pointsFile.statusBar()->progressBar()->setValue(40);
+    // While it runs only Cancel takes clicks.
+    for (QWidget* group : pointsFile.findChildren<QGroupBox*>()) group->setEnabled(false);
+    for (int button : {id::OK, id::Help}) control<QPushButton>(&pointsFile, button)->setEnabled(false);
     ok &= grabShown(pointsFile, output, QStringLiteral("points_file_running"));
+    // Cancel pressed during the run: the dialog says it is cancelling.
+    pointsFile.statusBar()->setMessage(QStringLiteral("Cancelling..."));
+    control<QPushButton>(&pointsFile, id::Cancel)->setEnabled(false);
+    ok &= grabShown(pointsFile, output, QStringLiteral("points_file_cancelling"));
     pointsFile.hide();
     // GDA2020 geographic in, MGA2020 out: the status bar's other names.
     UserSettings gda2020Run = window.settings();
@@ -272,6 +283,59 @@ int main(int argc, char* argv[]) {
     progress.source()->setText(QStringLiteral("From '") + jobs + QStringLiteral("'"));
     progress.bar()->setValue(42);
     ok &= save(progress, output, QStringLiteral("transforming_folder"));
+    progress.showCancelling();
+    ok &= save(progress, output, QStringLiteral("transforming_folder_cancelling"));
+
+    // What a run came to, as the main window asks it.
+    auto report = [](const char* name, int read, int transformed) {
+        brelka::FileReport f;
+        f.name = name;
+        f.counts.result = 1;
+        f.counts.points_read = transformed;
+        f.counts.points_transformed = transformed;
+        f.counts.points_transformed_grid = transformed;
+        f.counts.records_failed = read - transformed;
+        return f;
+    };
+    brelka::RunTally oneFile;
+    oneFile.start(1);
+    oneFile.add(report("control_agd66.dat", 5, 3));
+    brelka::RunTally cancelledFile;
+    cancelledFile.start(1);
+    brelka::FileReport cancelled = report("control_agd66.dat", 0, 0);
+    cancelled.end = brelka::FileReport::End::Cancelled;
+    cancelled.earlierOutput = true;
+    cancelledFile.add(cancelled);
+    brelka::RunTally severalFiles;
+    severalFiles.start(4);
+    severalFiles.add(report("control_agd66.dat", 12, 12));
+    brelka::FileReport unwritable;
+    unwritable.name = "cadastre_2024_batch_07.dat";
+    unwritable.end = brelka::FileReport::End::Failed;
+    unwritable.failure = "Brelka could not write to the specified output file:\n" +
+                         (jobs + QStringLiteral("/_cadastre_2024_batch_07.dat")).toStdString() + "\n\n";
+    severalFiles.add(unwritable);
+    severalFiles.add(report("traverse_north.dat", 40, 37));
+    cancelled.name = "traverse_south.dat";
+    severalFiles.add(cancelled);
+    brelka::RunTally folderRun;
+    folderRun.start(6);
+    folderRun.add(report("control_agd66.dat", 12, 12));
+    folderRun.add(report("traverse_north.dat", 40, 37));
+    folderRun.skipFolder((jobs + QStringLiteral("/gda94/northern_suburbs")).toStdString(), 3, true);
+    folderRun.cancelBetweenFiles();
+    const std::pair<const char*, brelka::Message> summaries[] = {
+        {"summary_records_not_transformed", brelka::pointsFileSummary(false, oneFile)},
+        {"summary_cancelled", brelka::pointsFileSummary(false, cancelledFile)},
+        {"summary_several_files", brelka::pointsFileSummary(true, severalFiles)},
+        {"summary_folder", brelka::folderSummary(folderRun)},
+        {"file_worker_missing",
+         brelka::Message{brelka::fileWorkerMissingText(), "Points File Transformation", brelka::MessageIcon::Exclamation}},
+    };
+    for (const auto& [name, message] : summaries) {
+        const std::unique_ptr<QMessageBox> box = brelka::MessageService::messageBox(nullptr, message);
+        ok &= save(*box, output, QString::fromLatin1(name));
+    }
     openHelpTopic(QStringLiteral("brelka.chm::/html/TC_choose_grid.htm"));
     ok &= save(*HelpViewer::instance(), output, QStringLiteral("help"));
 

@@ -39,21 +39,27 @@ QMessageBox::Icon boxIcon(MessageIcon icon) {
 void MessageService::setResponder(MessageResponder* responder) { g_responder = responder; }
 MessageResponder* MessageService::responder() { return g_responder; }
 
-MessageAnswer MessageService::show(QWidget* owner, const Message& message) {
-    if (g_responder != nullptr) return g_responder->answer(message);
-    QMessageBox box(boxIcon(message.icon), QString::fromStdString(message.caption),
-                    QString::fromStdString(message.text), QMessageBox::NoButton, owner);
-    blockOnlyTheOwner(box);
+std::unique_ptr<QMessageBox> MessageService::messageBox(QWidget* owner, const Message& message) {
+    auto box = std::make_unique<QMessageBox>(boxIcon(message.icon), QString::fromStdString(message.caption),
+                                             QString::fromStdString(message.text), QMessageBox::NoButton, owner);
+    blockOnlyTheOwner(*box);
     switch (message.buttons) {
-        case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+        case MessageButtons::Ok: box->setStandardButtons(QMessageBox::Ok); break;
         case MessageButtons::OkCancel:
-            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
             break;
         case MessageButtons::YesNo:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            if (message.defaultNo) box.setDefaultButton(QMessageBox::No);
+            box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            if (message.defaultNo) box->setDefaultButton(QMessageBox::No);
             break;
     }
+    return box;
+}
+
+MessageAnswer MessageService::show(QWidget* owner, const Message& message) {
+    if (g_responder != nullptr) return g_responder->answer(message);
+    const std::unique_ptr<QMessageBox> shown = messageBox(owner, message);
+    QMessageBox& box = *shown;
     switch (box.exec()) {
         case QMessageBox::Cancel: return MessageAnswer::Cancel;
         case QMessageBox::Yes: return MessageAnswer::Yes;

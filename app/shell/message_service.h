@@ -6,10 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <string>
 
 class QAction;
 class QDialog;
+class QMessageBox;
 class QMenu;
 class QPoint;
 class QWidget;
@@ -57,6 +59,9 @@ public:
     static MessageAnswer show(QWidget* owner, const Message& message);
     static MessageAnswer show(QWidget* owner, const std::string& text, const std::string& caption,
                               MessageIcon icon, MessageButtons buttons = MessageButtons::Ok);
+    // The box show() puts on screen for a message, not yet shown (the
+    // screenshot tool pictures it).
+    static std::unique_ptr<QMessageBox> messageBox(QWidget* owner, const Message& message);
     // Runs a dialog modally; QDialog::Accepted or QDialog::Rejected. A
     // dialog with an owner blocks only its owner, so the help window stays
     // usable beside it.

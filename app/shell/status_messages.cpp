@@ -66,13 +66,13 @@ void composeStatusMessage(StatusMessageRecord& record, int code, const StatusArg
                     ? format("The point lies outside the extents of the distortion grid:\n>>    %s", recordText)
                     : "The point lies outside the extents of the distortion grid.\n\n";
             break;
+        // The shifts come from the grid: the message names it, never the
+        // points file that was being read.
         case ST_ASCII_SHIFTS:
-            m = format("The interpolation shifts could not be retrieved from the Ascii grid file:\n%s\n",
-                       record.file_path.c_str());
+            m = format("The interpolation shifts could not be retrieved from the Ascii grid file:\n%s\n", grid);
             break;
         case ST_BINARY_SHIFTS:
-            m = format("The interpolation shifts could not be retrieved from the Binary grid file:\n%s\n",
-                       record.file_path.c_str());
+            m = format("The interpolation shifts could not be retrieved from the Binary grid file:\n%s\n", grid);
             break;
         case ST_CSV_FIELDS:
             m = format("The following csv record does not contain sufficient records for the\n"

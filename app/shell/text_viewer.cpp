@@ -30,9 +30,12 @@ ViewerResult viewTextFile(QWidget* owner, const std::string& path) {
     const std::string viewer = textViewerProgram();
     const ViewerResult result = showInTextViewer(viewer, path);
     if (result == ViewerResult::NotStarted) {
+        // The file is there (a missing one starts nothing): what failed is
+        // the viewer.
         MessageService::show(owner,
-                             "Could not load \"" + viewer +
-                                 "\"\n\nPlease check that the file has not been\nmoved or deleted.\n",
+                             "Brelka could not start \"" + viewer + "\" to show the file:\n" + path +
+                                 "\n\nThe file is there: the program that shows text files is missing or cannot "
+                                 "be run.\n",
                              "Brelka", MessageIcon::Exclamation);
     }
     return result;

@@ -18,7 +18,8 @@ std::string textViewerProgram();
 ViewerResult showInTextViewer(const std::string& viewer, const std::string& path);
 
 // Shows `path`; when the viewer cannot be started, says so in the message
-// box "Brelka". Missing files start nothing and show nothing.
+// box "Brelka", naming the viewer. Missing files start nothing and show
+// nothing.
 ViewerResult viewTextFile(QWidget* owner, const std::string& path);
 
 }  // namespace brelka

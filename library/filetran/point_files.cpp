@@ -10,6 +10,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "partial_output.h"
+
 namespace meltro {
 namespace {
 
@@ -45,40 +47,17 @@ bool InputFile::is_same_file_as(const std::string& path) const {
 
 namespace {
 
-// The file a path names: a symbolic link is followed, so that the link
-// still names the new output.  A link to nothing is written through.
-std::string followed_link(const std::string& path) {
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) return path;
-    std::string target(resolved);
-    std::free(resolved);
-    return target;
-}
-
 std::string folder_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A name in the output's folder that no file has yet, for the output until
-// it is complete: hidden, and named after the output it will become.
-std::string temporary_name(const std::string& target, unsigned attempt) {
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    char suffix[48];
-    std::snprintf(suffix, sizeof suffix, ".%ld.%u.partial", static_cast<long>(::getpid()), attempt);
-    return folder + "." + name + suffix;
-}
-
 // Opens a new file under a temporary name beside `target`; -1 when none
 // can be created.
 int open_named_temporary(const std::string& target, std::string& name) {
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        name = temporary_name(target, attempt);
+    for (unsigned attempt = 0; attempt < common::kPartialOutputNames; ++attempt) {
+        name = common::partial_output_name(target, static_cast<long>(::getpid()), attempt);
         const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0 || errno != EEXIST) return descriptor;
     }
@@ -88,7 +67,7 @@ int open_named_temporary(const std::string& target, std::string& name) {
 }  // namespace
 
 std::unique_ptr<OutputFile> OutputFile::create(const std::string& path) {
-    const std::string target = followed_link(path);
+    const std::string target = common::output_target(path);
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     // A write-protected output stays protected: moving a new file over it
@@ -180,8 +159,8 @@ bool OutputFile::commit() {
         // The unnamed file gets a hidden name of its own first: a file can
         // only be given a name that no file has.
         const std::string descriptor_path = "/proc/self/fd/" + std::to_string(::fileno(file_));
-        for (unsigned attempt = 0; attempt < 100; ++attempt) {
-            std::string name = temporary_name(target_, attempt);
+        for (unsigned attempt = 0; attempt < common::kPartialOutputNames; ++attempt) {
+            std::string name = common::partial_output_name(target_, static_cast<long>(::getpid()), attempt);
             if (::linkat(AT_FDCWD, descriptor_path.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 temporary_ = std::move(name);
                 break;

@@ -19,9 +19,22 @@ struct StatusMessage {
 
     // Replaces the message with the text of `code`; `record` is the input
     // line that caused the report, line end included, or null when there is
-    // none.  Codes without a text (0, negative, above 24) leave it empty.
+    // none; it is quoted as printable_record quotes it.  Codes without a
+    // text (0, negative, above 24) leave it empty.
     void compose(int code, const char* record = nullptr);
+
+private:
+    std::string quoted_;  // the record of the last report, quoted, when it needed quoting
 };
+
+// A record as the log shows it: as it was read when it is text (printable
+// ASCII, tabs, the line end, characters of UTF-8 and the printable bytes
+// of the Latin-1 files written on Windows), else with each control
+// character written "\xNN" in hexadecimal, so that a binary file given as
+// points puts no terminal controls into the log.  `scratch` holds the
+// quoted text when one is needed; the result points at the record itself
+// or at `scratch`.
+const char* printable_record(const char* record, std::string& scratch);
 
 // The text after the last "." of a path; empty when there is none.
 std::string path_extension(std::string_view path);

@@ -9,6 +9,7 @@
 #include "batch/points_dir_create_dlg.h"
 #include "batch/points_dir_form.h"
 #include "batch/points_file_form.h"
+#include "batch/run_tally.h"
 #include "resources/string_table.h"
 #include "support/test_files.h"
 
@@ -201,41 +202,138 @@ TEST(PointsFileForm, OnlyARunBetweenGda94AndGda2020GoesWithoutTheGrid) {
     EXPECT_EQ(runGridPath(s), "/grids/failed.gsb");
 }
 
+// A file the engine read to its end: `read` records, `transformed` points
+// of them, `grid` through the distortion grid.
+FileReport readFile(const std::string& name, int read, int transformed, int grid) {
+    FileReport f;
+    f.name = name;
+    f.counts.result = 1;
+    f.counts.points_read = transformed;
+    f.counts.points_transformed = transformed;
+    f.counts.points_transformed_grid = grid;
+    f.counts.records_failed = read - transformed;
+    return f;
+}
+
+FileReport failedFile(const std::string& name, const std::string& why) {
+    FileReport f;
+    f.name = name;
+    f.end = FileReport::End::Failed;
+    f.failure = why;
+    return f;
+}
+
+FileReport cancelledFile(const std::string& name, bool earlierOutput) {
+    FileReport f;
+    f.name = name;
+    f.end = FileReport::End::Cancelled;
+    f.earlierOutput = earlierOutput;
+    return f;
+}
+
+RunTally tallyOf(int files, const std::vector<FileReport>& reports) {
+    RunTally tally;
+    tally.start(files);
+    for (const FileReport& r : reports) tally.add(r);
+    return tally;
+}
+
 TEST(PointsFileForm, TheSummaryFollowsTheCounts) {
     struct Case {
         bool multiple;
-        int files;
-        PointCounts counts;
+        RunTally tally;
         std::string text, caption;
+        MessageIcon icon;
     };
     const std::string another = "Do you wish to transform another points file?";
+    const std::string anotherCaption = "Transform another points file?";
+    const std::string different = "Do you wish to try a different points file?";
+    const std::string differentCaption = "Try a different points file?";
+    const std::string seeLog = "See the log file for details.\n\n";
+    const std::string unwritable = "Brelka could not write to the specified output file:\n/jobs/_p2.dat\n\n";
     const Case cases[] = {
-        {false, 1, {10, 0, 10}, "10 points were transformed.\n\n" + another, "Transform another points file?"},
-        {false, 1, {10, 2, 10},
-         "10 points were transformed. 2 points were not.\nSee the log file for details.\n\n" + another,
-         "Transform another points file?"},
-        {false, 1, {10, 0, 7},
+        {false, tallyOf(1, {readFile("a.dat", 10, 10, 10)}), "10 points were transformed.\n\n" + another,
+         anotherCaption, MessageIcon::Question},
+        // Records the engine could not read are counted as the tool counts them.
+        {false, tallyOf(1, {readFile("a.dat", 12, 10, 10)}),
+         "10 of 12 records were transformed. 2 records were not transformed.\n" + seeLog + another, anotherCaption,
+         MessageIcon::Exclamation},
+        {false, tallyOf(1, {readFile("a.dat", 1, 0, 0)}),
+         "0 of 1 record was transformed. 1 record was not transformed.\n" + seeLog + different, differentCaption,
+         MessageIcon::Exclamation},
+        {false, tallyOf(1, {readFile("a.dat", 10, 10, 7)}),
          "10 points were transformed. 7 points were transformed  \nusing the distortion grid. See the log file for "
          "details.\n\n" + another,
-         "Transform another points file?"},
-        {false, 1, {0, 0, 0},
-         "0 points were transformed. \nSee the log file for details.\n\nDo you wish to try a different points file?",
-         "Try a different points file?"},
-        {true, 3, {}, "3 files were successfully transformed. \nSee the log file for details.\n\n" + another,
-         "Transform another points file?"},
-        {true, 1, {}, "1 file was successfully transformed. \nSee the log file for details.\n\n" + another,
-         "Transform another points file?"},
+         anotherCaption, MessageIcon::Question},
+        {false, tallyOf(1, {readFile("empty.dat", 0, 0, 0)}),
+         "empty.dat holds no records: no points were transformed.\n\n" + different, differentCaption,
+         MessageIcon::Exclamation},
+        {false, tallyOf(1, {failedFile("a.dat", unwritable)}), "0 points were transformed. \n" + seeLog + different,
+         differentCaption, MessageIcon::Exclamation},
+        {false, tallyOf(1, {cancelledFile("big.dat", true)}),
+         "The transformation of big.dat was cancelled before it was done.\nIts output file was not written: the "
+         "earlier file of that name is left as it was.\n\n" + another,
+         anotherCaption, MessageIcon::Question},
+        {false, tallyOf(1, {cancelledFile("big.dat", false)}),
+         "The transformation of big.dat was cancelled before it was done.\nNo output file was written.\n\n" + another,
+         anotherCaption, MessageIcon::Question},
+        {true, tallyOf(3, {readFile("p1.dat", 3, 3, 3), readFile("p2.dat", 3, 3, 3), readFile("p3.dat", 3, 3, 3)}),
+         "3 files were successfully transformed. \n" + seeLog + another, anotherCaption, MessageIcon::Question},
+        {true, tallyOf(1, {readFile("p1.dat", 3, 3, 3)}), "1 file was successfully transformed. \n" + seeLog + another,
+         anotherCaption, MessageIcon::Question},
+        // Files whose every record failed are not "successfully transformed".
+        {true, tallyOf(2, {readFile("p1.dat", 2, 0, 0), readFile("p2.dat", 2, 0, 0)}),
+         "0 of 2 files were successfully transformed. 2 files had errors.\n0 of 4 records were transformed.\n\n" +
+             seeLog + another,
+         anotherCaption, MessageIcon::Exclamation},
+        {true, tallyOf(3, {readFile("p1.dat", 3, 3, 3), failedFile("p2.dat", unwritable), failedFile("p3.dat", "x")}),
+         "1 of 3 files was successfully transformed. 2 files had errors.\n3 of 3 records were transformed.\n\n"
+         "p2.dat could not be transformed:\nBrelka could not write to the specified output file:\n/jobs/_p2.dat\n"
+         "(and 1 more file; see the log file)\n\n" + seeLog + another,
+         anotherCaption, MessageIcon::Exclamation},
+        {true, tallyOf(4, {readFile("p1.dat", 3, 3, 3), cancelledFile("p2.dat", true)}),
+         "1 of 4 files was successfully transformed.\n\nThe run was cancelled during p2.dat: its output file was not "
+         "written (the earlier file of that name is left as it was).\n2 files were not started.\n\n" + seeLog + another,
+         anotherCaption, MessageIcon::Question},
     };
     for (const Case& c : cases) {
-        const Message m = pointsFileSummary(c.multiple, c.files, c.counts);
+        const Message m = pointsFileSummary(c.multiple, c.tally);
         EXPECT_EQ(m.text, c.text);
         EXPECT_EQ(m.caption, c.caption);
+        EXPECT_EQ(m.icon, c.icon) << c.text;
         EXPECT_EQ(m.buttons, MessageButtons::YesNo);
         EXPECT_TRUE(m.defaultNo);
     }
-    EXPECT_EQ(folderSummary(1).text,
-              "1 file was transformed. \nSee the log file for details.\n\nDo you wish to transform another folder?    ");
-    EXPECT_EQ(folderSummary(0).text.substr(0, 25), "0 files were transformed.");
+}
+
+TEST(FolderForm, TheSummaryFollowsTheFiles) {
+    const std::string another = "Do you wish to transform another folder?    ";
+    const std::string seeLog = "See the log file for details.\n\n";
+    EXPECT_EQ(folderSummary(tallyOf(1, {readFile("a.dat", 3, 3, 3)})).text,
+              "1 file was transformed. \n" + seeLog + another);
+    EXPECT_EQ(folderSummary(tallyOf(0, {})).text, "0 files were transformed. \n" + seeLog + another);
+    EXPECT_EQ(folderSummary(tallyOf(0, {})).icon, MessageIcon::Question);
+
+    // Into a folder where no file can be made, each file's failure is one
+    // and the same: the first is shown.
+    const std::string unwritable = "Brelka could not write to the specified output file:\n/proc/self/a.dat\n\n";
+    const Message failed = folderSummary(tallyOf(2, {failedFile("a.dat", unwritable), failedFile("b.dat", unwritable)}));
+    EXPECT_EQ(failed.text, "0 of 2 files were transformed. 2 files had errors.\n\n"
+                           "a.dat could not be transformed:\nBrelka could not write to the specified output file:\n"
+                           "/proc/self/a.dat\n(and 1 more file; see the log file)\n\n" + seeLog + another);
+    EXPECT_EQ(failed.icon, MessageIcon::Exclamation);
+
+    RunTally skipped = tallyOf(3, {readFile("a.dat", 3, 3, 3)});
+    skipped.skipFolder("/out/s1", 2, true);
+    const Message declined = folderSummary(skipped);
+    EXPECT_EQ(declined.text, "1 of 3 files was transformed.\n\nThe output folder /out/s1 was not created: the files "
+                             "for it were not transformed.\n\n" + seeLog + another);
+    EXPECT_EQ(declined.icon, MessageIcon::Exclamation);
+
+    RunTally cancelled = tallyOf(3, {readFile("a.dat", 3, 3, 3)});
+    cancelled.cancelBetweenFiles();
+    EXPECT_EQ(folderSummary(cancelled).text, "1 of 3 files was transformed.\n\nThe run was cancelled.\n2 files were "
+                                             "not started.\n\n" + seeLog + another);
 }
 
 TEST(PointsFileForm, TheLogTextsOfAFile) {
@@ -251,6 +349,18 @@ TEST(PointsFileForm, TheLogTextsOfAFile) {
               ">>  4 points were transformed in total. \n>>  2 points were transformed using the distortion grid.\n");
     EXPECT_EQ(folderTotalsLogText(0, 1),
               "Total number of files successfully transformed: 0.   1 file(s) had errors.\n\n");
+}
+
+// The engine ended in the middle of a report: the note of the Cancel
+// starts on a line of its own.
+TEST(PointsFileForm, TheCancelNoteStartsOnALineOfItsOwn) {
+    meltro::test::TempDir dir;
+    const std::string text = ">>  Transformation cancelled: the output file was not written.\n\n";
+    meltro::test::write_file(dir.file("cut.log"), "The following record does not contain val");
+    EXPECT_EQ(onLineOfItsOwn(dir.file("cut.log"), text), "\n" + text);
+    meltro::test::write_file(dir.file("whole.log"), "End of points file transformation.\n\n");
+    EXPECT_EQ(onLineOfItsOwn(dir.file("whole.log"), text), text);
+    EXPECT_EQ(onLineOfItsOwn(dir.file("none.log"), text), text);
 }
 
 TEST(PointsFileForm, TheRecordRefusesWhatDoesNotFit) {

@@ -12,7 +12,9 @@ foreach(name main_window main_window_map_grid main_window_gda2020 coordinate_sys
              select_distortion_grid choose_a_distortion_grid
              output_zone station_name options_view options_interactive_output options_log_file about help
              grid_properties export_progress points_file_transformation points_file_running points_file_gda2020
-             folder_transformation create_folder transforming_folder extractor)
+             folder_transformation create_folder transforming_folder extractor
+             points_file_cancelling transforming_folder_cancelling summary_records_not_transformed
+             summary_cancelled summary_several_files summary_folder file_worker_missing)
   set(picture "${OUTPUT}/${name}.png")
   if(NOT EXISTS "${picture}")
     message(FATAL_ERROR "missing ${picture}")

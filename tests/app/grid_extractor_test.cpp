@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "grid/grid_commands.h"
 #include "grid/grid_extractor.h"
 #include "shell/registry.h"
 #include "support/main_window_fixture.h"
@@ -102,15 +103,30 @@ TEST_F(RunGridExtractorCommand, StartsTheProgramOnTheDefaultGrid) {
     EXPECT_EQ(meltro::test::read_file(arguments), "1\n" + settings.DistortionGrid + "\n");
 }
 
-TEST_F(RunGridExtractorCommand, WithoutTheProgramNothingHappens) {
+// Without the program the item is disabled from the start; should the
+// program go while Brelka runs, the command says what is missing.
+TEST_F(RunGridExtractorCommand, WithoutTheProgramTheItemIsDisabledAndTheCommandSaysWhy) {
     writeExtractorKey(Hive::CurrentUser, dir.file("nowhere"));
-    ScriptedUser user;  // a message or a dialog would fail the test
+    ScriptedUser user;
     open();
     const std::string logBefore = logFile();
-    ASSERT_TRUE(window->action(id::RunGridExtractor)->isEnabled());
-    window->action(id::RunGridExtractor)->trigger();
-    EXPECT_TRUE(user.messages().empty());
+    EXPECT_FALSE(window->action(id::RunGridExtractor)->isEnabled());
+    user.answer(MessageAnswer::Ok);
+    GridCommandContext context{window.get(), window->settings()};
+    runGridExtractor(context);
+    ASSERT_EQ(user.messages().size(), 1u);
+    EXPECT_EQ(user.messages()[0].caption, "Run Grid Extractor");
+    EXPECT_EQ(user.messages()[0].icon, MessageIcon::Exclamation);
+    EXPECT_NE(user.messages()[0].text.find("cannot find the grid extractor, pruvan"), std::string::npos)
+        << user.messages()[0].text;
     EXPECT_EQ(logFile(), logBefore);
+
+    // Once the program is where the key says, the item is there again.
+    makeFakeExtractor(dir.path() / "extractor");
+    writeExtractorKey(Hive::CurrentUser, dir.file("extractor"));
+    window.reset();
+    open();
+    EXPECT_TRUE(window->action(id::RunGridExtractor)->isEnabled());
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "batch/batch_status_bar.h"
 #include "batch/points_dir_create_dlg.h"
 #include "batch/points_dir_dlg.h"
 #include "batch/points_dir_progress_dlg.h"
@@ -18,6 +21,7 @@ namespace brelka {
 namespace {
 
 using test::BatchTest;
+using test::EndlessPointsFile;
 using test::kStations;
 using test::clickButton;
 using test::ScriptedUser;
@@ -120,6 +124,8 @@ struct CreateCase {
     std::vector<const char*> written;
     std::vector<const char*> notWritten;
     bool cancelled;
+    // Output folders declined: the summary and the log name each.
+    std::vector<const char*> declined;
 };
 
 class CreateAnswers : public FolderTest, public ::testing::WithParamInterface<CreateCase> {};
@@ -140,7 +146,19 @@ TEST_P(CreateAnswers, MissingOutputFoldersAreCreatedAsAnswered) {
     for (const char* name : c.written) EXPECT_EQ(lineCount(read_file(path(name))), 3) << name;
     for (const char* name : c.notWritten) EXPECT_FALSE(exists(name)) << name;
     const int transformed = static_cast<int>(c.written.size());
-    EXPECT_EQ(summary.text.substr(0, 6), std::to_string(transformed) + " file");
+    // Four files in the tree: files left out are told of.
+    EXPECT_EQ(summary.text.rfind(std::to_string(transformed) + (transformed == 4 ? " files were" : " of 4 files"), 0), 0u)
+        << summary.text;
+    for (const char* folder : c.declined) {
+        EXPECT_NE(summary.text.find("The output folder " + path(folder) + " was not created: the files for it were not "
+                                    "transformed."),
+                  std::string::npos)
+            << summary.text;
+        EXPECT_NE(logFile().find(">>  Skipped: the output folder " + path(folder) + " was not created.\n"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(summary.icon, c.declined.empty() ? MessageIcon::Question : MessageIcon::Exclamation);
+    EXPECT_EQ(summary.text.find("The run was cancelled.\n3 files were not started.") != std::string::npos, c.cancelled);
     const std::string log = logFile();
     EXPECT_NE(log.find("Beginning folder transformation...\nInput folder:   " + path("in") + "\n"), std::string::npos);
     EXPECT_NE(log.find("\nFile:           ../a.dat\n>>  3 points were transformed in total. \n\n"), std::string::npos);
@@ -154,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         CreateCase{"Yes", {id::CreateYes, id::CreateYes, id::CreateYes},
                    {"out/a.dat", "out/s1/b.dat", "out/s1/t/d.dat", "out/s2/c.dat"}, {}, false},
         CreateCase{"YesAll", {id::CreateYesAll}, {"out/a.dat", "out/s1/b.dat", "out/s1/t/d.dat", "out/s2/c.dat"}, {}, false},
-        CreateCase{"No", {id::CreateNo, id::CreateYes}, {"out/a.dat", "out/s2/c.dat"}, {"out/s1"}, false},
-        CreateCase{"NoAll", {id::CreateNoAll}, {"out/a.dat"}, {"out/s1", "out/s2"}, false},
+        CreateCase{"No", {id::CreateNo, id::CreateYes}, {"out/a.dat", "out/s2/c.dat"}, {"out/s1"}, false, {"out/s1"}},
+        CreateCase{"NoAll", {id::CreateNoAll}, {"out/a.dat"}, {"out/s1", "out/s2"}, false, {"out/s1", "out/s2"}},
         CreateCase{"Cancel", {id::Cancel}, {"out/a.dat"}, {"out/s1", "out/s2"}, true}),
     [](const ::testing::TestParamInfo<CreateCase>& param) { return std::string(param.param.name); });
 
@@ -207,9 +225,70 @@ TEST_F(FolderTest, AFileWithSomePointsNotTransformedHasErrors) {
     ScriptedUser user;
     open();
     const Message summary = runCommand(user, transform(path("in"), path("out"), false, 5), path("in"), path("out"));
-    EXPECT_EQ(summary.text.substr(0, 24), "0 files were transformed");
+    EXPECT_EQ(summary.text.rfind("0 of 1 file was transformed. 1 file had errors.\n4 of 5 records were transformed.\n", 0),
+              0u)
+        << summary.text;
+    EXPECT_EQ(summary.icon, MessageIcon::Exclamation);
     EXPECT_TRUE(exists("out/marks.man"));
     EXPECT_NE(logFile().find(totals(0, 1)), std::string::npos);
+}
+
+// Records that fail before they become points make a file with errors,
+// in the log's totals and in the summary.
+TEST_F(FolderTest, AFileWithMalformedRecordsHasErrors) {
+    write("in/a.dat", kStations + "PM1   -27 xx 12.345   153 01 40.123\nshort\n");
+    std::filesystem::create_directories(path("out"));
+    ScriptedUser user;
+    open();
+    const Message summary = runCommand(user, transform(path("in"), path("out"), false), path("in"), path("out"));
+    EXPECT_NE(logFile().find(totals(0, 1)), std::string::npos);
+    EXPECT_EQ(summary.text.rfind("0 of 1 file was transformed. 1 file had errors.\n3 of 5 records were transformed.\n",
+                                 0),
+              0u)
+        << summary.text;
+    EXPECT_EQ(summary.icon, MessageIcon::Exclamation);
+}
+
+// A folder no file can be made in (a process's own folder under /proc,
+// whoever runs the test): the summary says why no file was transformed.
+TEST_F(FolderTest, AnOutputFolderThatTakesNoFilesIsNamedInTheSummary) {
+    write("in/a.dat", kStations);
+    write("in/b.dat", kStations);
+    ScriptedUser user;
+    open();
+    const Message summary =
+        runCommand(user, transform(path("in"), "/proc/self", false), path("in"), "/proc/self");
+    EXPECT_EQ(summary.text, "0 of 2 files were transformed. 2 files had errors.\n\na.dat could not be transformed:\n"
+                            "Brelka could not write to the specified output file:\n/proc/self/a.dat\n(and 1 more "
+                            "file; see the log file)\n\nSee the log file for details.\n\n"
+                            "Do you wish to transform another folder?    ");
+    EXPECT_EQ(summary.icon, MessageIcon::Exclamation);
+    EXPECT_NE(logFile().find(totals(0, 2)), std::string::npos);
+}
+
+// "&Transform" before both folders are chosen asks for the one missing,
+// and writes nothing to the log.
+TEST_F(FolderTest, TransformWithoutFoldersAsksForThem) {
+    ScriptedUser user;
+    open();
+    CPointsDirDlg dialog(window.get());
+    dialog.setSettings(window->settings());
+    dialog.show();
+    const std::string logBefore = logFile();
+    user.answer(MessageAnswer::Ok).answer(MessageAnswer::Ok);
+    clickButton(dialog, id::OK);
+    control<QLineEdit>(&dialog, id::InputFolderEdit)->setText(QString::fromStdString(path("in")));
+    clickButton(dialog, id::OK);
+    ASSERT_EQ(user.messages().size(), 2u);
+    EXPECT_EQ(user.messages()[0].text, "Please choose the folder of the points files to transform (\"Look in\").");
+    EXPECT_EQ(user.messages()[1].text, "Please choose the folder to save the transformed files in (\"Save in\").");
+    for (const Message& m : user.messages()) {
+        EXPECT_EQ(m.caption, "Folder Transformation");
+        EXPECT_EQ(m.icon, MessageIcon::Exclamation);
+    }
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(logFile(), logBefore);
+    dialog.hide();
 }
 
 // CSV files written as formatted text: station names longer than their
@@ -258,37 +337,61 @@ TEST_F(FolderTest, AnOutputFolderInsideTheInputIsNeverSearched) {
     EXPECT_EQ(summary.text.substr(0, 7), "2 files");
 }
 
-TEST_F(FolderTest, CancelDuringARunStopsBeforeTheNextFile) {
-    for (const char* name : {"in/a.dat", "in/b.dat", "in/c.dat"}) write(name, kStations);
-    std::filesystem::create_directories(path("out"));
+// The dialog's Cancel during a file ends it at once; the engine, left to
+// itself, would read it to its end (which comes only after Cancel, from the
+// test's timer) and replace the earlier output.
+TEST_F(FolderTest, CancelDuringAFileEndsItAndStartsNoOther) {
+    write("in/a.dat", kStations);
+    EndlessPointsFile second(path("in/b.dat"));
+    write("in/c.dat", kStations);
+    write("out/b.dat", "the output of an earlier run\n");
+    second.feed(kStations, 256 * 1024);
     ScriptedUser user;
     open();
     QTimer watcher;
+    QTimer endOfInput;
+    endOfInput.setSingleShot(true);
+    QObject::connect(&endOfInput, &QTimer::timeout, [&second] { second.end(); });
+    bool cancelling = false;
     const Message summary = runCommand(
         user,
         [&](QDialog& d) {
             auto& dialog = static_cast<CPointsDirDlg&>(d);
             // The user presses the dialog's Cancel (or Esc) while b.dat runs.
-            watcher.setInterval(1);
-            QObject::connect(&watcher, &QTimer::timeout, [&dialog, &watcher] {
+            watcher.setInterval(5);
+            QObject::connect(&watcher, &QTimer::timeout, [&] {
                 CPointsDirProgressDlg* progress = dialog.progressWindow();
-                if (progress == nullptr || progress->currentFile()->text() != "b.dat") return;
-                EXPECT_EQ(progress->windowTitle(), "Transforming Folder...");
-                QTest::mouseClick(control<QPushButton>(&dialog, id::Cancel), Qt::LeftButton);
-                EXPECT_TRUE(dialog.isVisible());
+                if (progress == nullptr || !second.beingRead()) return;
                 watcher.stop();
+                EXPECT_EQ(progress->windowTitle(), "Transforming Folder...");
+                EXPECT_EQ(progress->currentFile()->text(), "b.dat");
+                QTest::mouseClick(control<QPushButton>(&dialog, id::Cancel), Qt::LeftButton);
+                cancelling = dialog.isVisible() && dialog.statusBar()->pane(0)->text() == "Cancelling..." &&
+                             control<QPushButton>(progress, id::Cancel)->text() == "Cancelling...";
+                endOfInput.start(20000);
             });
             watcher.start();
             transform(path("in"), path("out"), false)(d);
         },
         path("in"), path("out"));
-    EXPECT_FALSE(watcher.isActive()) << "b.dat was never seen running";
+    endOfInput.stop();
+    second.end();
+    EXPECT_TRUE(cancelling) << "the dialog did not show that it was cancelling";
     EXPECT_TRUE(exists("out/a.dat"));
-    EXPECT_EQ(lineCount(read_file(path("out/b.dat"))), 3);
+    EXPECT_TRUE(read_file(path("out/b.dat")) == "the output of an earlier run\n") << "the earlier output was replaced";
     EXPECT_FALSE(exists("out/c.dat"));
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(path("out"))) written.push_back(entry.path().filename());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"a.dat", "b.dat"})) << "nothing half-written is left";
     const std::string log = logFile();
-    EXPECT_NE(log.find("Folder transformation cancelled.\n\n" + totals(2, 0)), std::string::npos) << log;
-    EXPECT_EQ(summary.text.substr(0, 7), "2 files");
+    EXPECT_NE(log.find("\nFile:           ../b.dat\n>>  Transformation cancelled: the output file was not written.\n\n"
+                       "Folder transformation cancelled.\n\n" + totals(1, 0)),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(summary.text, "1 of 3 files was transformed.\n\nThe run was cancelled during b.dat: its output file "
+                            "was not written (the earlier file of that name is left as it was).\n1 file was not "
+                            "started.\n\nSee the log file for details.\n\nDo you wish to transform another folder?    ");
 }
 
 // GDA94 and GDA2020 are the published similarity apart: a folder goes

@@ -23,11 +23,13 @@
 #include "batch/points_file_zone_dlg.h"
 #include "grid/parameter_sets.h"
 #include "support/batch_fixture.h"
+#include "support/synthetic_grid.h"
 
 namespace brelka {
 namespace {
 
 using test::BatchTest;
+using test::EndlessPointsFile;
 using test::kStations;
 using test::clickButton;
 using test::ScriptedUser;
@@ -102,6 +104,35 @@ TEST_F(PointsFileTest, BothDialogsShowTheirSystemsToolTipsHelpAndLog) {
     EXPECT_EQ(control<QWidget>(&folder, id::InputTypeCombo)->toolTip(), "Search specified folder for files of type...");
     EXPECT_EQ(pointsFile.helpTopic(), "brelka.chm::/html/TF_point_file.htm");
     EXPECT_EQ(folder.helpTopic(), "brelka.chm::/html/TF_directories.htm");
+}
+
+// Without a viewer to start, "View Log File" names the viewer: the log is
+// there and not to blame.
+TEST_F(PointsFileTest, ViewLogFileWithoutAViewerNamesTheViewer) {
+    ScriptedUser user;
+    open();
+    meltro::test::write_file(window->settings().LogFile, "a transformation log\n");
+    setenv("BRELKA_VIEWER", path("no such viewer").c_str(), 1);
+    CPointsFileDlg pointsFile(window.get());
+    pointsFile.setSettings(window->settings());
+    CPointsDirDlg folder(window.get());
+    folder.setSettings(window->settings());
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&pointsFile, &folder}) {
+        dialog->show();
+        user.menu([](QMenu& menu) { return menu.actions().front(); }).answer(MessageAnswer::Ok);
+        const std::size_t before = user.messages().size();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), dialog->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(dialog, &click);
+        ASSERT_EQ(user.messages().size(), before + 1);
+        const Message& m = user.messages().back();
+        EXPECT_EQ(m.text, "Brelka could not start \"" + path("no such viewer") + "\" to show the file:\n" +
+                              window->settings().LogFile +
+                              "\n\nThe file is there: the program that shows text files is missing or cannot be "
+                              "run.\n");
+        EXPECT_EQ(m.icon, MessageIcon::Exclamation);
+        dialog->hide();
+    }
+    unsetenv("BRELKA_VIEWER");
 }
 
 TEST_F(PointsFileTest, BothDialogsNameGda2020InTheirStatusBars) {
@@ -211,7 +242,9 @@ TEST_F(PointsFileTest, ALogThatCannotBeWrittenInFullIsReported) {
     EXPECT_EQ(warning.text.rfind("Brelka could not write the whole transformation log:\n/dev/full\n", 0), 0u)
         << warning.text;
     EXPECT_EQ(lineCount(read_file(path("some_gda.dat"))), 3);
-    EXPECT_EQ(summary.text.rfind("3 points were transformed.", 0), 0u) << summary.text;
+    // The record the log could not take is counted all the same.
+    EXPECT_EQ(summary.text.rfind("3 of 4 records were transformed. 1 record was not transformed.", 0), 0u)
+        << summary.text;
 }
 
 // Station names longer than a formatted text output's columns are cut to
@@ -371,17 +404,27 @@ TEST_F(PointsFileTest, TheSummarySaysHowManyPointsWereTransformed) {
     outside.replace(outside.find("27 27 37.8444"), 13, "65 27 37.8444");
     struct Case {
         std::string name, contents, output, text, caption;
+        MessageIcon icon;
     };
     const Case cases[] = {
         {"all.dat", kStations, "all_gda.dat", "3 points were transformed.\n\nDo you wish to transform another points file?",
-         "Transform another points file?"},
+         "Transform another points file?", MessageIcon::Question},
         {"some.man", man + outside, "some_gda.dat",
-         "4 points were transformed. 1 points were not.\nSee the log file for details.\n\n"
+         "4 of 5 records were transformed. 1 record was not transformed.\nSee the log file for details.\n\n"
          "Do you wish to transform another points file?",
-         "Transform another points file?"},
+         "Transform another points file?", MessageIcon::Exclamation},
+        // Records that fail before they become points are counted too.
+        {"malformed.dat", kStations + "PM1   -27 xx 12.345   153 01 40.123\nshort\n", "malformed_gda.dat",
+         "3 of 5 records were transformed. 2 records were not transformed.\nSee the log file for details.\n\n"
+         "Do you wish to transform another points file?",
+         "Transform another points file?", MessageIcon::Exclamation},
         {"none.dat", "not a point at all, just words in the columns\n", "none_gda.dat",
-         "0 points were transformed. \nSee the log file for details.\n\nDo you wish to try a different points file?",
-         "Try a different points file?"},
+         "0 of 1 record was transformed. 1 record was not transformed.\nSee the log file for details.\n\n"
+         "Do you wish to try a different points file?",
+         "Try a different points file?", MessageIcon::Exclamation},
+        {"empty.dat", "\n\n", "empty_gda.dat",
+         "empty.dat holds no records: no points were transformed.\n\nDo you wish to try a different points file?",
+         "Try a different points file?", MessageIcon::Exclamation},
     };
     ScriptedUser user;
     open();
@@ -389,7 +432,49 @@ TEST_F(PointsFileTest, TheSummarySaysHowManyPointsWereTransformed) {
         const Message summary = runCommand(user, transform(write(c.name, c.contents), path(c.output)));
         EXPECT_EQ(summary.text, c.text) << c.name;
         EXPECT_EQ(summary.caption, c.caption) << c.name;
+        EXPECT_EQ(summary.icon, c.icon) << c.name;
     }
+}
+
+// Files whose every record failed were read to their end, but they are
+// not "successfully transformed".
+TEST_F(PointsFileTest, FilesWhoseEveryRecordFailedAreFilesWithErrors) {
+    const std::vector<std::string> inputs{write("p1.dat", "not a point at all, just words in the columns\n"),
+                                          write("p2.dat", "nor this one\n")};
+    ScriptedUser user;
+    open();
+    const Message summary = runCommand(
+        user,
+        [&](QDialog& d) {
+            clickButton(d, id::InputBrowse);
+            clickButton(d, id::OK);
+        },
+        [&](ScriptedUser& u) {
+            u.files([&](const FileDialogRequest&) {
+                return QStringList{QString::fromStdString(inputs[0]), QString::fromStdString(inputs[1])};
+            });
+        });
+    EXPECT_EQ(summary.text, "0 of 2 files were successfully transformed. 2 files had errors.\n0 of 2 records were "
+                            "transformed.\n\nSee the log file for details.\n\nDo you wish to transform another points "
+                            "file?");
+    EXPECT_EQ(summary.icon, MessageIcon::Exclamation);
+}
+
+// A binary file given as points: its control characters reach the log
+// written in hexadecimal, and the summary says no record was transformed.
+TEST_F(PointsFileTest, ABinaryFileLeavesPrintableTextInTheLog) {
+    const std::string binary = std::string("NTv2\x1B[2J\x07\x01\x7F\x9B" "1m\n\x02\x03\x04\x05") + std::string(60, '%') + "\n";
+    const std::string in = write("grid.dat", binary);
+    ScriptedUser user;
+    open();
+    const Message summary = runCommand(user, transform(in, path("grid_gda.dat")));
+    EXPECT_EQ(summary.text.rfind("0 of 2 records were transformed. 2 records were not transformed.", 0), 0u)
+        << summary.text;
+    const std::string log = logFile();
+    EXPECT_NE(log.find(">>    NTv2\\x1B[2J\\x07\\x01\\x7F\\x9B1m\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(">>    \\x02\\x03\\x04\\x05" + std::string(60, '%') + "\n"), std::string::npos) << log;
+    for (const char control : {'\x1B', '\x07', '\x01', '\x02', '\x7F', '\x9B'})
+        EXPECT_EQ(log.find(control), std::string::npos) << static_cast<int>(static_cast<unsigned char>(control));
 }
 
 TEST_F(PointsFileTest, AnOutputThatIsTheInputThroughALinkIsReported) {
@@ -408,6 +493,72 @@ TEST_F(PointsFileTest, AnOutputThatIsTheInputThroughALinkIsReported) {
     EXPECT_NE(error.text.find("could not write to the specified output file"), std::string::npos) << error.text;
     EXPECT_EQ(read_file(in), kStations);
     EXPECT_EQ(summary.caption, "Try a different points file?");
+}
+
+// A grid whose nodes were cut off: the message names the grid, never the
+// points file that was being read.
+TEST_F(PointsFileTest, ShiftsThatCannotBeReadAreBlamedOnTheGrid) {
+    meltro::test::SyntheticGrid small;
+    small.sub_grids.push_back(meltro::test::sub_grid("ONE", -100800, -97200, -554400, -550800, 300));
+    std::string binary = meltro::test::ntv2_binary(small);
+    binary.resize(binary.size() - 17);
+    const std::string cut = write("cut.gsb", binary);
+    const std::string in = write("a.dat", kStations);
+    ScriptedUser user;
+    open();
+    window->settings().DistortionGrid = cut;
+    Message error;
+    runCommand(user, transform(in, path("a_gda.dat")), [&error](ScriptedUser& u) {
+        u.message([&error](const Message& m) {
+            error = m;
+            return MessageAnswer::Ok;
+        });
+    });
+    EXPECT_EQ(error.caption, "File Transformation Error...");
+    EXPECT_EQ(error.text, "The interpolation shifts could not be retrieved from the Binary grid file:\n" + cut + "\n");
+    EXPECT_EQ(error.icon, MessageIcon::Exclamation);
+}
+
+// The file engine's process ending on its own fails the file, with a
+// message; without the process to start, no run begins.
+TEST_F(PointsFileTest, AFileWorkerThatEndsOnItsOwnFailsTheFile) {
+    const std::string in = write("a.dat", kStations);
+    const std::string crashing = write("crashing-worker", "#!/bin/sh\nexit 3\n");
+    std::filesystem::permissions(crashing, std::filesystem::perms::owner_all);
+    setenv("BRELKA_FILE_WORKER", crashing.c_str(), 1);
+    ScriptedUser user;
+    open();
+    Message error;
+    const Message summary = runCommand(user, transform(in, path("a_gda.dat")), [&error](ScriptedUser& u) {
+        u.message([&error](const Message& m) {
+            error = m;
+            return MessageAnswer::Ok;
+        });
+    });
+    EXPECT_EQ(error.caption, "File Transformation Error...");
+    EXPECT_EQ(error.text.rfind("The transformation of this file ended unexpectedly", 0), 0u) << error.text;
+    EXPECT_EQ(summary.icon, MessageIcon::Exclamation);
+    EXPECT_EQ(summary.caption, "Try a different points file?");
+    EXPECT_FALSE(exists("a_gda.dat"));
+    EXPECT_NE(logFile().find("The transformation of this file ended unexpectedly"), std::string::npos);
+
+    setenv("BRELKA_FILE_WORKER", path("no-worker-here").c_str(), 1);
+    CPointsFileDlg dialog(window.get());
+    dialog.setSettings(window->settings());
+    dialog.show();
+    setText(dialog, id::InputFileEdit, in);
+    setText(dialog, id::OutputFileEdit, path("b_gda.dat"));
+    user.answer(MessageAnswer::Ok);
+    const std::size_t before = user.messages().size();
+    clickButton(dialog, id::OK);
+    ASSERT_EQ(user.messages().size(), before + 1);
+    EXPECT_EQ(user.messages().back().text.rfind("Brelka cannot transform points files: its file transformation "
+                                                "program, brelka-file-worker, is not installed",
+                                                0),
+              0u);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(exists("b_gda.dat"));
+    dialog.hide();
 }
 
 TEST_F(PointsFileTest, TheZonePromptRefusesZonesOutside47To58) {
@@ -514,12 +665,74 @@ TEST_F(PointsFileTest, KifGridOutputAsksForTheZoneEvenWhenPromptingIsOff) {
     EXPECT_TRUE(exists("lots_mga.kif"));
 }
 
-TEST_F(PointsFileTest, CancelDuringTheSecondOfFourFilesFinishesThatFile) {
+// The names in the work folder: the inputs and outputs, and no half-written
+// file beside them.
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+constexpr const char* kEarlierOutput = "the output of an earlier run\n";
+
+// Cancel during a file ends it at once: had the engine been left to read
+// the file to its end (it ends only after Cancel, from the test's timer, or
+// never), it would have replaced the earlier output.
+TEST_F(PointsFileTest, CancelEndsTheRunningFileAndKeepsTheEarlierOutput) {
+    EndlessPointsFile input(path("endless.dat"));
+    const std::string out = write("endless_gda.dat", kEarlierOutput);
+    ScriptedUser user;
+    open();
+    input.feed(kStations, 256 * 1024);
+    QTimer watcher;
+    QTimer endOfInput;  // only for a Cancel that does not cancel
+    endOfInput.setSingleShot(true);
+    QObject::connect(&endOfInput, &QTimer::timeout, [&input] { input.end(); });
+    bool cancelling = false;
+    const Message summary = runCommand(user, [&](QDialog& d) {
+        auto& dialog = static_cast<CPointsFileDlg&>(d);
+        watcher.setInterval(5);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (!input.beingRead()) return;
+            watcher.stop();
+            QTest::mouseClick(control<QPushButton>(&dialog, id::Cancel), Qt::LeftButton);
+            // The dialog says it is cancelling until the file has ended.
+            cancelling = dialog.statusBar()->pane(0)->text() == "Cancelling..." &&
+                         !control<QPushButton>(&dialog, id::Cancel)->isEnabled() && dialog.isVisible();
+            endOfInput.start(20000);
+        });
+        watcher.start();
+        transform(path("endless.dat"), out)(d);
+    });
+    endOfInput.stop();
+    input.end();
+    EXPECT_TRUE(cancelling) << "the dialog did not show that it was cancelling";
+    EXPECT_TRUE(read_file(out) == kEarlierOutput) << "the earlier output was replaced";
+    EXPECT_EQ(namesIn(work.path()), (std::vector<std::string>{"endless.dat", "endless_gda.dat"}));
+    EXPECT_NE(logFile().find("\n>>  Transformation cancelled: the output file was not written.\n\nEnd of points file "
+                             "transformation.\n\n"),
+              std::string::npos);
+    EXPECT_EQ(summary.text, "The transformation of endless.dat was cancelled before it was done.\nIts output file was "
+                            "not written: the earlier file of that name is left as it was.\n\n"
+                            "Do you wish to transform another points file?");
+}
+
+TEST_F(PointsFileTest, CancelDuringTheSecondOfFourFilesEndsItAndStartsNoOther) {
     std::vector<std::string> inputs;
-    for (const char* name : {"p1.dat", "p2.dat", "p3.dat", "p4.dat"}) inputs.push_back(write(name, kStations));
+    inputs.push_back(write("p1.dat", kStations));
+    EndlessPointsFile second(path("p2.dat"));
+    inputs.push_back(path("p2.dat"));
+    for (const char* name : {"p3.dat", "p4.dat"}) inputs.push_back(write(name, kStations));
+    write("_p2.dat", kEarlierOutput);
+    second.feed(kStations, 256 * 1024);
     ScriptedUser user;
     open();
     QTimer watcher;
+    QTimer endOfInput;
+    endOfInput.setSingleShot(true);
+    QObject::connect(&endOfInput, &QTimer::timeout, [&second] { second.end(); });
+    bool cancelling = false;
     const Message summary = runCommand(
         user,
         [&](QDialog& d) {
@@ -527,14 +740,18 @@ TEST_F(PointsFileTest, CancelDuringTheSecondOfFourFilesFinishesThatFile) {
             clickButton(d, id::InputBrowse);
             // The user presses Cancel in the progress window while the
             // second file runs.
-            watcher.setInterval(1);
-            QObject::connect(&watcher, &QTimer::timeout, [&dialog, &watcher] {
+            watcher.setInterval(5);
+            QObject::connect(&watcher, &QTimer::timeout, [&] {
                 CPointsDirProgressDlg* progress = dialog.progressWindow();
-                if (progress == nullptr || progress->currentFile()->text() != "p2.dat") return;
-                EXPECT_EQ(progress->windowTitle(), "Transforming multiple files...");
-                EXPECT_FALSE(control<QPushButton>(&dialog, id::OK)->isEnabled());
-                QTest::mouseClick(control<QPushButton>(progress, id::Cancel), Qt::LeftButton);
+                if (progress == nullptr || !second.beingRead()) return;
                 watcher.stop();
+                EXPECT_EQ(progress->windowTitle(), "Transforming multiple files...");
+                EXPECT_EQ(progress->currentFile()->text(), "p2.dat");
+                EXPECT_FALSE(control<QPushButton>(&dialog, id::OK)->isEnabled());
+                auto* cancel = control<QPushButton>(progress, id::Cancel);
+                QTest::mouseClick(cancel, Qt::LeftButton);
+                cancelling = cancel->text() == "Cancelling..." && !cancel->isEnabled();
+                endOfInput.start(20000);
             });
             watcher.start();
             clickButton(d, id::OK);
@@ -546,13 +763,24 @@ TEST_F(PointsFileTest, CancelDuringTheSecondOfFourFilesFinishesThatFile) {
                 return chosen;
             });
         });
-    EXPECT_FALSE(watcher.isActive()) << "the second file was never seen running";
-    EXPECT_TRUE(exists("_p1.dat"));
-    EXPECT_EQ(lineCount(read_file(path("_p2.dat"))), 3);
-    EXPECT_FALSE(exists("_p3.dat"));
-    EXPECT_FALSE(exists("_p4.dat"));
-    EXPECT_NE(logFile().find("Transformation of multiple files cancelled.\n\n"), std::string::npos);
-    EXPECT_EQ(summary.text.substr(0, 38), "2 files were successfully transformed.");
+    endOfInput.stop();
+    second.end();
+    EXPECT_TRUE(cancelling) << "the progress window did not show that it was cancelling";
+    EXPECT_EQ(lineCount(read_file(path("_p1.dat"))), 3);
+    EXPECT_TRUE(read_file(path("_p2.dat")) == kEarlierOutput) << "the earlier output was replaced";
+    EXPECT_EQ(namesIn(work.path()),
+              (std::vector<std::string>{"_p1.dat", "_p2.dat", "p1.dat", "p2.dat", "p3.dat", "p4.dat"}));
+    const std::string log = logFile();
+    EXPECT_NE(log.find("Output file:     " + path("_p2.dat") + "\n\n\n>>  Transformation cancelled: the output file "
+                       "was not written.\n\nEnd of points file transformation.\n\nTransformation of multiple files "
+                       "cancelled.\n\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find(path("p3.dat")), std::string::npos);
+    EXPECT_EQ(summary.text, "1 of 4 files was successfully transformed.\n\nThe run was cancelled during p2.dat: its "
+                            "output file was not written (the earlier file of that name is left as it was).\n"
+                            "2 files were not started.\n\nSee the log file for details.\n\n"
+                            "Do you wish to transform another points file?");
 }
 
 TEST_F(PointsFileTest, AMillionPointsMoveTheBarAndMatchTheCommandLineTool) {

@@ -129,6 +129,7 @@ TEST_F(TextViewer, ThePathReachesTheViewerAsOneArgument) {
     EXPECT_FALSE(std::filesystem::exists(xdg.file("hacked")));
 }
 
+// The viewer is named, and the file it was to show is not blamed.
 TEST_F(TextViewer, AViewerThatCannotStartIsNamedInTheMessage) {
     setenv("BRELKA_VIEWER", "/nonexistent/viewer", 1);
     const std::string path = xdg.file("Brelka.log");
@@ -137,8 +138,9 @@ TEST_F(TextViewer, AViewerThatCannotStartIsNamedInTheMessage) {
     user.answer(MessageAnswer::Ok);
     EXPECT_EQ(viewTextFile(nullptr, path), ViewerResult::NotStarted);
     ASSERT_EQ(user.messages().size(), 1u);
-    EXPECT_EQ(user.messages()[0].text,
-              "Could not load \"/nonexistent/viewer\"\n\nPlease check that the file has not been\nmoved or deleted.\n");
+    EXPECT_EQ(user.messages()[0].text, "Brelka could not start \"/nonexistent/viewer\" to show the file:\n" + path +
+                                           "\n\nThe file is there: the program that shows text files is missing or "
+                                           "cannot be run.\n");
     EXPECT_EQ(user.messages()[0].caption, "Brelka");
     EXPECT_EQ(user.messages()[0].icon, MessageIcon::Exclamation);
 }

@@ -37,8 +37,9 @@ TEST(StatusMessages, EveryCodeHasItsText) {
         // With a record nothing is added after it.
         {ST_OUTSIDE_GRID, record, "The point lies outside the extents of the distortion grid:\n>>    27.300000000  153.000000000\n"},
         {ST_OUTSIDE_GRID, {}, "The point lies outside the extents of the distortion grid.\n\n"},
-        {ST_ASCII_SHIFTS, {}, "The interpolation shifts could not be retrieved from the Ascii grid file:\n/jobs/in.CSV\n"},
-        {ST_BINARY_SHIFTS, {}, "The interpolation shifts could not be retrieved from the Binary grid file:\n/jobs/in.CSV\n"},
+        // The grid, never the points file of a run.
+        {ST_ASCII_SHIFTS, {}, "The interpolation shifts could not be retrieved from the Ascii grid file:\n/grids/au.gsb\n"},
+        {ST_BINARY_SHIFTS, {}, "The interpolation shifts could not be retrieved from the Binary grid file:\n/grids/au.gsb\n"},
         {ST_CSV_FIELDS, std::string("a,b\n"), "The following csv record does not contain sufficient records for the\nselected input coordinate type.\na,b\n\n>>    "},
         {ST_KIF_MISMATCH, {}, "The coordinate system parameters do not match the format of the specified KIF file.\n"},
         {ST_KIF_UNKNOWN, {}, "The coordinate system parameters could not be determined from the specified KIF file.\n"},

@@ -31,5 +31,22 @@ TEST(WorkerState, TheResultIsThereOnceTheRunningFlagClears) {
     EXPECT_EQ(workerState().worker_result.load(), 0);
 }
 
+// The file worker's main thread reports the engine's progress between
+// waits: a worker that ends wakes the wait at once, however long it was to
+// be.
+TEST(WorkerState, AWorkerThatEndsWakesTheWait) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::thread worker = startWorker([released] {
+        released.wait();
+        return int32_t{7};
+    });
+    EXPECT_FALSE(waitForWorker(std::chrono::milliseconds(1)));
+    release.set_value();
+    EXPECT_TRUE(waitForWorker(std::chrono::hours(24)));
+    EXPECT_EQ(workerState().worker_result.load(), 7);
+    worker.join();
+}
+
 }  // namespace
 }  // namespace brelka

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace meltro::cli;
+using namespace meltro::common;
 
 std::int64_t count_text(const std::string& text, RecordRules rules) {
     RecordCounter counter(rules);

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include "filetran/point_files.h"
+#include "partial_output.h"
 #include "support/test_files.h"
 
 namespace {
@@ -182,6 +184,31 @@ TEST(OutputFile, WritesThroughASymbolicLink) {
     ASSERT_EQ(::lstat(link.c_str(), &status), 0);
     EXPECT_TRUE(S_ISLNK(status.st_mode));
     EXPECT_EQ(read_file(file), "new\n");
+}
+
+// A process that writes an output and is ended before it moves the file
+// into place may leave it under its hidden name; whoever ended it finds and
+// removes what that one process left, beside the file a link names, and
+// nothing of another process's run.
+TEST(OutputFile, PartialOutputsOfAProcessEndedEarlyAreFoundByItsNumber) {
+    TempDir folder;
+    const std::string file = folder.file("real.dat");
+    const std::string link = folder.file("link.dat");
+    meltro::test::write_file(file, "earlier output\n");
+    ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+    EXPECT_EQ(meltro::common::partial_output_name(file, 4242, 7), folder.file(".real.dat.4242.7.partial"));
+    EXPECT_EQ(meltro::common::partial_output_name("out.dat", 1, 0), ".out.dat.1.0.partial");
+    EXPECT_EQ(meltro::common::output_target(link), file);
+    EXPECT_EQ(meltro::common::output_target(folder.file("none.dat")), folder.file("none.dat"));
+    for (unsigned attempt : {0u, 1u, meltro::common::kPartialOutputNames - 1})
+        meltro::test::write_file(meltro::common::partial_output_name(file, 4242, attempt), "half a run\n");
+    meltro::test::write_file(meltro::common::partial_output_name(file, 4243, 0), "another run\n");
+    EXPECT_EQ(meltro::common::remove_partial_outputs(link, 4242), 3);
+    std::vector<std::string> names = names_in(folder.path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".real.dat.4243.0.partial", "link.dat", "real.dat"}));
+    EXPECT_EQ(read_file(file), "earlier output\n");
+    EXPECT_EQ(meltro::common::remove_partial_outputs(link, 4242), 0);
 }
 
 // Unless it is written as root, who may write any file.

@@ -111,4 +111,34 @@ TEST(StatusMessages, PercentSignsInARecordAreNotFormatDirectives) {
     EXPECT_EQ(m.message, "The following record is too short to contain valid data:\n>>    %s%n%d\n\n");
 }
 
+// A binary file given as points: its "records" reach the log without
+// their control characters, each written in hexadecimal; text records,
+// names in other scripts and Latin-1 degree signs among them, are written
+// as they were read.
+TEST(StatusMessages, RecordsAreQuotedAsPrintableText) {
+    struct Case {
+        std::string record, shown;
+    };
+    const Case cases[] = {
+        {"PM 1\t-27 30 15.5\t153 01 02.25\n", "PM 1\t-27 30 15.5\t153 01 02.25\n"},
+        {"Mt Kosciuszko \xC3\xA9\xE2\x80\x94\xF0\x9F\x97\xBA\n", "Mt Kosciuszko \xC3\xA9\xE2\x80\x94\xF0\x9F\x97\xBA\n"},
+        {"-27.5\xB0 caf\xE9\n", "-27.5\xB0 caf\xE9\n"},  // Latin-1
+        {"\x1B[2J\x07" "bell\x08\x0C\n", "\\x1B[2J\\x07bell\\x08\\x0C\n"},
+        {"NTv2\x01\x7F\x9B" "1m\xFF\n", "NTv2\\x01\\x7F\\x9B1m\xFF\n"},
+        {"cut \xE2\x80\n", "cut \xE2\\x80\n"},  // a character cut short: a Latin-1 byte, then a control
+        {"C1 \xC2\x85 control\n", "C1 \\xC2\\x85 control\n"},
+        {"mac\rline ends\r", "mac\\x0Dline ends\\x0D"},
+    };
+    for (const Case& c : cases) {
+        meltro::StatusMessage m;
+        m.compose(ST_NOT_NUMERIC, c.record.c_str());
+        EXPECT_EQ(m.message, "The following record does not contain valid numeric input:\n>>    " + c.shown + "\n")
+            << c.shown;
+    }
+    // A text record is given back itself, not copied.
+    std::string scratch;
+    const char* text = "PM 1 -27.5 153.25\n";
+    EXPECT_EQ(meltro::printable_record(text, scratch), text);
+}
+
 }  // namespace

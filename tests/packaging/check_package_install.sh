@@ -31,6 +31,7 @@ mkdir -p "$work/home"
 libs=("$root"/usr/lib/libmeltro.so.[2] "$root"/usr/lib/*/libmeltro.so.[2])
 [ ${#libs[@]} -eq 1 ] || fail "libmeltro.so.2 not found once below usr/lib (${#libs[@]})"
 for file in usr/bin/meltro usr/bin/brelka usr/bin/brelka-install-settings usr/bin/pruvan \
+            usr/libexec/brelka/brelka-file-worker \
             usr/include/meltro.h usr/include/meltro_gda2020.h usr/include/meltro_area_of_use.h \
             usr/include/meltro_angle_text.h usr/include/meltro_packed_angle.h usr/include/meltro_zone.h \
             usr/include/meltro_output_header.h \
@@ -73,7 +74,7 @@ grep -qx 'activate-noawait ldconfig' "$work/control/triggers" 2>/dev/null || fai
 
 # --- Programs find their library through a path relative to themselves,
 # never through the build tree.
-for program in "$root"/usr/bin/* "${libs[@]}"; do
+for program in "$root"/usr/bin/* "$root"/usr/libexec/brelka/* "${libs[@]}"; do
   search=$(readelf -d "$program" | grep -E 'R(UN)?PATH' | sed 's/.*\[\(.*\)\]/\1/')
   IFS=: read -r -a entries <<< "$search"
   for entry in "${entries[@]}"; do
@@ -108,6 +109,11 @@ else
   [ "$looked" -eq 1 ] || fail "meltro without its grid looked in $looked folders: $message"
 fi
 rm -rf "$work/bare"
+
+# --- Brelka's file worker runs from there: it loads the installed library
+# and ends when its input does.
+"${clean_env[@]}" "$root/usr/libexec/brelka/brelka-file-worker" < /dev/null ||
+  fail "the installed brelka-file-worker did not run"
 
 # --- Installed by dpkg into a root of its own, the postinst makes the
 # machine-wide key with the installed program, an upgrade keeps what the

@@ -5,9 +5,19 @@
 
 #include <QLineEdit>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "shell/registry.h"
 #include "shell/settings_installer.h"
@@ -22,6 +32,64 @@ inline const std::string kStations =
     "SSM21877      -33 51 35.912   151 12 16.710      SSM 56 AGD   Sydney Observatory Hill\n"
     "PM113004      -37 48 37.210   144 57 21.350       PM 55 AGD       Melbourne Flagstaff\n";
 
+// A points file that is a named pipe: the engine reads what the test feeds
+// it and then waits for the rest, which comes only with end(). A file is so
+// certainly still running when Cancel is pressed, however fast the machine.
+class EndlessPointsFile {
+public:
+    explicit EndlessPointsFile(const std::string& path) : path_(path) {
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+    }
+    ~EndlessPointsFile() { end(); }
+
+    // Feeds `records` over and over, `bytes` in all, once the engine opens
+    // the file.
+    void feed(const std::string& records, std::size_t bytes) {
+        writer_ = std::thread([this, records, bytes] { write(records, bytes); });
+    }
+    // True once the engine is reading it: more than the pipe holds has
+    // been written into it.
+    bool beingRead() const { return fed_.load(); }
+    // The end of the input: an engine still reading it reads to its end.
+    void end() {
+        ending_.store(true);
+        if (writer_.joinable()) writer_.join();
+    }
+
+private:
+    void write(const std::string& records, std::size_t bytes) {
+        // An engine ended while it reads makes the writes fail, not this
+        // process.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        int out = -1;
+        while (out < 0 && !ending_.load()) {
+            out = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);  // none while no one reads
+            if (out < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::size_t written = 0;
+        const std::size_t held = static_cast<std::size_t>(out >= 0 ? ::fcntl(out, F_GETPIPE_SZ) : 0);
+        while (out >= 0 && written < bytes && !ending_.load()) {
+            pollfd ready{out, POLLOUT, 0};
+            if (::poll(&ready, 1, 20) <= 0) continue;
+            const std::size_t at = written % records.size();
+            const ssize_t n = ::write(out, records.data() + at, records.size() - at);
+            if (n < 0 && errno != EAGAIN) break;  // the engine has gone
+            if (n > 0) written += static_cast<std::size_t>(n);
+            if (written > held + records.size()) fed_.store(true);
+        }
+        while (out >= 0 && !ending_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (out >= 0) ::close(out);
+    }
+
+    std::string path_;
+    std::thread writer_;
+    std::atomic<bool> fed_{false};
+    std::atomic<bool> ending_{false};
+};
+
 class BatchTest : public MainWindowTest {
 protected:
     void SetUp() override {
@@ -30,6 +98,9 @@ protected:
         settings.DistortionGrid = grid;
         settings.GridType = "gsb";
         ASSERT_TRUE(installSettingsKey(registryKeyFile(Hive::CurrentUser), xdg.dataHome()).ok);
+        // The file engine's process, as the build made it: the tests run
+        // from a folder of their own, not from Brelka's.
+        setenv("BRELKA_FILE_WORKER", BRELKA_FILE_WORKER_BUILT, 1);
     }
 
     // Writes a file under the work folder (creating its folders); its path.

@@ -1,9 +1,10 @@
 // How many records the file engine will hand to its readers.  The engine
 // reads an input line by line, each line one record however long, and, in
 // formatted text and CSV files, passes over empty lines without a word in
-// the log (a CR LF line end is a line end, so "\r\n" is an empty line).  Points that fail before they reach
-// the transformation are not counted by the engine at all; comparing its
-// count of points transformed with this count tells the tool whether any
+// the log (a CR LF line end is a line end, so "\r\n" is an empty line).
+// Points that fail before they reach the transformation are not counted by
+// the engine at all; comparing its count of points transformed with this
+// count tells a front end (the tool, the desktop program) whether any
 // record failed.
 #pragma once
 
@@ -13,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace meltro::cli {
+namespace meltro::common {
 
 struct RecordRules {
     bool skip_empty_lines;  // an empty line is no record (formatted text and CSV)
@@ -63,4 +64,4 @@ private:
 // The records of a regular file; none when it cannot be read.
 std::optional<std::int64_t> count_records(const std::filesystem::path& file, RecordRules rules);
 
-}  // namespace meltro::cli
+}  // namespace meltro::common

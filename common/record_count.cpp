@@ -1,17 +1,18 @@
 #include "record_count.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "meltro_output_header.h"
-#include "paths.h"
 
-namespace meltro::cli {
+namespace meltro::common {
 
 std::optional<RecordRules> record_rules(std::string_view input_type) {
-    const std::string type = lower_case(input_type);
+    std::string type(input_type);
+    for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (type == "dat" || type == "txt" || type == "prn" || type == "csv") return RecordRules{true, true};
     if (type == "res" || type == "man") return RecordRules{false};
     return std::nullopt;
@@ -121,4 +122,4 @@ std::optional<std::int64_t> count_records(const std::filesystem::path& file, Rec
     return counter.finish();
 }
 
-}  // namespace meltro::cli
+}  // namespace meltro::common

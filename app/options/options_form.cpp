@@ -188,10 +188,6 @@ std::string optionsHelpTopic(int page) {
     }
 }
 
-std::string logViewerFailureText(const std::string& viewer) {
-    return "Could not load:  \"" + viewer + "\"\n\nPlease check that the file has not been\nmoved or deleted.\n";
-}
-
 OptionsChanges optionsChanges(const UserSettings& settings, const std::string& defaultOutputFile,
                               const OptionsValues& pages, const ChangedPages& changed) {
     OptionsChanges c;

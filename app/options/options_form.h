@@ -152,9 +152,6 @@ ChooseFileRequest logFileRequest(const std::string& field);
 // The help topic of a page; the help file's contents for any other index.
 std::string optionsHelpTopic(int page);
 
-// The message when the text viewer could not be started from the Log File
-// page.
-std::string logViewerFailureText(const std::string& viewer);
 
 // The pages the user changed since the sheet opened or was last applied.
 struct ChangedPages {

@@ -188,9 +188,8 @@ void CPage3::view() {
     if (!fileExists(path)) writeTextFile(path, "w", ui_->id1015->toPlainText().toStdString());
     // Asked for by name: a log that could not be made is never a silent no.
     if (!fileExists(path) && reportWriteFailure(this, path)) return;
-    const std::string viewer = textViewerProgram();
-    if (showInTextViewer(viewer, path) == ViewerResult::NotStarted)
-        MessageService::show(this, logViewerFailureText(viewer), "Brelka", MessageIcon::Exclamation);
+    // A viewer that cannot start is named as what failed, as from the menu.
+    viewTextFile(this, path);
 }
 
 std::optional<FieldProblem> CPage3::takeControls() {

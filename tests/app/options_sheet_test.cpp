@@ -310,7 +310,8 @@ TEST_F(OptionsSheet, TheLogViewButtonFollowsThePathAndMakesAMissingLog) {
     openOptions();
     EXPECT_EQ(read_file(log), "Job 10\nSite 4");
     EXPECT_TRUE(user.messages().empty());
-    // A viewer that cannot start is told with the page's own message.
+    // A viewer that cannot start is named as what failed; the log, which is
+    // there, is not blamed.
     setenv("BRELKA_VIEWER", "/nonexistent/viewer", 1);
     user.dialog([](QDialog& sheet) {
             tabs(sheet)->setCurrentIndex(2);
@@ -320,9 +321,8 @@ TEST_F(OptionsSheet, TheLogViewButtonFollowsThePathAndMakesAMissingLog) {
         .answer(MessageAnswer::Ok);
     openOptions();
     ASSERT_EQ(user.messages().size(), 1u);
-    EXPECT_EQ(user.messages()[0].text,
-              "Could not load:  \"/nonexistent/viewer\"\n\nPlease check that the file has not been\nmoved or "
-              "deleted.\n");
+    EXPECT_TRUE(user.messages()[0].text.starts_with("Brelka could not start \"/nonexistent/viewer\" to show the file:\n" + log))
+        << user.messages()[0].text;
     unsetenv("BRELKA_VIEWER");
 }
 

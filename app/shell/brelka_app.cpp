@@ -86,7 +86,12 @@ void CBrelkaApp::saveSettings(SettingsStore store, const UserSettings& settings)
         }
         return;
     }
-    if (auto key = RegistryKey::openApplicationKey(KeyAccess::ReadWrite)) saveToRegistry(nullptr, *key, settings);
+    if (auto key = RegistryKey::openApplicationKey(KeyAccess::ReadWrite)) {
+        // An administrator's session keeps the machine-wide key free of
+        // the administrator's own files, which no other account could use.
+        const bool machineWide = key->file() == registryKeyFile(Hive::MachineWide);
+        saveToRegistry(nullptr, *key, settings, !machineWide);
+    }
 }
 
 int CBrelkaApp::run() {

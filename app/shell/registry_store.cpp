@@ -138,8 +138,10 @@ std::vector<std::string> loadFromRegistry(const RegistryKey& key, UserSettings& 
     return ordered;
 }
 
-bool saveToRegistry(QWidget* owner, RegistryKey& key, const UserSettings& settings) {
+bool saveToRegistry(QWidget* owner, RegistryKey& key, const UserSettings& settings, bool accountFiles) {
     for (const Value& value : kSaveOrder) {
+        const std::string name = value.name;
+        if (!accountFiles && (name == "InteractiveOutput" || name == "LogFile")) continue;
         if (const auto* integer = std::get_if<IntegerField>(&value.field)) {
             if (!key.writeInteger(value.subKey, value.name, settings.**integer)) {
                 warn(owner, format("Unable to save information to system registry\n\nDWORD Key name: %s  ",

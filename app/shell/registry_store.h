@@ -18,8 +18,10 @@ namespace brelka {
 std::vector<std::string> loadFromRegistry(const RegistryKey& key, UserSettings& settings);
 
 // True when every value was written; stops at the first failed write, after
-// its message.
-bool saveToRegistry(QWidget* owner, RegistryKey& key, const UserSettings& settings);
+// its message. Without `accountFiles` (the machine-wide key, which every
+// account reads) the output and log files are left out: they are one
+// account's.
+bool saveToRegistry(QWidget* owner, RegistryKey& key, const UserSettings& settings, bool accountFiles = true);
 
 // Writes one text value with the store's failure message; used by the grid
 // selection, which stores the new grid at once.

@@ -329,6 +329,11 @@ TEST_F(StartUp, AFirstStartAfterAMachineWideInstallationOpensReadyWithNoMessage)
     EXPECT_TRUE(user.messages().empty()) << user.messages()[0].text;
     EXPECT_TRUE(std::filesystem::is_regular_file(defaultOutputFilePath(xdg.dataHome())));
     EXPECT_TRUE(std::filesystem::is_regular_file(defaultLogFilePath(xdg.dataHome())));
+    // Run by an account that may write the key (here, as the administrator
+    // would), the session stores its settings there, but not its own files.
+    QSettings after(QString::fromStdString(machineKey), QSettings::IniFormat);
+    EXPECT_FALSE(after.contains("Application/FileLocations/InteractiveOutput"));
+    EXPECT_FALSE(after.contains("Application/FileLocations/LogFile"));
 }
 
 // The points of a session outlive the next start: its output and log are

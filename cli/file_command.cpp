@@ -12,6 +12,7 @@
 #include <ostream>
 
 #include "failure_reason.h"
+#include "file_types.h"
 #include "grid_location.h"
 #include "log_entries.h"
 #include "paths.h"
@@ -29,10 +30,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::array<std::string_view, 7> kPointsFileTypes{"dat", "txt", "prn", "csv", "kif", "man", "res"};
-
-bool is_text_type(const std::string& type) {
-    return type == "dat" || type == "txt" || type == "prn" || type == "csv";
-}
 
 // Copies a text into a record field, refusing one that does not fit.
 template <std::size_t N>
@@ -82,21 +79,13 @@ bool is_points_file_type(std::string_view type) {
 }
 
 std::optional<std::string> type_pair_refusal(const std::string& input_typed, const std::string& output_typed) {
-    const std::string in = lower_case(input_typed);
-    const std::string out = lower_case(output_typed);
-    const bool special_output = out == "kif" || out == "man" || out == "res";
-    if (is_text_type(in) && special_output)
-        return "The input file type does not contain sufficient data to create a valid ." + output_typed + " file.";
-    if ((in == "kif" && out != "kif") || (in != "kif" && out == "kif") || (in == "man" && out == "res") ||
-        (in == "res" && out == "man"))
-        return "A ." + output_typed + " file can not be created from a ." + input_typed + " file.";
-    return std::nullopt;
+    return common::type_pair_refusal(input_typed, output_typed);
 }
 
 std::optional<std::string> same_parameters_refusal(const TransformOptions& o) {
-    const bool same = o.input_datum == o.output_datum && o.input_grid == o.output_grid &&
-                      (o.input_grid || (o.input_format == o.output_format && o.input_hp == o.output_hp));
-    if (same) return "The input and output coordinate parameters are the same.";
+    const common::CoordinateForm in{o.input_datum, o.input_grid, o.input_format, o.input_hp};
+    const common::CoordinateForm out{o.output_datum, o.output_grid, o.output_format, o.output_hp};
+    if (common::same_coordinates(in, out)) return "The input and output coordinate parameters are the same.";
     return std::nullopt;
 }
 
@@ -273,10 +262,10 @@ int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err,
     if (!is_points_file_type(setup.output_type))
         throw UsageError(tool_message(status_text(ST_OUTPUT_TYPE, {{}, input, output, {}})), "file");
     if (auto refusal = type_pair_refusal(input_typed, output_typed)) throw UsageError(*refusal, "file");
-    if (from_stdin && !is_text_type(setup.input_type))
+    if (from_stdin && !common::is_text_type(setup.input_type))
         throw UsageError("standard input ('-') is read as formatted text or CSV only (--type dat, txt, prn or csv)",
                          "file");
-    if (to_stdout && !is_text_type(setup.output_type))
+    if (to_stdout && !common::is_text_type(setup.output_type))
         throw UsageError(
             "standard output ('-') is written as formatted text or CSV only (--output-type dat, txt, prn or csv)",
             "file");

@@ -10,6 +10,7 @@
 
 #include "failure_reason.h"
 #include "file_command.h"
+#include "file_types.h"
 #include "grid_location.h"
 #include "meltro.h"
 #include "paths.h"
@@ -87,17 +88,11 @@ std::string log_folder_file_summary(const FileRunResult& r) {
 }  // namespace
 
 std::vector<std::string> folder_output_types(const std::string& input_type) {
+    // The shared list, the input's own type first: the one a run proposes.
     const std::string type = lower_case(input_type);
-    if (type == "dat" || type == "txt" || type == "prn" || type == "csv") {
-        std::vector<std::string> types{type};
-        for (const char* other : {"dat", "txt", "prn", "csv"})
-            if (type != other) types.push_back(other);
-        return types;
-    }
-    if (type == "kif") return {"kif"};
-    if (type == "man") return {"man", "dat", "txt", "prn", "csv"};
-    if (type == "res") return {"res", "dat", "txt", "prn", "csv"};
-    return {};
+    std::vector<std::string> types = common::output_types_for(type);
+    std::stable_partition(types.begin(), types.end(), [&](const std::string& t) { return t == type; });
+    return types;
 }
 
 FolderSearch find_folder_files(const fs::path& root, const std::string& type, bool recursive,

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "batch/points_file_form.h"
+#include "file_types.h"
 #include "shell/application_folder.h"
 #include "shell/path_helpers.h"
 #include "shell/text_format.h"
@@ -23,15 +24,12 @@ std::string folderInputType(int index) {
 }
 
 FolderOutputTypes folderOutputTypes(int inputIndex) {
-    const std::vector<std::string> text{"dat", "txt", "prn", "csv"};
-    if (inputIndex >= 0 && inputIndex <= 3) return {text, inputIndex};
-    if (inputIndex == 4) return {{"kif"}, 0};
-    if (inputIndex == 5 || inputIndex == 6) {
-        FolderOutputTypes list{text, 4};
-        list.types.push_back(folderInputType(inputIndex));
-        return list;
-    }
-    return {};
+    // The tool's list; the input's own type is the one proposed.
+    const std::string input = folderInputType(inputIndex);
+    FolderOutputTypes list{meltro::common::output_types_for(input), 0};
+    const auto own = std::find(list.types.begin(), list.types.end(), input);
+    if (own != list.types.end()) list.selected = static_cast<int>(own - list.types.begin());
+    return list;
 }
 
 FolderEnables folderEnables(const UserSettings& s, int inputIndex, const std::string& outputType) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "file_types.h"
 #include "log_entries.h"
 #include "meltro.h"
 #include "resources/string_table.h"
@@ -31,7 +32,7 @@ bool isOneOf(const std::string& type, std::initializer_list<const char*> types, 
     return false;
 }
 
-bool isTextType(const std::string& type) { return isOneOf(type, {"csv", "dat", "txt", "prn"}, true); }
+bool isTextType(const std::string& type) { return meltro::common::is_text_type(type); }
 
 // Exact comparison: the enable rules count only the lower-case types.
 bool writesNoHeader(const std::string& type) { return isOneOf(type, {"kif", "res", "man"}, false); }
@@ -41,15 +42,8 @@ std::string withSeparator(const std::string& folder) { return folder + pathSepar
 }  // namespace
 
 std::optional<std::string> typePairProblem(const std::string& inputType, const std::string& outputType) {
-    const bool outputNeedsSource = isOneOf(outputType, {"kif", "man", "res"}, true);
-    if (isTextType(inputType) && outputNeedsSource)
-        return format("The input file type does not contain sufficient data to create a valid .%s file.\n",
-                      outputType.c_str());
-    const bool kifIn = equalsIgnoringCase(inputType, "kif");
-    const bool kifOut = equalsIgnoringCase(outputType, "kif");
-    if ((kifIn != kifOut) || (equalsIgnoringCase(inputType, "man") && equalsIgnoringCase(outputType, "res")) ||
-        (equalsIgnoringCase(inputType, "res") && equalsIgnoringCase(outputType, "man")))
-        return format("A .%s file can not be created from a .%s file.\n", outputType.c_str(), inputType.c_str());
+    // The tool's rule and words, each message ending with a line end here.
+    if (auto refusal = meltro::common::type_pair_refusal(inputType, outputType)) return *refusal + "\n";
     return std::nullopt;
 }
 
@@ -74,10 +68,9 @@ std::optional<PointsFileProblem> checkPointsFileRequest(const PointsFileRequest&
         return PointsFileProblem{message.message, MessageIcon::Exclamation, id::OutputFileEdit};
     }
     if (auto problem = typePairProblem(inputType, outputType)) return PointsFileProblem{*problem};
-    const bool bothGrid = s.InputProj == 1 && s.OutputProj == 1;
-    const bool bothGeographicAlike = s.InputProj == 0 && s.OutputProj == 0 && s.InputDMS == s.OutputDMS &&
-                                     r.inputHP == r.outputHP;
-    if (s.InputDatum == s.OutputDatum && s.InputProj == s.OutputProj && (bothGrid || bothGeographicAlike))
+    const meltro::common::CoordinateForm in{s.InputDatum, s.InputProj == 1, s.InputDMS, r.inputHP};
+    const meltro::common::CoordinateForm out{s.OutputDatum, s.OutputProj == 1, s.OutputDMS, r.outputHP};
+    if (meltro::common::same_coordinates(in, out))
         return PointsFileProblem{"The input and output coordinate parameters are the same.", MessageIcon::Information};
     return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include "meltro.h"
 #include "meltro_angle_text.h"
 #include "meltro_packed_angle.h"
+#include "no_accuracy.h"
 
 namespace meltro::cli {
 namespace {
@@ -107,7 +108,7 @@ std::string format_angle(double value, int32_t format, bool hp) {
 std::string format_metres(double metres) { return printed("%.*f", 3, metres); }
 
 std::string format_accuracy(double metres) {
-    if (metres == -1000.0) return "----";
+    if (metres == common::kNoAccuracy) return "----";
     return printed("%.*f", 2, metres);
 }
 

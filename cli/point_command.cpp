@@ -12,6 +12,7 @@
 #include "grid_location.h"
 #include "meltro_area_of_use.h"
 #include "meltro_gda2020.h"
+#include "no_accuracy.h"
 #include "paths.h"
 #include "run_failure.h"
 #include "status_text.h"
@@ -124,8 +125,8 @@ void transform_by_parameters(TransformPoint& p, int32_t from, const ParameterSet
     MELTRO_DatumTran(&p, &set.values);
     p.datum = from == MELTRO_AGD ? MELTRO_GDA94 : MELTRO_AGD;
     MELTRO_CarttoGeo(&p);
-    p.latitude_accuracy = -1000;
-    p.longitude_accuracy = -1000;
+    p.latitude_accuracy = common::kNoAccuracy;
+    p.longitude_accuracy = common::kNoAccuracy;
     p.status = ST_OK;
 }
 
@@ -251,8 +252,8 @@ PointResult transform_point(const TypedPoint& typed, const TransformOptions& opt
     check_area_of_use(p, options);
     p.coordinate3 = 0;
     p.status = ST_OK;
-    p.latitude_accuracy = -1000;
-    p.longitude_accuracy = -1000;
+    p.latitude_accuracy = common::kNoAccuracy;
+    p.longitude_accuracy = common::kNoAccuracy;
     if (options.input_datum == options.output_datum) {
         result.method = PointMethod::kNone;
     } else {

@@ -8,11 +8,12 @@
 #include <optional>
 
 #include "meltro.h"
+#include "no_accuracy.h"
 #include "shell/user_settings.h"
 
 namespace brelka {
 
-inline constexpr double kNoAccuracy = -1000.0;
+inline constexpr double kNoAccuracy = meltro::common::kNoAccuracy;
 
 struct OutputForm {
     TransformPoint point{};  // in output form: easting/northing/zone or packed angles

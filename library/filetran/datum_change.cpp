@@ -9,11 +9,12 @@
 #include "geodesy/helmert.h"
 #include "grid/interpolation.h"
 #include "meltro_gda2020.h"
+#include "no_accuracy.h"
 
 namespace meltro {
 namespace {
 
-constexpr double kNoAccuracy = -1000.0;
+using common::kNoAccuracy;
 
 enum class Direction { ToGda2020, ToGda94 };
 

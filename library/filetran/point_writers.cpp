@@ -9,12 +9,13 @@
 #include "filetran/record_columns.h"
 #include "geodesy/angles.h"
 #include "geodesy/map_grid.h"
+#include "no_accuracy.h"
 #include "text/printf_format.h"
 
 namespace meltro {
 namespace {
 
-constexpr double kNoAccuracy = -1000.0;
+using common::kNoAccuracy;
 // Decimals of the separated CSV angles: "%10.5lf" seconds, "%13.9lf" minutes.
 constexpr int kSecondDecimals = 5;
 constexpr int kDecimalMinuteDecimals = 9;

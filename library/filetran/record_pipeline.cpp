@@ -6,11 +6,12 @@
 #include "geodesy/angles.h"
 #include "geodesy/map_grid.h"
 #include "meltro_area_of_use.h"
+#include "no_accuracy.h"
 
 namespace meltro {
 namespace {
 
-constexpr double kNoAccuracy = -1000.0;
+using common::kNoAccuracy;
 
 // A position the map grid and the grid can hold: latitudes from the South
 // to the North Pole, longitudes from 100 W round to 170 E (the Australian

@@ -14,6 +14,7 @@
 #include "grid/grid_open.h"
 #include "grid/ntv2_layout.h"
 #include "grid/sub_grid_search.h"
+#include "no_accuracy.h"
 
 namespace meltro {
 namespace {
@@ -27,7 +28,7 @@ struct Node {
 };
 
 constexpr float kNoAccuracy = -1.0f;
-constexpr double kNoAccuracyResult = -1000.0;
+constexpr double kNoAccuracyResult = common::kNoAccuracy;
 
 // Truncation toward zero of a cell index, refused when it is not a number a
 // node can have (a zero or corrupt spacing in the file).

@@ -19,7 +19,6 @@
 #include "batch/points_dir_progress_dlg.h"
 #include "batch/points_file_form.h"
 #include "batch/worker_state.h"
-#include "file_outcome.h"
 #include "grid/parameter_sets.h"
 #include "resources/string_table.h"
 #include "shell/application_folder.h"
@@ -417,17 +416,14 @@ void CPointsDirDlg::transformFile(const std::string& folder, const std::string& 
         return;
     }
 
-    const std::optional<std::uintmax_t> logAfter = logLength(record_.log_file);
-    const bool logIncomplete = outcome.result == 0 && record_.status == ST_LOG_NOT_WRITTEN;
-    const std::optional<std::int64_t> records = meltro::common::records_to_compare(
-        input, inputType_, !logBefore || logAfter != logBefore, logIncomplete);
-    report.counts = meltro::common::file_outcome(outcome.result, record_, records);
+    const FinishedFile finished = finishedFile(outcome.result, record_, input, inputType_, logBefore);
+    report.counts = finished.counts;
+    report.textsCut = finished.textsCut;
     if (!report.counts.transformed()) {
         report.end = FileReport::End::Failed;
         report.failure = fileFailureText(record_, arguments.gridFile);
     }
     if (record_.status == ST_LOG_NOT_WRITTEN) tally_.setLogIncomplete();
-    report.textsCut = textsCutSince(record_.log_file, logBefore.value_or(0));
     MELTRO_PrintLogFile(record_.log_file, record_.log_mode,
                         folderFileSummaryLogText(report.counts.points_transformed,
                                                  report.counts.points_transformed_grid)

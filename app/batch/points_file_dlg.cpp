@@ -19,7 +19,6 @@
 #include "grid/parameter_sets.h"
 #include "meltro.h"
 #include "resources/string_table.h"
-#include "file_outcome.h"
 #include "shell/application_folder.h"
 #include "shell/message_service.h"
 #include "shell/path_helpers.h"
@@ -306,12 +305,9 @@ void CPointsFileDlg::transformOne(FileTranRecord& record, std::size_t index, std
         return;
     }
 
-    const std::optional<std::uintmax_t> logAfter = logLength(record.log_file);
-    const bool logIncomplete = outcome.result == 0 && record.status == ST_LOG_NOT_WRITTEN;
-    const std::optional<std::int64_t> records = meltro::common::records_to_compare(
-        input, inputType_, !logBefore || logAfter != logBefore, logIncomplete);
-    report.counts = meltro::common::file_outcome(outcome.result, record, records);
-    report.textsCut = textsCutSince(record.log_file, logBefore.value_or(0));
+    const FinishedFile finished = finishedFile(outcome.result, record, input, inputType_, logBefore);
+    report.counts = finished.counts;
+    report.textsCut = finished.textsCut;
     // The file was transformed and written all the same; its log lacks
     // reports, which the user is told of.
     if (record.status == ST_LOG_NOT_WRITTEN) tally_.setLogIncomplete();

@@ -219,6 +219,16 @@ std::int64_t textsCutSince(const std::string& logPath, std::uintmax_t from) {
     return meltro::common::count_log_entries(logPath, from, message.substr(0, message.find('\n'))).value_or(0);
 }
 
+FinishedFile finishedFile(int32_t result, const FileTranRecord& record, const std::string& input,
+                          const std::string& inputType, std::optional<std::uintmax_t> logBefore) {
+    const std::optional<std::uintmax_t> logAfter = logLength(record.log_file);
+    const bool logIncomplete = result == 0 && record.status == ST_LOG_NOT_WRITTEN;
+    const std::optional<std::int64_t> records = meltro::common::records_to_compare(
+        input, inputType, !logBefore || logAfter != logBefore, logIncomplete);
+    return FinishedFile{meltro::common::file_outcome(result, record, records),
+                        textsCutSince(record.log_file, logBefore.value_or(0))};
+}
+
 std::string textsCutText(std::int64_t textsCut) {
     if (textsCut <= 0) return {};
     return format("%lld", static_cast<long long>(textsCut)) +

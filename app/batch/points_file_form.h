@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "file_outcome.h"
+#include "meltro.h"
 #include "shell/file_chooser.h"
 #include "shell/message_service.h"
 #include "shell/user_settings.h"
@@ -99,6 +101,15 @@ std::optional<std::uintmax_t> logLength(const std::string& logPath);
 // The records the engine logged as written with a text cut to fit since
 // the log was `from` bytes long.
 std::int64_t textsCutSince(const std::string& logPath, std::uintmax_t from);
+// What a file the engine finished came to, for its summary: its records
+// counted against its points (the tool's rule) and the records written with
+// a text cut to fit, from the log as it was (`logBefore`) and is now.
+struct FinishedFile {
+    meltro::common::FileOutcome counts;
+    std::int64_t textsCut = 0;
+};
+FinishedFile finishedFile(int32_t result, const FileTranRecord& record, const std::string& input,
+                          const std::string& inputType, std::optional<std::uintmax_t> logBefore);
 // The sentence of the summaries that counts them: empty when there are none.
 std::string textsCutText(std::int64_t textsCut);
 

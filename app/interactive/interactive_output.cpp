@@ -33,9 +33,7 @@ std::string coordinatePair(double a, double b, int projection, int angleFormat) 
 // The text followed by blanks to `width` characters: a name with accented
 // letters takes as many columns as its letters, not as its UTF-8 bytes.
 std::string leftInColumn(const std::string& text, int width) {
-    int characters = 0;
-    for (const unsigned char c : text) characters += (c & 0xC0) != 0x80;
-    return text + std::string(static_cast<std::size_t>(std::max(0, width - characters)), ' ');
+    return text + std::string(static_cast<std::size_t>(std::max(0, width - characterCount(text))), ' ');
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "options/options_form.h"
 
-#include <QString>
 
 #include <algorithm>
 #include <cctype>
@@ -16,9 +15,6 @@
 namespace brelka {
 
 namespace {
-
-// Characters as the user counts them, not bytes: a degree sign is one.
-int characterCount(const std::string& text) { return static_cast<int>(QString::fromStdString(text).size()); }
 
 bool blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 

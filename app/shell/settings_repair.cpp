@@ -5,6 +5,7 @@
 #include "grid/parameter_sets.h"
 #include "meltro.h"
 #include "shell/path_helpers.h"
+#include "shell/text_format.h"
 
 namespace brelka {
 
@@ -81,12 +82,6 @@ const IntegerRange kIntegerRanges[] = {
     BRELKA_RANGE(StartNumber, 0, setting_limit::StartNumberMax),
 };
 #undef BRELKA_RANGE
-
-int characterCount(const std::string& text) {
-    int count = 0;
-    for (const unsigned char c : text) count += (c & 0xC0) != 0x80;
-    return count;
-}
 
 bool isPublishedSet(const std::string& name) { return meltro::common::find_published_set(name) != nullptr; }
 

@@ -28,4 +28,10 @@ std::string cut(const std::string& text, std::size_t limit) {
     return text.size() <= limit ? text : text.substr(0, limit);
 }
 
+int characterCount(const std::string& text) {
+    int count = 0;
+    for (const unsigned char c : text) count += (c & 0xC0) != 0x80;  // every byte but a continuation
+    return count;
+}
+
 }  // namespace brelka

@@ -1,6 +1,5 @@
 #include "options/options_form.h"
 
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>

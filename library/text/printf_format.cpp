@@ -22,6 +22,9 @@ public:
     explicit RecordText(std::string& out) : out_(out) {}
 
     void put(const char* text, std::size_t size) {
+        // An empty field may come as no text at all (a null pointer), which
+        // no copy may be given.
+        if (size == 0) return;
         // The short literals between fields ("," for one) without a call.
         if (size <= kShort && kSize - used_ >= kShort) {
             for (std::size_t i = 0; i < size; ++i) block_[used_ + i] = text[i];

@@ -12,7 +12,6 @@
 #include "failure_reason.h"
 #include "grid_location.h"
 #include "grid_writer.h"
-#include "replacing_output.h"
 #include "paths.h"
 #include "run_failure.h"
 #include "status_text.h"
@@ -140,33 +139,27 @@ int run_grid_export(const Invocation& invocation, std::ostream& out, std::ostrea
     TransformationLog log(invocation.transform.log);
     log.start("Exporting  '" + grid + "'  to:  '" + output + "'...\n");
     const std::string label = "exporting " + file_name_text("/" + output);
-    // Written beside the output and moved into place when complete: an
-    // export that stops part way is no usable grid, and must not replace
-    // an earlier one.
-    ReplacingOutput replacing(output);
-    int32_t status = replacing.reserved() ? ST_OK : ST_OUTPUT_NOT_CREATED;
-    if (status == ST_OK)
-        run_with_progress(
-            [&] {
-                const char* written = replacing.temporary_path().c_str();
-                if (to_ascii)
-                    MELTRO_ExportToAscii(grid.c_str(), "gsb", written, &status);
-                else
-                    MELTRO_ExportToBinary(grid.c_str(), "asc", written, &status);
-                return 0;
-            },
-            [] { return MELTRO_ReturnFileProgress(); }, [&] { return label; }, display);
+    // The library writes the grid beside the output and moves it into place
+    // when complete: an export that stops part way replaces nothing.
+    int32_t status = ST_OK;
+    run_with_progress(
+        [&] {
+            if (to_ascii)
+                MELTRO_ExportToAscii(grid.c_str(), "gsb", output.c_str(), &status);
+            else
+                MELTRO_ExportToBinary(grid.c_str(), "asc", output.c_str(), &status);
+            return 0;
+        },
+        [] { return MELTRO_ReturnFileProgress(); }, [&] { return label; }, display);
     display.finish();
 
     if (status != ST_OK) {
-        // Messages name the output, not the temporary file.
         const MessagePaths paths{grid, grid, output, log.path().value_or("")};
         log.append("** ERROR: " + status_text(status, paths) + "Export aborted.\n\n");
         err << tool_lines(run_failure_text(status, paths) + "\nExport aborted.");
         if (log.failed()) err << tool_lines(log.failure_text());
         return kRunFailed;
     }
-    replacing.commit();
     log.append("The grid file was successfully exported.\n\n");
     out << grid << " was successfully exported to " << output << "\n";
     if (log.failed()) {

@@ -44,25 +44,6 @@ fs::path resolved(const fs::path& path) {
 
 }  // namespace
 
-bool same_file(const fs::path& a, const fs::path& b) {
-    std::error_code a_error, b_error;
-    const bool a_exists = fs::exists(a, a_error);
-    const bool b_exists = fs::exists(b, b_error);
-    if (!a_error && !b_error) {
-        if (a_exists && b_exists) {
-            std::error_code error;
-            const bool equivalent = fs::equivalent(a, b, error);
-            if (!error) return equivalent;
-        } else if (a_exists != b_exists) {
-            // A file that is there and one that is not are two files (the
-            // usual case of an output not yet written): no need to resolve
-            // the paths part by part.
-            return false;
-        }
-    }
-    return resolved(a) == resolved(b);
-}
-
 bool is_within(const fs::path& inner, const fs::path& outer) {
     const fs::path in = resolved(inner);
     const fs::path out = resolved(outer);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "same_file.h"
+
 namespace meltro::cli {
 
 // The longest path the library's records hold.
@@ -25,7 +27,7 @@ std::string file_type(const std::filesystem::path& path);
 
 // True when the two names lead to the same file (or would, for a file that
 // does not exist yet): links, "." and ".." and repeated separators count.
-bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
+using common::same_file;
 
 // True when `inner` is `outer` or lies somewhere below it.
 bool is_within(const std::filesystem::path& inner, const std::filesystem::path& outer);

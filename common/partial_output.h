@@ -1,7 +1,5 @@
-// Where the file engine keeps a points file's output until it is complete.
-// The engine writes beside the output and moves the finished file into
-// place, so a run that fails or is ended leaves an earlier output as it
-// was.  Mostly the file it writes has no name at all and vanishes with the
+// Where an output is kept until it is complete (see replacing_file.h).
+// Mostly the file written has no name at all and vanishes with the
 // process; where the file system cannot make such a file, and for the
 // moment before the move, it has a hidden name beside the output.  A
 // program that ends an engine's process early (the desktop program's

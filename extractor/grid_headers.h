@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ntv2_lattice.h"
+
 namespace meltro::extract {
 
 // The three layouts read.  Written are the binary layout with 16-byte
@@ -60,6 +62,6 @@ inline constexpr double kSecondsPerRadian = 648000.0 / 3.14159265359;
 
 // Limits within this many arc-seconds count as met (0.3 mm): the sub-grid
 // search and the cell index both use it.
-inline constexpr double kLimitTolerance = 1e-5;
+using common::kLimitTolerance;
 
 }  // namespace meltro::extract

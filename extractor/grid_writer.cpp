@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "c_numbers.h"
+#include "replacing_file.h"
+#include "same_file.h"
 
 namespace meltro::extract {
 namespace {
@@ -125,51 +127,32 @@ std::string binary_end() {
     return out;
 }
 
-bool same_file(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
-// The temporary file beside the output: removed unless kept.
-class TemporaryOutput {
+// The extracted grid, written beside the output and moved into place when
+// complete as every output is: a stopped or failed extraction replaces
+// nothing.
+class ExtractedGrid {
 public:
-    explicit TemporaryOutput(const std::string& output) : path_(output + ".partial-XXXXXX") {
-        const int descriptor = ::mkstemp(path_.data());
-        if (descriptor < 0)
-            throw GridError("The output file " + output + " cannot be created: " + std::strerror(errno) + ".");
-        // A grid is an ordinary file, readable by others as any other output.
-        ::fchmod(descriptor, 0644);
-        file_ = ::fdopen(descriptor, "wb");
-        if (file_ == nullptr) {
-            ::close(descriptor);
-            ::unlink(path_.c_str());
-            throw GridError("The output file " + output + " cannot be created.");
-        }
+    explicit ExtractedGrid(const std::string& output) {
+        int error = 0;
+        file_ = common::ReplacingFile::open(output, error);
+        if (!file_)
+            throw GridError("The output file " + output + " cannot be created: " + std::strerror(error) + ".");
     }
-    ~TemporaryOutput() {
-        if (file_ != nullptr) std::fclose(file_);
-        if (!kept_) ::unlink(path_.c_str());
-    }
-    std::FILE* file() { return file_; }
-    void write(const std::string& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), file_); }
+    std::FILE* file() { return file_->file(); }
+    void write(const std::string& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), file_->file()); }
 
-    // Completes the file and moves it to `output`.
+    // Completes the file under the name `output`.
     void keep_as(const std::string& output) {
-        const bool written = std::fflush(file_) == 0 && std::ferror(file_) == 0 && ::fsync(::fileno(file_)) == 0;
-        const bool closed = std::fclose(file_) == 0;
-        file_ = nullptr;
-        if (!written || !closed)
+        const bool written = std::fflush(file()) == 0 && std::ferror(file()) == 0;
+        if (written && file_->commit()) return;
+        const int error = file_->error();
+        if (!written || error == ENOSPC || error == EDQUOT || error == EFBIG || error == EIO)
             throw GridError("The output file " + output + " could not be written completely (is the disk full?).");
-        if (std::rename(path_.c_str(), output.c_str()) != 0)
-            throw GridError("The output file " + output + " cannot be created: " + std::strerror(errno) + ".");
-        kept_ = true;
+        throw GridError("The output file " + output + " cannot be created: " + std::strerror(error) + ".");
     }
 
 private:
-    std::string path_;
-    std::FILE* file_ = nullptr;
-    bool kept_ = false;
+    std::unique_ptr<common::ReplacingFile> file_;
 };
 
 }  // namespace
@@ -196,7 +179,7 @@ std::int64_t output_size(const GridHeaders& g, const ExtractionPlan& plan, Outpu
 void write_extraction(SourceGrid& source, const ExtractionPlan& plan, const std::string& output, OutputLayout layout,
                       const ProgressReport& progress) {
     if (plan.empty()) throw GridError("The region meets no sub-grid of " + source.path() + ": there is nothing to write.");
-    if (same_file(source.path(), output))
+    if (common::same_file(source.path(), output))
         throw GridError("The output " + output + " is the source grid itself; choose another file.");
     const CNumbers c_numbers;
     const GridHeaders& g = source.headers();
@@ -205,7 +188,7 @@ void write_extraction(SourceGrid& source, const ExtractionPlan& plan, const std:
     std::int64_t total = 0, done = 0;
     for (const SubGridCrop& crop : plan.sub_grids) total += crop.gs_count();
 
-    TemporaryOutput out(output);
+    ExtractedGrid out(output);
     out.write(ascii ? ascii_overview(g, plan.sub_grids.size()) : binary_overview(g, plan.sub_grids.size()));
     std::vector<NodeValues> nodes;
     std::vector<unsigned char> records;

@@ -17,11 +17,6 @@ namespace {
 
 constexpr std::int64_t kNodeRecordSize = 16;  // four 32-bit floats
 constexpr int kLineLimit = 99;                // longest line read from an ASCII grid
-// More rows or columns than this is no lattice but a corrupt header.
-constexpr double kLatticeLimit = 1e7;
-// Half a unit in the sixth decimal: the rounding of a limit or a spacing
-// written in the ASCII layout, in the grid's own units.
-constexpr double kSixDecimalRounding = 0.5e-6;
 
 // Keywords are compared only where the counts put a header: "SUB_NAME" at
 // the start of each sub-grid, "END" after the last one.  Letter case does
@@ -389,44 +384,38 @@ void SourceGrid::read_ascii_headers() {
 // A sub-grid's limits, spacings and node count must describe one lattice:
 // the node of a row and column is found by counting, so a header that
 // disagrees with its count would send a copy to another sub-grid's nodes.
-// Rows and columns are counted as the interpolation counts the columns of
-// a row; the limits may lie beyond the last node by no more than rounding
-// explains, in the grid's units: half a unit in the sixth decimal for each
-// limit and for each spacing counted, and never less than the limits'
-// tolerance.
 void SourceGrid::check_lattice(SubGridHeader& s) const {
     const auto& v = s.seconds;
     const std::string name = "Sub-grid " + trimmed(s.name) + " of " + path_;
-    for (double value : v)
-        if (!std::isfinite(value)) throw GridError(name + " has a limit or spacing that is not a number.");
-    if (!(v[kLatitudeSpacing] > 0) || !(v[kLongitudeSpacing] > 0))
-        throw GridError(name + " has a spacing that is not positive.");
-    if (v[kNorth] < v[kSouth] || v[kWest] < v[kEast])
-        throw GridError(name + " has its north limit south of its south limit, or its west limit east of "
-                               "its east limit.");
-    const double rows = std::trunc((v[kNorth] - v[kSouth] + kLimitTolerance) / v[kLatitudeSpacing]) + 1;
-    const double columns = std::trunc((v[kWest] - v[kEast] + kLimitTolerance) / v[kLongitudeSpacing]) + 1;
-    // A wild header can describe a lattice no count could hold; it is
-    // named as such, never converted to a whole number.
-    if (!(rows <= kLatticeLimit) || !(columns <= kLatticeLimit))
-        throw GridError(name + " holds " + std::to_string(s.gs_count) +
-                        " nodes, but its limits and spacings describe a lattice of more than " +
-                        std::to_string(static_cast<long long>(kLatticeLimit)) + " rows or columns.");
-    const double unit = headers_.radians() ? kSecondsPerRadian : 1.0;
-    auto beyond = [unit](double from, double to, double spacing, double nodes) {
-        const double rounding = std::max(kLimitTolerance, (nodes + 1) * kSixDecimalRounding * unit);
-        return (to - from) - (nodes - 1) * spacing > rounding;
-    };
-    if (beyond(v[kSouth], v[kNorth], v[kLatitudeSpacing], rows) ||
-        beyond(v[kEast], v[kWest], v[kLongitudeSpacing], columns))
-        throw GridError(name + " has a limit that lies between two rows or columns of its nodes, not on one.");
-    if (rows * columns != static_cast<double>(s.gs_count))
-        throw GridError(name + " holds " + std::to_string(s.gs_count) +
-                        " nodes, but its limits and spacings describe a lattice of " +
-                        std::to_string(static_cast<long long>(rows)) + " by " +
-                        std::to_string(static_cast<long long>(columns)) + ".");
-    s.rows = static_cast<int>(rows);
-    s.columns = static_cast<int>(columns);
+    const common::SubGridLimits limits{v[kSouth], v[kNorth], v[kEast], v[kWest], v[kLatitudeSpacing],
+                                       v[kLongitudeSpacing]};
+    common::Lattice lattice;
+    switch (common::check_lattice(limits, s.gs_count, headers_.radians() ? kSecondsPerRadian : 1.0, lattice)) {
+        case common::LatticeFault::kNone:
+            break;
+        case common::LatticeFault::kNotANumber:
+            throw GridError(name + " has a limit or spacing that is not a number.");
+        case common::LatticeFault::kSpacingNotPositive:
+            throw GridError(name + " has a spacing that is not positive.");
+        case common::LatticeFault::kLimitsReversed:
+            throw GridError(name + " has its north limit south of its south limit, or its west limit east of "
+                                   "its east limit.");
+        case common::LatticeFault::kTooLarge:
+            // A wild header can describe a lattice no count could hold; it
+            // is named as such, never converted to a whole number.
+            throw GridError(name + " holds " + std::to_string(s.gs_count) +
+                            " nodes, but its limits and spacings describe a lattice of more than " +
+                            std::to_string(static_cast<long long>(common::kMostNodesAlong)) + " rows or columns.");
+        case common::LatticeFault::kLimitBetweenNodes:
+            throw GridError(name + " has a limit that lies between two rows or columns of its nodes, not on one.");
+        case common::LatticeFault::kCountDisagrees:
+            throw GridError(name + " holds " + std::to_string(s.gs_count) +
+                            " nodes, but its limits and spacings describe a lattice of " +
+                            std::to_string(static_cast<long long>(lattice.rows)) + " by " +
+                            std::to_string(static_cast<long long>(lattice.columns)) + ".");
+    }
+    s.rows = static_cast<int>(lattice.rows);
+    s.columns = static_cast<int>(lattice.columns);
 }
 
 // One pass over all nodes, so that a plan knows how far a reverse

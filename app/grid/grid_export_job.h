@@ -18,10 +18,10 @@ struct GridExportJob {
     std::string output;  // the file the user chose
     GridLayout target = GridLayout::Ascii;
 
-    // Runs the library's export and returns its status. The export writes a
-    // temporary file in the output's folder, which replaces the output only
-    // once the export has succeeded: a failed export leaves no partial grid
-    // behind, and an existing file of that name as it was.
+    // Runs the library's export and returns its status. The library writes
+    // beside the output and replaces it only once the export has succeeded:
+    // a failed export leaves no partial grid behind, and an existing file of
+    // that name as it was.
     int32_t run() const;
 };
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "same_file.h"
 #include "shell/application_folder.h"
 
 namespace brelka {
@@ -49,15 +50,6 @@ int fileTypeCodeOf(const std::string& extension) {
     return kFormattedText;
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
-    namespace fs = std::filesystem;
-    if (a.empty() || b.empty()) return false;
-    std::error_code error;
-    const bool aExists = fs::exists(a, error);
-    const bool bExists = fs::exists(b, error);
-    if (aExists && bExists) return fs::equivalent(a, b, error);
-    if (aExists != bExists) return false;
-    return fs::weakly_canonical(fs::absolute(a, error), error) == fs::weakly_canonical(fs::absolute(b, error), error);
-}
+bool sameFile(const std::string& a, const std::string& b) { return meltro::common::same_file(a, b); }
 
 }  // namespace brelka

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "filetran/text_sink.h"
+#include "replacing_file.h"
 
 namespace meltro {
 
@@ -30,24 +31,17 @@ public:
     bool is_same_file_as(const std::string& path) const;
 
 private:
-    InputFile(std::FILE* file, std::int64_t length, std::uint64_t device, std::uint64_t inode);
+    InputFile(std::FILE* file, std::int64_t length);
 
     std::FILE* file_;
     std::int64_t length_;
-    std::uint64_t device_;
-    std::uint64_t inode_;
 };
 
 // The transformed file being written.  Records are collected in a block
 // and written a block at a time.  Positions are byte offsets in the file
 // on disk: lines are written as they are, with no translation of line ends.
-//
-// A regular file (or a new one) is written under a temporary name in its
-// folder and takes the output's name only when the run commits it: a run
-// that fails, is killed or fills the disk leaves neither a half-written
-// file under that name nor a previous output destroyed.  A folder where no
-// such file can be made gives no output.  An output that is not a regular
-// file (a pipe, a terminal, a device) is written directly.
+// It replaces the file at its path as every output does (see
+// common/replacing_file.h): only when the run commits it, complete.
 class OutputFile final : public TextSink {
 public:
     // Null when the file cannot be created.
@@ -67,24 +61,17 @@ public:
     // change: text that would reach past the end of what was written is
     // cut there.  Later writes go on at the end.
     void overwrite(std::int64_t position, std::string_view text);
-    // Writes what is pending, closes the file and gives it the output's
-    // name; false when any write failed (a full disk, for one) or the name
-    // could not be given, and the output is then left as it was.
+    // Writes what is pending and gives the file the output's name; false
+    // when any write failed (a full disk, for one) or the name could not be
+    // given, and the output is then left as it was.
     bool commit();
 
 private:
-    OutputFile(std::FILE* file, std::string target, std::string temporary);
+    explicit OutputFile(std::unique_ptr<common::ReplacingFile> file);
     void flush();
-    bool close();
 
+    std::unique_ptr<common::ReplacingFile> output_;
     std::FILE* file_;
-    // The output's path (a link followed to the file it names) and the
-    // temporary file's; empty when the output is written directly.  An
-    // unnamed temporary file has the name "/proc/self/fd/N" until it is
-    // committed.
-    std::string target_;
-    std::string temporary_;
-    bool unnamed_ = false;
     std::vector<char> pending_;
     std::int64_t written_ = 0;
     bool at_line_start_ = true;

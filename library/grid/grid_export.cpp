@@ -15,14 +15,10 @@
 #include "grid/grid_open.h"
 #include "grid/ntv2_layout.h"
 #include "meltro.h"
+#include "replacing_file.h"
 
 namespace meltro {
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using OutputFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // Every ASCII grid line ends with CR LF, whatever the platform, because
 // readers locate node lines by their 42-byte length.
@@ -39,19 +35,19 @@ double in_source_units(double seconds, bool radians) { return radians ? seconds 
 
 // The first part of every export: open the source, refuse to overwrite it,
 // create the output.  Returns the status to report, and the output when it
-// can go on.
+// can go on.  The output replaces an earlier file only once it is complete,
+// so an export that fails or is stopped leaves that file as it was.
 int begin_export(GridState& state, const char* grid_file, const char* file_type, const char* output_file,
-                 const char* output_mode, OutputFile& output) {
+                 std::unique_ptr<common::ReplacingFile>& output) {
     state.progress.store(0.0, std::memory_order_relaxed);
     const int opened = open_grid(state, grid_file, file_type, PathComparison::IgnoreCase);
     if (opened > 0) return opened;
     if (output_file == nullptr) return ST_OUTPUT_NOT_CREATED;
     // Creating the output over the source would destroy the grid being read.
     if (state.grid_file->same_file_as(output_file)) return ST_OUTPUT_NOT_CREATED;
-    output.reset(std::fopen(output_file, output_mode));
+    int error = 0;
+    output = common::ReplacingFile::open(output_file, error);
     if (!output) return ST_OUTPUT_NOT_CREATED;
-    static thread_local char buffer[1 << 16];
-    std::setvbuf(output.get(), buffer, _IOFBF, sizeof buffer);
     return ST_OK;
 }
 
@@ -204,20 +200,19 @@ int export_to_binary(GridState& state, std::FILE* out) {
 
 using Exporter = int (*)(GridState&, std::FILE*);
 
-void run_export(Exporter exporter, const char* output_mode, const char* grid_file, const char* file_type,
-                const char* output_file, int32_t* status) {
+void run_export(Exporter exporter, const char* grid_file, const char* file_type, const char* output_file,
+                int32_t* status) {
     GridState& state = grid_state();
     const CNumberLocale decimal_point;
     int result = ST_GRID_NOT_OPENED;
     try {
-        OutputFile output;
-        result = begin_export(state, grid_file, file_type, output_file, output_mode, output);
+        std::unique_ptr<common::ReplacingFile> output;
+        result = begin_export(state, grid_file, file_type, output_file, output);
         // An obsolete binary grid accepted earlier is as good a source as any.
         if (result <= 0 && output) {
-            result = exporter(state, output.get());
+            result = exporter(state, output->file());
             // A grid cut short by a full disk must not be reported as written.
-            const bool written = std::fflush(output.get()) == 0 && std::ferror(output.get()) == 0;
-            if (result == ST_OK && !written) result = ST_OUTPUT_NOT_CREATED;
+            if (result == ST_OK && !output->commit()) result = ST_OUTPUT_NOT_CREATED;
         }
     } catch (...) {
         result = ST_OUTPUT_NOT_CREATED;
@@ -232,12 +227,12 @@ extern "C" {
 
 MELTRO_API void MELTRO_ExportToAscii(const char* grid_file, const char* file_type, const char* output_file,
                                      int32_t* status) {
-    meltro::run_export(meltro::export_to_ascii, "w", grid_file, file_type, output_file, status);
+    meltro::run_export(meltro::export_to_ascii, grid_file, file_type, output_file, status);
 }
 
 MELTRO_API void MELTRO_ExportToBinary(const char* grid_file, const char* file_type, const char* output_file,
                                       int32_t* status) {
-    meltro::run_export(meltro::export_to_binary, "wb", grid_file, file_type, output_file, status);
+    meltro::run_export(meltro::export_to_binary, grid_file, file_type, output_file, status);
 }
 
 }  // extern "C"

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "same_file.h"
+
 namespace meltro {
 
 std::unique_ptr<GridFile> GridFile::open(const std::string& path, bool hold_ordinary) {
@@ -160,10 +162,6 @@ std::string GridFile::read_line(std::int64_t offset, std::size_t limit) {
     return line;
 }
 
-bool GridFile::same_file_as(const std::string& path) const {
-    struct stat mine {}, theirs {};
-    if (::fstat(descriptor_, &mine) != 0 || ::stat(path.c_str(), &theirs) != 0) return false;
-    return mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
-}
+bool GridFile::same_file_as(const std::string& path) const { return common::names_open_file(path, descriptor_); }
 
 }  // namespace meltro

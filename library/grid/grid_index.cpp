@@ -14,6 +14,7 @@
 #include "grid/grid_file.h"
 #include "grid/ntv2_layout.h"
 #include "grid/sub_grid_search.h"
+#include "ntv2_lattice.h"
 #include "ntv2_node_lines.h"
 
 namespace meltro {
@@ -139,46 +140,13 @@ void radians_to_seconds(SubGridRecord& s) {
         *value *= kSecondsPerRadian;
 }
 
-// Limits within this many arc-seconds of a node meet it (0.3 mm), as in
-// the sub-grid search and the interpolation's cell index.
-constexpr double kLimitTolerance = 1e-5;
-// More nodes than this along one axis is no lattice but a corrupt header.
-constexpr double kMostNodesAlong = 1e7;
-// Half a unit in the sixth decimal: the rounding of a limit or a spacing
-// written in the ASCII layout, in the grid's own units.
-constexpr double kSixDecimalRounding = 0.5e-6;
-
-// The nodes along one axis of a sub-grid, from limit `from` to limit `to`
-// (arc-seconds): the whole spacings between them, counted as the
-// interpolation counts the columns of a row, plus one.  The limits may lie
-// beyond the last node by no more than rounding explains, in the grid's
-// units (`unit` arc-seconds): half a unit in the sixth decimal for each
-// limit and for each spacing counted, and never less than the limits'
-// tolerance.  False when the axis holds no such lattice.
-bool nodes_along(double from, double to, double spacing, double unit, std::int64_t& nodes) {
-    const double whole = std::trunc((to - from + kLimitTolerance) / spacing);
-    if (!(whole + 1 <= kMostNodesAlong)) return false;
-    const double beyond = (to - from) - whole * spacing;
-    if (beyond > std::max(kLimitTolerance, (whole + 2) * kSixDecimalRounding * unit)) return false;
-    nodes = static_cast<std::int64_t>(whole) + 1;
-    return true;
-}
-
-// A sub-grid's nodes are found by counting rows and columns, so its limits
-// and spacings (arc-seconds) must describe exactly the lattice its count
-// holds: one that disagrees would send a point to another sub-grid's
-// nodes, or to the bytes of a header.
+// A sub-grid whose limits and spacings (arc-seconds) describe exactly the
+// lattice its count holds.
 bool describes_its_lattice(const SubGridRecord& s, bool radians) {
-    for (double value : {s.S_LAT, s.N_LAT, s.E_LONG, s.W_LONG, s.LAT_INC, s.LONG_INC})
-        if (!std::isfinite(value)) return false;
-    if (!(s.LAT_INC > 0) || !(s.LONG_INC > 0)) return false;
-    if (s.N_LAT < s.S_LAT || s.W_LONG < s.E_LONG) return false;
-    const double unit = radians ? kSecondsPerRadian : 1.0;
-    std::int64_t rows = 0, columns = 0;
-    if (!nodes_along(s.S_LAT, s.N_LAT, s.LAT_INC, unit, rows) ||
-        !nodes_along(s.E_LONG, s.W_LONG, s.LONG_INC, unit, columns))
-        return false;
-    return rows * columns == s.GS_COUNT;
+    const common::SubGridLimits limits{s.S_LAT, s.N_LAT, s.E_LONG, s.W_LONG, s.LAT_INC, s.LONG_INC};
+    common::Lattice lattice;
+    return common::check_lattice(limits, s.GS_COUNT, radians ? kSecondsPerRadian : 1.0, lattice) ==
+           common::LatticeFault::kNone;
 }
 
 int read_binary(GridState& state, GridFile& file) {

@@ -8,16 +8,15 @@
 #include <vector>
 
 #include "grid/ntv2_layout.h"
+#include "ntv2_lattice.h"
 
 namespace meltro {
 namespace {
 
 // Limits are inclusive within 1e-5 arc-seconds (0.3 mm).
-constexpr double kLimitTolerance = 1e-5;
-
 double distance_to_limit(double value, double limit) {
     const double d = std::fabs(value - limit);
-    return d < kLimitTolerance ? 0.0 : d;
+    return d < common::kLimitTolerance ? 0.0 : d;
 }
 
 // Most sub-grids are far from the point: an arc-second beyond a limit is

@@ -16,6 +16,7 @@
 #include "grid/grid_export_runner.h"
 #include "meltro.h"
 #include "support/main_window_fixture.h"
+#include "support/output_replacement.h"
 #include "support/synthetic_grid.h"
 
 namespace brelka {
@@ -150,6 +151,17 @@ TEST_F(GridExportJobTest, AReadOnlyFileIsNotReplaced) {
     EXPECT_EQ((GridExportJob{grid, kept, GridLayout::Ascii}.run()), ST_OUTPUT_NOT_CREATED);
     EXPECT_EQ(meltro::test::read_file(kept), "kept");
     EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"kept.asc", "small.gsb"}));
+}
+
+// The desktop program's export replaces its output as every output of the
+// system does: through the library, with no policy of its own.
+TEST_F(GridExportJobTest, ReplacesItsOutputAsEveryOutputDoes) {
+    const std::string grid = dir.file("small.gsb");
+    meltro::test::write_file(grid, meltro::test::ntv2_binary(smallGrid()));
+    meltro::test::expect_shared_replacement_policy({"desktop export", "small.asc", [&](const std::string& output) {
+                                                        return GridExportJob{grid, output, GridLayout::Ascii}.run() ==
+                                                               ST_OK;
+                                                    }});
 }
 
 TEST_F(GridExportJobTest, TheGridItselfIsRefusedUnderAnyName) {

@@ -13,6 +13,7 @@
 
 #include "meltro.h"
 #include "run_tool.h"
+#include "support/output_replacement.h"
 #include "sample_stations.h"
 #include "support/test_files.h"
 
@@ -320,6 +321,27 @@ TEST(FileTool, TextsCutToFitTheColumnsAreCountedAndWarnedOf) {
     EXPECT_NE(folder.err.find("meltro: warning: 2 records had their station name or description cut"),
               std::string::npos)
         << folder.err;
+}
+
+}  // namespace
+
+namespace {
+
+// A transformed points file replaces its output as every output of the
+// system does.
+TEST(FileTool, ReplacesItsOutputAsEveryOutputDoes) {
+    TempDir sources;
+    const std::string input = sources.file("in.dat");
+    std::string contents;
+    for (const char* name : {"PM1", "PM2", "PM3", "PM4"})
+        contents += std::string(name) + "          -27 30 00.000  153 00 00.000\n";
+    write_file(input, contents);
+    const std::string grid = shared_grid("A66_National_13_09_01.gsb");
+    const std::string log = sources.file("meltro.log");
+    expect_shared_replacement_policy({"meltro file", "out.dat", [&](const std::string& output) {
+                                          return run_meltro({"file", "--grid", grid, "--log", log, input, output})
+                                                     .exit_status == 0;
+                                      }});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "meltro.h"
 #include "run_tool.h"
+#include "support/output_replacement.h"
 #include "support/synthetic_grid.h"
 #include "support/test_files.h"
 
@@ -127,6 +128,22 @@ TEST(GridExtractTool, AGridWhoseLimitsDoNotMatchItsCountIsRefused) {
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_NE(run.err.find("holds 7 nodes"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(dir.file("region.gsb")));
+}
+
+}  // namespace
+
+namespace {
+
+// An extracted grid replaces its output as every output of the system does.
+TEST(GridExtractTool, ReplacesItsOutputAsEveryOutputDoes) {
+    TempDir sources;
+    const std::string grid = two_areas(sources);
+    for (const char* name : {"region.gsb", "region.asc"})
+        expect_shared_replacement_policy({"meltro grid extract", name, [&](const std::string& output) {
+                                              return run_meltro({"grid", "extract", "--north=-35.5", "--south=-35.75",
+                                                                 "--west=149.75", "--east=150.25", grid, output})
+                                                         .exit_status == 0;
+                                          }});
 }
 
 }  // namespace

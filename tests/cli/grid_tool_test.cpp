@@ -7,6 +7,7 @@
 
 #include "grid/damaged_grids.h"
 #include "run_tool.h"
+#include "support/output_replacement.h"
 #include "support/synthetic_grid.h"
 #include "support/test_files.h"
 
@@ -263,6 +264,20 @@ TEST(GridExportTool, AProgressBarOnlyWhenStandardErrorIsATerminal) {
     ASSERT_EQ(piped.exit_status, 0) << piped.err;
     EXPECT_EQ(piped.err, "");
     EXPECT_EQ(read_file(dir.path() / "watched.asc"), read_file(dir.path() / "piped.asc"));
+}
+
+}  // namespace
+
+namespace {
+
+// The tool's export replaces its output as every output of the system does.
+TEST(GridExportTool, ReplacesItsOutputAsEveryOutputDoes) {
+    TempDir sources;
+    const std::string binary = sources.file("areas.gsb");
+    write_file(binary, ntv2_binary(two_areas()));
+    expect_shared_replacement_policy({"meltro grid export", "out.asc", [&](const std::string& output) {
+                                          return run_meltro({"grid", "export", binary, output}).exit_status == 0;
+                                      }});
 }
 
 }  // namespace

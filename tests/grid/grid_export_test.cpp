@@ -9,6 +9,7 @@
 #include "damaged_grids.h"
 #include "grid_fixture.h"
 #include "meltro.h"
+#include "support/output_replacement.h"
 
 namespace {
 
@@ -161,15 +162,17 @@ TEST(GridExport, NodesMissingFromABinarySourceGiveSixteenBeforeAnythingIsWritten
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
-TEST(GridExport, AnAsciiNodeLineWithoutFourNumbersGivesFifteen) {
+// A node that cannot be read stops the export, and what was written up to it
+// is no grid: an earlier file of the output's name stays as it was.
+TEST(GridExport, AnAsciiNodeLineWithoutFourNumbersGivesFifteenAndReplacesNothing) {
     GridFiles files;
     std::string source = ntv2_ascii(small_grid());
     const std::size_t at = source.rfind("  0.034000\r\n");
     ASSERT_NE(at, std::string::npos);
     source.replace(at, 10, "  abcdefgh");
-    const std::string out = files.dir().file("bad.gsb");
+    const std::string out = files.write("bad.gsb", "the earlier grid");
     EXPECT_EQ(to_binary(files.write("bad.asc", source), "asc", out), ST_ASCII_SHIFTS);
-    EXPECT_TRUE(std::filesystem::exists(out));
+    EXPECT_EQ(read_file(out), "the earlier grid");
 }
 
 // A damaged source is refused when it is opened, before anything is
@@ -214,3 +217,17 @@ TEST(GridExport, NullArgumentsAreRefused) {
 }
 
 }  // namespace
+
+// The library's export replaces its output as every output of the system
+// does, so that no caller needs to wrap it.
+TEST(GridExport, ReplacesItsOutputAsEveryOutputDoes) {
+    GridFiles files;
+    const std::string binary = files.binary(small_grid());
+    const std::string ascii = files.write("small.asc", ntv2_ascii(small_grid()));
+    expect_shared_replacement_policy({"MELTRO_ExportToAscii", "out.asc", [&](const std::string& output) {
+                                          return to_ascii(binary, "gsb", output) == ST_OK;
+                                      }});
+    expect_shared_replacement_policy({"MELTRO_ExportToBinary", "out.gsb", [&](const std::string& output) {
+                                          return to_binary(ascii, "asc", output) == ST_OK;
+                                      }});
+}

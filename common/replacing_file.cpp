@@ -86,7 +86,9 @@ std::unique_ptr<ReplacingFile> ReplacingFile::open(const std::string& path, int&
         if (!temporary.empty()) ::unlink(temporary.c_str());
         return nullptr;
     }
-    return std::unique_ptr<ReplacingFile>(new ReplacingFile(file, target, std::move(temporary), unnamed));
+    std::unique_ptr<ReplacingFile> output(new ReplacingFile(file, target, std::move(temporary), unnamed));
+    output->replacing_ = exists;
+    return output;
 }
 
 ReplacingFile::ReplacingFile(std::FILE* file, std::string target, std::string temporary, bool unnamed)
@@ -125,9 +127,12 @@ bool ReplacingFile::commit() {
         if (written && !closed) error_ = errno;
         return written && closed;
     }
-    // On disk before it takes the path: a power cut after the move must
-    // not leave an empty or partial file under the output's name.
-    if (written && ::fsync(::fileno(file_)) != 0) {
+    // On disk before it takes the place of an earlier file: a power cut
+    // after the move must not leave an empty or partial file where a good
+    // one was.  A new file is left to the system's writeback, as a power
+    // cut cannot cost it an earlier file and a folder of small outputs
+    // would wait on the disk for each.
+    if (written && replacing_ && ::fsync(::fileno(file_)) != 0) {
         written = false;
         error_ = errno;
     }

@@ -2,9 +2,9 @@
 // points files, transformation outputs, exported and extracted grids.
 //
 // The new content is written beside the output and takes the output's path
-// only when it is complete, flushed to disk: a run that fails, fills the
-// disk or is killed half way leaves an earlier output as it was, and no
-// half-written file under its name.  The file written meanwhile has no name
+// only when it is complete (and, where it replaces a file, flushed to
+// disk): a run that fails, fills the disk or is killed half way leaves an
+// earlier output as it was, and no half-written file under its name.  The file written meanwhile has no name
 // at all where the file system can make such a file (it vanishes with the
 // process); elsewhere, and for the moment before the move, it has the
 // hidden name of `partial_output_name`.
@@ -41,7 +41,7 @@ public:
     bool direct() const { return target_.empty(); }
 
     // Completes the output: what is buffered written, the file flushed to
-    // disk and given the output's path.  False when any write failed or the
+    // disk when it replaces one, and given the output's path.  False when any write failed or the
     // path could not be given, with `error()` saying why; the earlier file
     // is then as it was.
     bool commit();
@@ -58,6 +58,8 @@ private:
     // The hidden name of the file written meanwhile, once it has one.
     std::string temporary_;
     bool unnamed_;
+    // True when the output takes the place of an existing file.
+    bool replacing_ = false;
     int error_ = 0;
 };
 

@@ -11,9 +11,9 @@
 #include "file_command.h"
 #include "grid_location.h"
 #include "meltro_area_of_use.h"
-#include "meltro_gda2020.h"
 #include "no_accuracy.h"
 #include "paths.h"
+#include "point_path.h"
 #include "run_failure.h"
 #include "status_text.h"
 #include "tool_lines.h"
@@ -115,21 +115,6 @@ void to_output_form(TransformPoint& p, const TransformOptions& options) {
     p.coordinate3 = 0;
 }
 
-// The 7-parameter transformation through Earth-centred Cartesian
-// coordinates, with the height taken as 0, from `from` (AGD or GDA94) to the
-// other of the two.
-void transform_by_parameters(TransformPoint& p, int32_t from, const ParameterSet& set) {
-    p.datum = from;
-    p.coordinate3 = 0;
-    MELTRO_GeotoCart(&p);
-    MELTRO_DatumTran(&p, &set.values);
-    p.datum = from == MELTRO_AGD ? MELTRO_GDA94 : MELTRO_AGD;
-    MELTRO_CarttoGeo(&p);
-    p.latitude_accuracy = common::kNoAccuracy;
-    p.longitude_accuracy = common::kNoAccuracy;
-    p.status = ST_OK;
-}
-
 // The step between AGD and GDA94, the point being on `from` (either): the
 // distortion grid, or outside it the 7-parameter set.  Leaves the point on
 // the other datum.
@@ -149,7 +134,7 @@ void agd_step(TransformPoint& p, int32_t from, const TypedPoint& typed, const Tr
         log.append(status_text(p.status, paths, printed_typed_point(typed, options.input_grid)));
         if (p.status != ST_OUTSIDE_GRID) throw PointFailure(tool_message(status_text(p.status, paths)), p.status);
         result.parameter_set = &parameter_set_for_run(options.parameters, result.grid);
-        transform_by_parameters(p, from, *result.parameter_set);
+        common::seven_parameter_leg(p, result.parameter_set->values, from);
         log.append(">> 7-Parameter Transformation performed.\n\n");
         result.method = PointMethod::kParameters;
     }
@@ -197,13 +182,7 @@ void gda2020_step(TransformPoint& p, int32_t from, const TypedPoint& typed, cons
             result.step = Gda2020Step::kOutsideGrid;
         }
     }
-    if (result.step != Gda2020Step::kGrid) {
-        p.coordinate3 = 0;
-        if (forward)
-            meltro_gda94_to_gda2020(&p);
-        else
-            meltro_gda2020_to_gda94(&p);
-    }
+    if (result.step != Gda2020Step::kGrid) common::similarity_step(p, forward);
     p.latitude_accuracy = latitude_accuracy;
     p.longitude_accuracy = longitude_accuracy;
     p.status = ST_OK;
@@ -263,12 +242,12 @@ PointResult transform_point(const TypedPoint& typed, const TransformOptions& opt
             throw UsageError("the log must not overwrite the distortion grid " + choose_grid(options.grid), "point");
         if (options.log && options.grid2 && same_file(*options.log, *options.grid2))
             throw UsageError("the log must not overwrite the distortion grid " + *options.grid2, "point");
-        // GDA2020 is reached through GDA94: from GDA2020 the step back
-        // first, to it the step last, and the AGD grid between them.
-        if (options.input_datum == MELTRO_GDA2020) gda2020_step(p, MELTRO_GDA2020, typed, options, log, result);
-        if (needs_agd_grid(options))
-            agd_step(p, options.input_datum == MELTRO_AGD ? MELTRO_AGD : MELTRO_GDA94, typed, options, log, result);
-        if (options.output_datum == MELTRO_GDA2020) gda2020_step(p, MELTRO_GDA94, typed, options, log, result);
+        common::follow_point_path(
+            p, common::point_path(options.input_datum, options.output_datum),
+            {[&](TransformPoint& q) { agd_step(q, q.datum, typed, options, log, result); },
+             [&](TransformPoint& q, bool forward) {
+                 gda2020_step(q, forward ? MELTRO_GDA94 : MELTRO_GDA2020, typed, options, log, result);
+             }});
     }
     to_output_form(p, options);
     result.point = p;

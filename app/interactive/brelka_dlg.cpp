@@ -28,7 +28,6 @@
 #include "interactive/coordinate_conversion.h"
 #include "interactive/coordinate_system_dlg.h"
 #include "interactive/coordinate_text.h"
-#include "interactive/datum_path.h"
 #include "interactive/interactive_output.h"
 #include "interactive/menu_state.h"
 #include "interactive/output_file_choice.h"
@@ -38,6 +37,7 @@
 #include "interactive/status_pane.h"
 #include "options/options_command.h"
 #include "options/station_name_dlg.h"
+#include "point_path.h"
 #include "resources/artwork.h"
 #include "resources/string_table.h"
 #include "shell/application_folder.h"
@@ -452,9 +452,9 @@ void CBrelkaDlg::compute() {
 
     // The AGD leg: the grid, or with the user's consent the 7-parameter set.
     // Equal datums and the GDA94-GDA2020 similarity need no grid.
-    const DatumPath path = datumPath(settings_.InputDatum, settings_.OutputDatum);
+    const meltro::common::PointPath path = meltro::common::point_path(settings_.InputDatum, settings_.OutputDatum);
     // Every typed point moves through the grid in force and no other.
-    if (path.agdLegFrom) reopenGridInForce();
+    if (path.agd_leg_from) reopenGridInForce();
     // Which way the AGD leg went, shown beside the result.
     QString source;
     QString sourceTip;
@@ -484,7 +484,7 @@ void CBrelkaDlg::compute() {
         if (MessageService::show(this, question, "Compute", MessageIcon::Question, MessageButtons::OkCancel) ==
             MessageAnswer::Ok) {
             const DatumParameters parameters = lookUpParameterSet(this, settings_.Current);
-            sevenParameterLeg(leg, parameters, *path.agdLegFrom, path.agdLegTo());
+            meltro::common::seven_parameter_leg(leg, parameters, *path.agd_leg_from);
             writeTextFile(settings_.LogFile, "a", ">> 7-Parameter Transformation performed.\n\n");
             source = QStringLiteral("Via 7-parameter set");
             sourceTip = QString::fromStdString(settings_.Current);
@@ -492,7 +492,7 @@ void CBrelkaDlg::compute() {
             clearResult();
         }
     };
-    followDatumPath(point, path, agdLeg);
+    meltro::common::follow_point_path(point, path, {agdLeg, {}});
 
     if (point.status == ST_OK) {
         lastResult_ = {point.coordinate1, point.coordinate2, point.latitude_accuracy, point.longitude_accuracy};

@@ -75,7 +75,8 @@ void append_status_text(std::string& text, int code, const StatusPaths& paths,
                 put(text, {"The point lies outside the extents of the distortion grid.\n"});
             break;
         case ST_ASCII_SHIFTS:
-            put(text, {"The interpolation shifts could not be retrieved from the Ascii grid file:\n", paths.grid, "\n"});
+            put(text,
+                {"The interpolation shifts could not be retrieved from the Ascii grid file:\n", paths.grid, "\n"});
             break;
         case ST_BINARY_SHIFTS:
             put(text,

@@ -80,6 +80,8 @@ void StatusMessage::compose(int code, const char* record) {
     if (code == ST_NO_GRID) return;
     std::optional<std::string_view> line;
     if (record != nullptr) line = printable_record(record, quoted_);
+    // Appended to the cleared message, which keeps its storage from one
+    // failing record to the next.
     common::append_status_text(message, code, {grid_path, input_path, output_path, log_path}, line);
 }
 

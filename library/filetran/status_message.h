@@ -9,6 +9,7 @@
 
 namespace meltro {
 
+// The grid path the desktop program keeps while no grid is chosen.
 using common::kNoGridSpecified;
 
 struct StatusMessage {

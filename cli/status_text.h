@@ -1,11 +1,14 @@
-// The texts of the library's status codes, as the file engine writes them to
-// the transformation log.  The tool prints the same words on standard error
-// when a whole run fails, so that the screen and the log agree.
+// The texts of the library's status codes as the tool shows them.  The texts
+// are the log's (common/status_texts): the tool prints the same words on
+// standard error when a whole run fails, so that the screen and the log
+// agree.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "status_texts.h"
 
 namespace meltro::cli {
 
@@ -17,8 +20,9 @@ struct MessagePaths {
     std::string log;
 };
 
-// The text for `code`; `record` is the input line that caused the report,
-// when there is one.  Codes without a text (0, -2, above 24) give "".
+// The log's text for `code` with the tool's paths; `record` is the input
+// line that caused the report, when there is one.  Codes without a text
+// (0, -2, above 24) give "".
 std::string status_text(int code, const MessagePaths& paths,
                         std::optional<std::string_view> record = std::nullopt);
 
@@ -36,6 +40,6 @@ std::string tool_message(std::string_view text);
 // The first line of the log entry of a record whose carried text was cut
 // to fit the columns of the output (code 24): the tool counts the entries
 // a run wrote by it.
-std::string_view text_cut_heading();
+using common::text_cut_heading;
 
 }  // namespace meltro::cli

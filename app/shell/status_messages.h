@@ -1,4 +1,6 @@
-// The desktop program's texts for the library's status codes.
+// The desktop program's texts for the library's status codes: the log's
+// texts (common/status_texts), and its own wording of a few where its
+// windows ask for it.
 #pragma once
 
 #include <string>

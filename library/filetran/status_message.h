@@ -1,14 +1,16 @@
-// The file engine's status message: the library's own text for a status
-// code, composed with the paths of the run and the offending record.
+// The file engine's status message: the text of a status code, composed
+// with the paths of the run and the offending record, quoted for the log.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "status_texts.h"
+
 namespace meltro {
 
 // The grid path the desktop program keeps while no grid is chosen.
-inline constexpr std::string_view kNoGridSpecified = "no_grid_specified";
+using common::kNoGridSpecified;
 
 struct StatusMessage {
     std::string message;      // empty until a message is composed
@@ -20,7 +22,7 @@ struct StatusMessage {
     // Replaces the message with the text of `code`; `record` is the input
     // line that caused the report, line end included, or null when there is
     // none; it is quoted as printable_record quotes it.  Codes without a
-    // text (0, negative, above 24) leave it empty.
+    // text in the log (0, negative, above 24) leave it empty.
     void compose(int code, const char* record = nullptr);
 
 private:
@@ -36,9 +38,8 @@ private:
 // or at `scratch`.
 const char* printable_record(const char* record, std::string& scratch);
 
-// The text after the last "." of a path; empty when there is none.
-std::string path_extension(std::string_view path);
-// The text after the last path separator; empty when there is none.
-std::string path_file_name(std::string_view path);
+// The type and the name of a file as the texts name them.
+using common::path_extension;
+using common::path_file_name;
 
 }  // namespace meltro

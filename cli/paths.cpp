@@ -8,16 +8,6 @@
 namespace meltro::cli {
 namespace fs = std::filesystem;
 
-std::string extension_text(std::string_view path) {
-    const std::size_t dot = path.rfind('.');
-    return dot == std::string_view::npos ? std::string() : std::string(path.substr(dot + 1));
-}
-
-std::string file_name_text(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string() : std::string(path.substr(slash + 1));
-}
-
 std::string lower_case(std::string_view text) {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "same_file.h"
+#include "status_texts.h"
 
 namespace meltro::cli {
 
@@ -16,9 +17,9 @@ inline constexpr std::size_t kMaxRecordPath = 600;
 
 // The text after the last "." of a path, as the library's messages name a
 // file's type; empty when there is none.
-std::string extension_text(std::string_view path);
+inline std::string extension_text(std::string_view path) { return common::path_extension(path); }
 // The text after the last "/" of a path; empty when there is none.
-std::string file_name_text(std::string_view path);
+inline std::string file_name_text(std::string_view path) { return common::path_file_name(path); }
 
 // The type of a points or grid file: the extension of its file name (not of
 // a folder above it), without the dot, in lower case; empty when the name

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "status_texts.h"
+
 namespace brelka {
 
 // The placeholder kept as the grid path while no distortion grid is chosen.
-inline constexpr const char* kNoGridSpecified = "no_grid_specified";
+inline constexpr const char* kNoGridSpecified = meltro::common::kNoGridSpecified.data();
 // The 7-parameter set built into the program.
 inline constexpr const char* kDefaultParameterSet = "AGD84 - GDA94 (National)";
 

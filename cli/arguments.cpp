@@ -214,6 +214,304 @@ struct ParsedOption {
     std::string value;
 };
 
+// The command line as typed: the words (the command, its subcommand and
+// operands) apart from the options and their values.
+struct Tokens {
+    std::vector<std::string> words;
+    std::vector<ParsedOption> options;
+    // The first option that could not be read; reported once the command is
+    // known, so that the message points to that command's help.
+    std::optional<std::string> bad_option;
+
+    bool has(Option option) const {
+        return std::any_of(options.begin(), options.end(),
+                           [option](const ParsedOption& o) { return o.entry->option == option; });
+    }
+};
+
+Tokens read_tokens(const std::vector<std::string>& arguments) {
+    Tokens tokens;
+    bool options_ended = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& token = arguments[i];
+        if (options_ended || token.empty() || token[0] != '-' || token == "-" || is_number_like(token)) {
+            tokens.words.push_back(token);
+            continue;
+        }
+        if (token == "--") {
+            options_ended = true;
+            continue;
+        }
+        if (token == "-h") {
+            tokens.options.push_back({find_option("--help"), {}});
+            continue;
+        }
+        const std::size_t equals = token.find('=');
+        const std::string name = token.substr(0, equals);
+        const OptionEntry* entry = find_option(name);
+        if (entry == nullptr) {
+            if (!tokens.bad_option) tokens.bad_option = unknown_option_message(name);
+            continue;
+        }
+        std::string value;
+        if (entry->takes_value) {
+            if (equals != std::string::npos) {
+                value = token.substr(equals + 1);
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            } else if (!tokens.bad_option) {
+                tokens.bad_option = "option " + name + " needs a value";
+            }
+        } else if (equals != std::string::npos && !tokens.bad_option) {
+            tokens.bad_option = "option " + name + " takes no value";
+        }
+        tokens.options.push_back({entry, value});
+    }
+    return tokens;
+}
+
+// What the first words ask for: a command, with the index of its first
+// operand, or help or the version, which is all there is to read
+// (`finished`).
+struct CommandChoice {
+    Command command = Command::kHelp;
+    std::string help_topic;
+    bool finished = false;
+    std::size_t operands_from = 0;
+};
+
+CommandChoice finished(Command command, std::string help_topic = {}) {
+    CommandChoice choice;
+    choice.command = command;
+    choice.help_topic = std::move(help_topic);
+    choice.finished = true;
+    return choice;
+}
+
+CommandChoice command_at(Command command, std::size_t operands_from) {
+    CommandChoice choice;
+    choice.command = command;
+    choice.operands_from = operands_from;
+    return choice;
+}
+
+// No command word: only --version or --help stand alone.
+CommandChoice read_without_command(const Tokens& tokens) {
+    if (tokens.bad_option) throw UsageError(*tokens.bad_option, "");
+    if (tokens.has(Option::kVersion)) return finished(Command::kVersion);
+    if (tokens.has(Option::kHelp)) return finished(Command::kHelp);
+    throw UsageError("no command given", "");
+}
+
+// meltro help [COMMAND]
+CommandChoice read_help_command(const Tokens& tokens) {
+    if (tokens.bad_option) throw UsageError(*tokens.bad_option, "");
+    const std::string topic = tokens.words.size() > 1 ? tokens.words[1] : "";
+    if (!topic.empty() && topic != "point" && topic != "file" && topic != "folder" && topic != "grid")
+        throw UsageError("there is no command '" + topic + "'", "");
+    return finished(Command::kHelp, topic);
+}
+
+// meltro grid SUBCOMMAND: its second word names the command.  Without one,
+// --help is the help for the grid commands.
+CommandChoice read_grid_command(const Tokens& tokens) {
+    if (tokens.words.size() < 2) {
+        if (tokens.has(Option::kHelp)) return finished(Command::kHelp, "grid");
+        if (tokens.bad_option) throw UsageError(*tokens.bad_option, "grid");
+        throw UsageError("grid needs a subcommand: info, export or extract", "grid");
+    }
+    const std::string& sub = tokens.words[1];
+    if (sub == "info") return command_at(Command::kGridInfo, 2);
+    if (sub == "export") return command_at(Command::kGridExport, 2);
+    if (sub == "extract") return command_at(Command::kGridExtract, 2);
+    if (tokens.bad_option) throw UsageError(*tokens.bad_option, "grid");
+    throw UsageError("grid has the subcommands info, export and extract, not '" + sub + "'", "grid");
+}
+
+CommandChoice choose_command(const Tokens& tokens) {
+    if (tokens.words.empty()) return read_without_command(tokens);
+    const std::string& word = tokens.words.front();
+    if (word == "help") return read_help_command(tokens);
+    if (word == "grid") return read_grid_command(tokens);
+    if (word == "point") return command_at(Command::kPoint, 1);
+    if (word == "file") return command_at(Command::kFile, 1);
+    if (word == "folder") return command_at(Command::kFolder, 1);
+    if (tokens.bad_option) throw UsageError(*tokens.bad_option, "");
+    throw UsageError("there is no command '" + word + "'", "");
+}
+
+// What the options named beyond the values they set, for the checks of
+// their combinations once every option is read.
+struct OptionsNamed {
+    bool from = false;
+    bool to = false;
+    bool zone = false;
+    bool header = false;
+    bool blank_line = false;
+    // The AGD datums named on each side, as typed ("agd66"), when named
+    // more closely than "agd".
+    std::string from_agd;
+    std::string to_agd;
+};
+
+// --from or --to: the datum, and the AGD datum as named.
+int32_t read_datum_option(const ParsedOption& o, TransformOptions& t, std::string& agd_as_typed,
+                          const std::string& topic) {
+    const std::string name(o.entry->name);
+    const int32_t datum = parse_datum(o.value, name, topic, t.agd_named);
+    if (!t.agd_named.empty() && t.agd_option.empty()) t.agd_option = name + " " + o.value;
+    agd_as_typed = agd_datum_named(o.value);
+    return datum;
+}
+
+// The value of an option that names a file, which cannot be left empty.
+std::string file_value(const ParsedOption& o, const char* what, const std::string& topic) {
+    if (o.value.empty()) throw UsageError(std::string(o.entry->name) + " needs " + what, topic);
+    return o.value;
+}
+
+void read_option(const ParsedOption& o, Invocation& invocation, OptionsNamed& named, const std::string& topic) {
+    TransformOptions& t = invocation.transform;
+    const std::string name(o.entry->name);
+    switch (o.entry->option) {
+        case Option::kFrom:
+            t.input_datum = read_datum_option(o, t, named.from_agd, topic);
+            named.from = true;
+            break;
+        case Option::kTo:
+            t.output_datum = read_datum_option(o, t, named.to_agd, topic);
+            named.to = true;
+            break;
+        case Option::kInCoords: t.input_grid = parse_coordinate_type(o.value, name, topic); break;
+        case Option::kOutCoords: t.output_grid = parse_coordinate_type(o.value, name, topic); break;
+        case Option::kInFormat: t.input_format = parse_format(o.value, name, topic); break;
+        case Option::kOutFormat: t.output_format = parse_format(o.value, name, topic); break;
+        case Option::kInHp: t.input_hp = true; break;
+        case Option::kOutHp: t.output_hp = true; break;
+        case Option::kZone:
+            t.zone = parse_zone(o.value, topic);
+            named.zone = true;
+            break;
+        case Option::kParams: t.parameters = parse_parameters(o.value, topic); break;
+        case Option::kGrid: t.grid = file_value(o, "a grid file", topic); break;
+        case Option::kGrid2: t.grid2 = file_value(o, "a grid file", topic); break;
+        case Option::kLog: t.log = file_value(o, "a file", topic); break;
+        case Option::kHeader:
+            t.header_mode = kHeader;
+            named.header = true;
+            break;
+        case Option::kBlankLine:
+            t.header_mode = kBlankLine;
+            named.blank_line = true;
+            break;
+        case Option::kRecursive: invocation.recursive = true; break;
+        case Option::kType:
+            invocation.input_type = parse_type(o.value, name, topic);
+            invocation.input_type_given = true;
+            break;
+        case Option::kOutputType: invocation.output_type = parse_type(o.value, name, topic); break;
+        case Option::kGridCoords: t.input_grid = true; break;
+        case Option::kNorth: invocation.north = parse_limit(o.value, name, extract::AngleKind::Latitude, topic); break;
+        case Option::kSouth: invocation.south = parse_limit(o.value, name, extract::AngleKind::Latitude, topic); break;
+        case Option::kWest: invocation.west = parse_limit(o.value, name, extract::AngleKind::Longitude, topic); break;
+        case Option::kEast: invocation.east = parse_limit(o.value, name, extract::AngleKind::Longitude, topic); break;
+        case Option::kHelp:
+        case Option::kVersion: break;
+    }
+}
+
+// The options in the order typed, each checked against the command it was
+// given to.
+OptionsNamed read_options(const std::vector<ParsedOption>& options, Invocation& invocation, const std::string& topic) {
+    OptionsNamed named;
+    const unsigned scope = scope_of(invocation.command);
+    for (const ParsedOption& o : options) {
+        if ((o.entry->scope & scope) == 0)
+            throw UsageError("option " + std::string(o.entry->name) + " does not apply to " +
+                                 command_name(invocation.command),
+                             topic);
+        read_option(o, invocation, named, topic);
+    }
+    return named;
+}
+
+// One datum named: the other side is the other datum - AGD for either GDA
+// datum, GDA94 for AGD - so that --to gda2020 alone reads AGD.
+void complete_datums(TransformOptions& t, const OptionsNamed& named) {
+    if (named.from && !named.to) t.output_datum = t.input_datum == MELTRO_AGD ? MELTRO_GDA94 : MELTRO_AGD;
+    if (named.to && !named.from) t.input_datum = t.output_datum == MELTRO_AGD ? MELTRO_GDA94 : MELTRO_AGD;
+}
+
+// Options that each make sense alone but not together.
+void check_option_conflicts(const TransformOptions& t, const OptionsNamed& named, const std::string& topic) {
+    // AGD66 and AGD84 are one datum to the grid and the 7-parameter sets,
+    // which go from either to GDA94: between the two there is nothing here
+    // to move a point by, and an unchanged point is no AGD84 position.
+    if (!named.from_agd.empty() && !named.to_agd.empty() && lower_case(named.from_agd) != lower_case(named.to_agd))
+        throw UsageError("--from " + named.from_agd + " --to " + named.to_agd +
+                             ": there is no transformation between " + upper_case(named.from_agd) + " and " +
+                             upper_case(named.to_agd) +
+                             " here; meltro transforms AGD66 and AGD84 to and from GDA94 and GDA2020",
+                         topic);
+    if (named.header && named.blank_line)
+        throw UsageError("--header and --blank-line exclude each other: the output starts with one or the other",
+                         topic);
+    if (named.zone && !t.output_grid)
+        throw UsageError("--zone sets the zone of map-grid output; add --out-coords grid", topic);
+    if (t.grid2 && !involves_gda2020(t))
+        throw UsageError("--grid2 names the GDA94 -> GDA2020 grid, for runs to or from GDA2020 "
+                         "(--from gda2020 or --to gda2020); this run goes from " +
+                             datum_name(t.input_datum) + " to " + datum_name(t.output_datum),
+                         topic);
+}
+
+// The operands a command takes: at most `most`, at least `fewest` (fewer
+// for a command whose last operand may be left out), as its usage line has
+// them.
+struct OperandRule {
+    std::size_t most = 0;
+    std::size_t fewest = 0;
+    std::string usage;
+};
+
+OperandRule operand_rule(Command command, bool grid_coordinates) {
+    switch (command) {
+        case Command::kPoint:
+            return grid_coordinates ? OperandRule{3, 3, "point --grid-coords EASTING NORTHING ZONE"}
+                                    : OperandRule{2, 2, "point LATITUDE LONGITUDE"};
+        case Command::kFile: return {2, 2, "file INPUT OUTPUT"};
+        case Command::kFolder: return {2, 2, "folder INPUT_DIR OUTPUT_DIR"};
+        case Command::kGridInfo: return {1, 0, "grid info [GRID]"};  // without a grid: the bundled one
+        case Command::kGridExport: return {2, 2, "grid export GRID OUTPUT"};
+        case Command::kGridExtract:
+            return {2, 2, "grid extract --north LAT --south LAT --west LON --east LON GRID OUTPUT"};
+        default: return {};
+    }
+}
+
+void check_operands(const Invocation& invocation, const std::string& topic) {
+    const OperandRule rule = operand_rule(invocation.command, invocation.transform.input_grid);
+    const std::size_t given = invocation.operands.size();
+    if (given > rule.most || given < rule.fewest)
+        throw UsageError("usage: meltro " + rule.usage + " (" + std::to_string(given) +
+                             (given == 1 ? " operand" : " operands") + " given)",
+                         topic);
+    for (const std::string& operand : invocation.operands)
+        if (operand.empty()) throw UsageError("an empty operand: usage: meltro " + rule.usage, topic);
+}
+
+// grid extract: the region's four limits, and a region they can bound.
+void check_region(const Invocation& invocation, const std::string& topic) {
+    std::string missing;
+    for (const auto& [limit, option] :
+         {std::pair{&invocation.north, "--north"}, std::pair{&invocation.south, "--south"},
+          std::pair{&invocation.west, "--west"}, std::pair{&invocation.east, "--east"}})
+        if (!*limit) missing += (missing.empty() ? "" : ", ") + std::string(option);
+    if (!missing.empty()) throw UsageError("grid extract needs the region's four limits; missing " + missing, topic);
+    const extract::Region region{*invocation.north, *invocation.south, *invocation.west, *invocation.east};
+    if (const std::optional<std::string> problem = extract::region_problem(region)) throw UsageError(*problem, topic);
+}
+
 }  // namespace
 
 std::string command_name(Command command) {
@@ -230,258 +528,27 @@ std::string command_name(Command command) {
 }
 
 Invocation parse_arguments(const std::vector<std::string>& arguments) {
-    std::vector<std::string> words;
-    std::vector<ParsedOption> options;
-    std::optional<std::string> bad_option;  // reported once the command is known
-    bool options_ended = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& token = arguments[i];
-        if (options_ended || token.empty() || token[0] != '-' || token == "-" || is_number_like(token)) {
-            words.push_back(token);
-            continue;
-        }
-        if (token == "--") {
-            options_ended = true;
-            continue;
-        }
-        if (token == "-h") {
-            options.push_back({find_option("--help"), {}});
-            continue;
-        }
-        const std::size_t equals = token.find('=');
-        const std::string name = token.substr(0, equals);
-        const OptionEntry* entry = find_option(name);
-        if (entry == nullptr) {
-            if (!bad_option) bad_option = unknown_option_message(name);
-            continue;
-        }
-        std::string value;
-        if (entry->takes_value) {
-            if (equals != std::string::npos) {
-                value = token.substr(equals + 1);
-            } else if (i + 1 < arguments.size()) {
-                value = arguments[++i];
-            } else if (!bad_option) {
-                bad_option = "option " + name + " needs a value";
-            }
-        } else if (equals != std::string::npos && !bad_option) {
-            bad_option = "option " + name + " takes no value";
-        }
-        options.push_back({entry, value});
-    }
-
+    const Tokens tokens = read_tokens(arguments);
+    const CommandChoice choice = choose_command(tokens);
     Invocation invocation;
-    const bool wants_help = std::any_of(options.begin(), options.end(),
-                                        [](const ParsedOption& o) { return o.entry->option == Option::kHelp; });
-    const bool wants_version = std::any_of(options.begin(), options.end(),
-                                           [](const ParsedOption& o) { return o.entry->option == Option::kVersion; });
-
-    // The command word, and the words after it.
-    std::size_t next = 0;
-    if (words.empty()) {
-        if (bad_option) throw UsageError(*bad_option, "");
-        if (wants_version) {
-            invocation.command = Command::kVersion;
-            return invocation;
-        }
-        if (wants_help) return invocation;
-        throw UsageError("no command given", "");
-    }
-    const std::string& word = words[next++];
-    if (word == "help") {
-        if (bad_option) throw UsageError(*bad_option, "");
-        invocation.help_topic = next < words.size() ? words[next] : "";
-        if (!invocation.help_topic.empty() && invocation.help_topic != "point" && invocation.help_topic != "file" &&
-            invocation.help_topic != "folder" && invocation.help_topic != "grid")
-            throw UsageError("there is no command '" + invocation.help_topic + "'", "");
-        return invocation;
-    }
-    if (word == "point") {
-        invocation.command = Command::kPoint;
-    } else if (word == "file") {
-        invocation.command = Command::kFile;
-    } else if (word == "folder") {
-        invocation.command = Command::kFolder;
-    } else if (word == "grid") {
-        if (next >= words.size()) {
-            if (wants_help) {
-                invocation.help_topic = "grid";
-                return invocation;
-            }
-            if (bad_option) throw UsageError(*bad_option, "grid");
-            throw UsageError("grid needs a subcommand: info, export or extract", "grid");
-        }
-        const std::string& sub = words[next++];
-        if (sub == "info") {
-            invocation.command = Command::kGridInfo;
-        } else if (sub == "export") {
-            invocation.command = Command::kGridExport;
-        } else if (sub == "extract") {
-            invocation.command = Command::kGridExtract;
-        } else {
-            if (bad_option) throw UsageError(*bad_option, "grid");
-            throw UsageError("grid has the subcommands info, export and extract, not '" + sub + "'", "grid");
-        }
-    } else {
-        if (bad_option) throw UsageError(*bad_option, "");
-        throw UsageError("there is no command '" + word + "'", "");
-    }
+    invocation.command = choice.command;
+    invocation.help_topic = choice.help_topic;
+    if (choice.finished) return invocation;
     const std::string topic = help_topic_of(invocation.command);
-    if (bad_option) throw UsageError(*bad_option, topic);
-    if (wants_help) {
+    // A command known: what was wrong with its options, or its help.
+    if (tokens.bad_option) throw UsageError(*tokens.bad_option, topic);
+    if (tokens.has(Option::kHelp)) {
         invocation.help_topic = topic;
         invocation.command = Command::kHelp;
         return invocation;
     }
-    invocation.operands.assign(words.begin() + static_cast<std::ptrdiff_t>(next), words.end());
-
-    // Options, checked against the command they were given to.
-    TransformOptions& t = invocation.transform;
-    bool from_given = false;
-    bool to_given = false;
-    bool zone_given = false;
-    bool header_given = false;
-    bool blank_line_given = false;
-    // The AGD datums named on each side, as typed ("agd66"), when named
-    // more closely than "agd".
-    std::string from_agd;
-    std::string to_agd;
-    const unsigned scope = scope_of(invocation.command);
-    for (const ParsedOption& o : options) {
-        const std::string name(o.entry->name);
-        if ((o.entry->scope & scope) == 0)
-            throw UsageError("option " + name + " does not apply to " + command_name(invocation.command), topic);
-        switch (o.entry->option) {
-            case Option::kFrom:
-                t.input_datum = parse_datum(o.value, name, topic, t.agd_named);
-                if (!t.agd_named.empty() && t.agd_option.empty()) t.agd_option = name + " " + o.value;
-                from_agd = agd_datum_named(o.value);
-                from_given = true;
-                break;
-            case Option::kTo:
-                t.output_datum = parse_datum(o.value, name, topic, t.agd_named);
-                if (!t.agd_named.empty() && t.agd_option.empty()) t.agd_option = name + " " + o.value;
-                to_agd = agd_datum_named(o.value);
-                to_given = true;
-                break;
-            case Option::kInCoords: t.input_grid = parse_coordinate_type(o.value, name, topic); break;
-            case Option::kOutCoords: t.output_grid = parse_coordinate_type(o.value, name, topic); break;
-            case Option::kInFormat: t.input_format = parse_format(o.value, name, topic); break;
-            case Option::kOutFormat: t.output_format = parse_format(o.value, name, topic); break;
-            case Option::kInHp: t.input_hp = true; break;
-            case Option::kOutHp: t.output_hp = true; break;
-            case Option::kZone:
-                t.zone = parse_zone(o.value, topic);
-                zone_given = true;
-                break;
-            case Option::kParams: t.parameters = parse_parameters(o.value, topic); break;
-            case Option::kGrid:
-                if (o.value.empty()) throw UsageError("--grid needs a grid file", topic);
-                t.grid = o.value;
-                break;
-            case Option::kGrid2:
-                if (o.value.empty()) throw UsageError("--grid2 needs a grid file", topic);
-                t.grid2 = o.value;
-                break;
-            case Option::kLog:
-                if (o.value.empty()) throw UsageError("--log needs a file", topic);
-                t.log = o.value;
-                break;
-            case Option::kHeader:
-                t.header_mode = kHeader;
-                header_given = true;
-                break;
-            case Option::kBlankLine:
-                t.header_mode = kBlankLine;
-                blank_line_given = true;
-                break;
-            case Option::kRecursive: invocation.recursive = true; break;
-            case Option::kType:
-                invocation.input_type = parse_type(o.value, name, topic);
-                invocation.input_type_given = true;
-                break;
-            case Option::kOutputType: invocation.output_type = parse_type(o.value, name, topic); break;
-            case Option::kGridCoords: t.input_grid = true; break;
-            case Option::kNorth: invocation.north = parse_limit(o.value, name, extract::AngleKind::Latitude, topic); break;
-            case Option::kSouth: invocation.south = parse_limit(o.value, name, extract::AngleKind::Latitude, topic); break;
-            case Option::kWest: invocation.west = parse_limit(o.value, name, extract::AngleKind::Longitude, topic); break;
-            case Option::kEast: invocation.east = parse_limit(o.value, name, extract::AngleKind::Longitude, topic); break;
-            case Option::kHelp:
-            case Option::kVersion: break;
-        }
-    }
-    // One datum named: the other side is the other datum - AGD for either
-    // GDA datum, GDA94 for AGD - so that --to gda2020 alone reads AGD.
-    if (from_given && !to_given) t.output_datum = t.input_datum == MELTRO_AGD ? MELTRO_GDA94 : MELTRO_AGD;
-    if (to_given && !from_given) t.input_datum = t.output_datum == MELTRO_AGD ? MELTRO_GDA94 : MELTRO_AGD;
-    // AGD66 and AGD84 are one datum to the grid and the 7-parameter sets,
-    // which go from either to GDA94: between the two there is nothing here
-    // to move a point by, and an unchanged point is no AGD84 position.
-    if (!from_agd.empty() && !to_agd.empty() && lower_case(from_agd) != lower_case(to_agd))
-        throw UsageError("--from " + from_agd + " --to " + to_agd + ": there is no transformation between " +
-                             upper_case(from_agd) + " and " + upper_case(to_agd) +
-                             " here; meltro transforms AGD66 and AGD84 to and from GDA94 and GDA2020",
-                         topic);
-    if (header_given && blank_line_given)
-        throw UsageError("--header and --blank-line exclude each other: the output starts with one or the other",
-                         topic);
-    if (zone_given && !t.output_grid)
-        throw UsageError("--zone sets the zone of map-grid output; add --out-coords grid", topic);
-    if (t.grid2 && !involves_gda2020(t))
-        throw UsageError("--grid2 names the GDA94 -> GDA2020 grid, for runs to or from GDA2020 "
-                         "(--from gda2020 or --to gda2020); this run goes from " +
-                             datum_name(t.input_datum) + " to " + datum_name(t.output_datum),
-                         topic);
-
-    // Operands.
-    std::size_t wanted = 0;
-    std::size_t fewest = 0;  // for commands whose last operand may be left out
-    std::string usage;
-    switch (invocation.command) {
-        case Command::kPoint:
-            wanted = t.input_grid ? 3 : 2;
-            usage = t.input_grid ? "point --grid-coords EASTING NORTHING ZONE" : "point LATITUDE LONGITUDE";
-            break;
-        case Command::kFile:
-            wanted = 2;
-            usage = "file INPUT OUTPUT";
-            break;
-        case Command::kFolder:
-            wanted = 2;
-            usage = "folder INPUT_DIR OUTPUT_DIR";
-            break;
-        case Command::kGridInfo:
-            wanted = 1;
-            fewest = 0;  // without a grid: the bundled one
-            usage = "grid info [GRID]";
-            break;
-        case Command::kGridExport:
-            wanted = 2;
-            usage = "grid export GRID OUTPUT";
-            break;
-        case Command::kGridExtract:
-            wanted = 2;
-            usage = "grid extract --north LAT --south LAT --west LON --east LON GRID OUTPUT";
-            break;
-        default: break;
-    }
-    if (invocation.command != Command::kGridInfo) fewest = wanted;
-    if (invocation.operands.size() > wanted || invocation.operands.size() < fewest) {
-        std::string message = "usage: meltro " + usage + " (" + std::to_string(invocation.operands.size()) +
-                              (invocation.operands.size() == 1 ? " operand" : " operands") + " given)";
-        throw UsageError(message, topic);
-    }
-    for (const std::string& operand : invocation.operands)
-        if (operand.empty()) throw UsageError("an empty operand: usage: meltro " + usage, topic);
-    if (invocation.command == Command::kGridExtract) {
-        std::string missing;
-        for (const auto& [limit, option] : {std::pair{&invocation.north, "--north"}, std::pair{&invocation.south, "--south"},
-                                            std::pair{&invocation.west, "--west"}, std::pair{&invocation.east, "--east"}})
-            if (!*limit) missing += (missing.empty() ? "" : ", ") + std::string(option);
-        if (!missing.empty()) throw UsageError("grid extract needs the region's four limits; missing " + missing, topic);
-        const extract::Region region{*invocation.north, *invocation.south, *invocation.west, *invocation.east};
-        if (const std::optional<std::string> problem = extract::region_problem(region)) throw UsageError(*problem, topic);
-    }
+    invocation.operands.assign(tokens.words.begin() + static_cast<std::ptrdiff_t>(choice.operands_from),
+                               tokens.words.end());
+    const OptionsNamed named = read_options(tokens.options, invocation, topic);
+    complete_datums(invocation.transform, named);
+    check_option_conflicts(invocation.transform, named, topic);
+    check_operands(invocation, topic);
+    if (invocation.command == Command::kGridExtract) check_region(invocation, topic);
     return invocation;
 }
 

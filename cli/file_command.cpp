@@ -12,12 +12,12 @@
 #include <ostream>
 
 #include "failure_reason.h"
+#include "file_plan.h"
 #include "file_types.h"
 #include "grid_location.h"
 #include "log_entries.h"
 #include "paths.h"
 #include "record_count.h"
-#include "file_outcome.h"
 #include "run_failure.h"
 #include "status_text.h"
 #include "stream_relay.h"
@@ -70,6 +70,177 @@ void print_count(std::ostream& out, const char* label, long long value, const st
     char text[96];
     std::snprintf(text, sizeof text, "%-30s%8lld", label, value);
     out << text << note << "\n";
+}
+
+// What a file run came to: the engine's outcome, the points written far
+// from a forced zone, and what became of standard input and output.
+struct FileRunOutcome {
+    FileRunResult result;
+    std::int64_t far_points = 0;
+    // Standard input that could not be read, or standard output that could
+    // not be written: the system's error number (0 when none is known).
+    std::optional<int> input_error;
+    std::optional<int> output_error;
+};
+
+// Standard input redirected from a file has a length: what is left of it
+// from where it stands.  0 for a pipe or a terminal.
+std::int64_t standard_input_length() {
+    struct stat status {};
+    if (::fstat(STDIN_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+    const off_t position = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
+    return static_cast<std::int64_t>(status.st_size) - (position > 0 ? position : 0);
+}
+
+// Runs the engine on the plan's file, with standard input and output
+// relayed through pipes where they stand for a file: their records counted
+// and the points written checked against a forced zone on the way.
+FileRunOutcome transform_planned_file(const FilePlan& plan, ProgressDisplay& display) {
+    const FileRunSetup& setup = plan.setup;
+    const TransformOptions& options = setup.options;
+    // Points written in a forced zone far from it are counted.
+    ZoneCheck zone_check(setup.output_type, options.output_grid ? options.zone : 0, options.output_datum);
+    const std::optional<common::RecordRules> rules = common::record_rules(setup.input_type);
+    common::RecordCounter counter(rules.value_or(common::RecordRules{true}));
+    std::optional<StandardInputRelay> input_relay;
+    std::optional<StandardOutputRelay> output_relay;
+    // The progress of standard input is the part of it relayed so far (the
+    // engine sees only a pipe).
+    std::atomic<std::int64_t> relayed{0};
+    std::int64_t input_length = 0;
+    if (plan.from_stdin) {
+        input_length = standard_input_length();
+        input_relay.emplace([&](std::string_view bytes) {
+            counter.add(bytes);
+            relayed.fetch_add(static_cast<std::int64_t>(bytes.size()), std::memory_order_relaxed);
+        });
+    }
+    if (plan.to_stdout) output_relay.emplace([&](std::string_view bytes) { zone_check.add(bytes); });
+    TransformHooks hooks;
+    hooks.after_engine = [&] {
+        if (input_relay) input_relay->stop();
+        if (output_relay) output_relay->stop();
+    };
+    if (plan.from_stdin) hooks.input_records = [&]() -> std::optional<std::int64_t> { return counter.finish(); };
+    FileRunOutcome outcome;
+    outcome.result =
+        transform_file(setup, plan.input_path, plan.output_path, display,
+                       [&] {
+                           if (!plan.from_stdin) return static_cast<int>(MELTRO_ReturnFileProgress());
+                           if (input_length <= 0) return 0;
+                           return static_cast<int>(std::min<std::int64_t>(
+                               100, relayed.load(std::memory_order_relaxed) * 100 / input_length));
+                       },
+                       plan.from_stdin ? "standard input" : file_name_text("/" + plan.input), &hooks);
+    display.finish();
+
+    if (outcome.result.transformed() && zone_check.active())
+        outcome.far_points = plan.to_stdout ? zone_check.finish() : zone_check.count_file(plan.output).value_or(0);
+    if (input_relay && input_relay->failed()) outcome.input_error = input_relay->error();
+    if (output_relay && output_relay->failed()) outcome.output_error = output_relay->error();
+    return outcome;
+}
+
+// The log's account of the run, after the engine's own entries.
+void log_file_outcome(const FileRunOutcome& outcome, int zone, TransformationLog& log) {
+    if (outcome.result.log_incomplete()) log.note_engine_failure();
+    if (outcome.far_points > 0) log.append(log_far_points(outcome.far_points, zone));
+    log.append(log_file_summary(outcome.result));
+}
+
+// The messages of a run that failed as a whole; false when it did not.
+bool report_failed_run(const FilePlan& plan, const FileRunOutcome& outcome, const TransformationLog& log,
+                       std::ostream& err) {
+    auto system_error = [](int error) { return error != 0 ? ": " + std::string(std::strerror(error)) : std::string(); };
+    if (outcome.input_error) {
+        err << tool_lines("standard input could not be read" + system_error(*outcome.input_error));
+        return true;
+    }
+    if (outcome.output_error) {
+        err << tool_lines("standard output could not be written" + system_error(*outcome.output_error));
+        return true;
+    }
+    if (!outcome.result.transformed()) {
+        const FileRunSetup& setup = plan.setup;
+        err << tool_lines(
+            run_failure_text(outcome.result.status, {setup.grid, plan.input_path, plan.output_path, setup.log}));
+        if (log.failed()) err << tool_lines(log.failure_text());
+        return true;
+    }
+    return false;
+}
+
+// The summary's lines on what moved the points: the distortion grid and the
+// 7-parameter set, or for GDA94 <-> GDA2020 alone the grid named with
+// --grid2 and the similarity.
+void print_transformed_by(std::ostream& summary, const FileRunSetup& setup, const FileRunResult& r) {
+    const TransformOptions& options = setup.options;
+    const int32_t by_parameters = r.points_transformed - r.points_transformed_grid;
+    if (needs_agd_grid(options) || !involves_gda2020(options)) {
+        print_count(summary, "  with the distortion grid:", r.points_transformed_grid);
+        if (by_parameters > 0)
+            print_count(summary, "  with the 7-parameter set:", by_parameters,
+                        "  (" + std::string(options.parameters->name) + ")");
+    } else if (involves_gda2020(options)) {
+        // GDA94 <-> GDA2020 alone: the grid is the one named with --grid2.
+        // Without it the similarity moved every point (the engine counts
+        // the points no grid failed on).
+        if (options.grid2) print_count(summary, "  with the grid (--grid2):", r.points_transformed_grid);
+        const int32_t by_similarity = options.grid2 ? by_parameters : r.points_transformed;
+        if (by_similarity > 0 || !options.grid2)
+            print_count(summary, "  with the similarity:", by_similarity, "  (EPSG 8048)");
+    }
+}
+
+void print_file_summary(std::ostream& summary, const FilePlan& plan, const FileRunOutcome& outcome) {
+    const FileRunSetup& setup = plan.setup;
+    const TransformOptions& options = setup.options;
+    const FileRunResult& r = outcome.result;
+    summary << "Input file:   " << plan.input_shown << "\n";
+    summary << "Output file:  " << plan.output_shown << "\n";
+    print_count(summary, "Points read:", r.points_read);
+    print_count(summary, "Points transformed:", r.points_transformed);
+    print_transformed_by(summary, setup, r);
+    print_count(summary, "Records not transformed:", r.records_failed);
+    if (outcome.far_points > 0)
+        print_count(summary, ("Points far from zone " + std::to_string(options.zone) + ":").c_str(),
+                    outcome.far_points,
+                    "  (more than one zone away; written in zone " + std::to_string(options.zone) + " as asked)");
+    if (r.texts_cut > 0)
+        print_count(summary, "Texts cut to fit:", r.texts_cut, "  (station names or descriptions; see the log)");
+    if (involves_gda2020(options) && needs_agd_grid(options))
+        summary << "GDA94 - GDA2020:  " << gda2020_step_text(setup) << "\n";
+    summary << "Log file:     " << setup.log << "\n";
+}
+
+// The warnings of a run that transformed its file, and its exit status:
+// records not transformed, an input without records or nothing transformed
+// make it 1, a log that could not take everything 2.
+int report_file_status(const FilePlan& plan, const FileRunOutcome& outcome, const TransformationLog& log,
+                       std::ostream& err) {
+    const FileRunResult& r = outcome.result;
+    const int zone = plan.setup.options.zone;
+    if (outcome.far_points > 0) err << "meltro: warning: " << far_points_text(outcome.far_points, zone) << "\n";
+    // A log that lacks reports is no place to send the user to.
+    const std::string see_log = log.failed() ? std::string() : "; see the log file " + plan.setup.log;
+    if (r.texts_cut > 0) err << "meltro: warning: " << texts_cut_text(r.texts_cut) << see_log << "\n";
+    int status = kAllTransformed;
+    if (r.records_failed > 0) {
+        err << "meltro: " << r.records_failed << (r.records_failed == 1 ? " record was" : " records were")
+            << " not transformed" << see_log << "\n";
+        status = kSomeFailed;
+    } else if (r.held_no_records()) {
+        err << "meltro: " << plan.input_shown << " holds no records; no points were transformed\n";
+        status = kSomeFailed;
+    } else if (r.points_transformed == 0) {
+        err << "meltro: no points were transformed" << see_log << "\n";
+        status = kSomeFailed;
+    }
+    if (log.failed()) {
+        err << tool_lines(log.failure_text());
+        return kRunFailed;
+    }
+    return status;
 }
 
 }  // namespace
@@ -220,207 +391,29 @@ std::string texts_cut_text(std::int64_t count) {
            " station name or description cut to fit the columns of the output";
 }
 
-int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err, ProgressDisplay& display) {
-    const std::string& input = invocation.operands[0];
-    const std::string& output = invocation.operands[1];
-    const TransformOptions& options = invocation.transform;
-    // "-": standard input or output, in a pipe.
-    const bool from_stdin = input == kStandardStream;
-    const bool to_stdout = output == kStandardStream;
-    const std::string input_shown = from_stdin ? "(standard input)" : input;
-    const std::string output_shown = to_stdout ? "(standard output)" : output;
-
-    // The checks of the desktop program's points file dialog, in its order.
-    if (!from_stdin && !to_stdout && same_file(input, output))
-        throw UsageError("The input and output file names can not be the same.", "file");
-    FileRunSetup setup;
-    setup.options = options;
-    // The types: named with --type and --output-type, or else the
-    // extensions; output to "-" is of the input's type unless named.
-    setup.input_type = invocation.input_type_given ? invocation.input_type : file_type(input);
-    setup.output_type = invocation.output_type ? *invocation.output_type
-                        : to_stdout            ? setup.input_type
-                                               : file_type(output);
-    const std::string input_typed = invocation.input_type_given ? invocation.input_type : extension_text(input);
-    const std::string output_typed = invocation.output_type ? *invocation.output_type
-                                     : to_stdout            ? input_typed
-                                                            : extension_text(output);
-    if (from_stdin && setup.input_type.empty())
-        throw UsageError("standard input ('-') has no extension: name its type with --type dat, txt, prn or csv",
-                         "file");
-    if (setup.input_type.empty()) throw UsageError("Please specify an input file type.", "file");
-    if (setup.output_type.empty()) throw UsageError("Please specify an output file type.", "file");
-    if (invocation.input_type_given && !is_points_file_type(setup.input_type))
-        throw UsageError("--type takes dat, txt, prn, csv, kif, man or res, not '" + setup.input_type + "'", "file");
-    if (invocation.output_type && !is_points_file_type(setup.output_type))
-        throw UsageError("--output-type takes dat, txt, prn, csv, kif, man or res, not '" + setup.output_type + "'",
-                         "file");
-    // A type the engine does not know would only leave an empty output file
-    // behind, replacing whatever was there.
-    if (!is_points_file_type(setup.input_type))
-        throw UsageError(tool_message(status_text(ST_INPUT_TYPE, {{}, input, output, {}})), "file");
-    if (!is_points_file_type(setup.output_type))
-        throw UsageError(tool_message(status_text(ST_OUTPUT_TYPE, {{}, input, output, {}})), "file");
-    if (auto refusal = type_pair_refusal(input_typed, output_typed)) throw UsageError(*refusal, "file");
-    if (from_stdin && !common::is_text_type(setup.input_type))
-        throw UsageError("standard input ('-') is read as formatted text or CSV only (--type dat, txt, prn or csv)",
-                         "file");
-    if (to_stdout && !common::is_text_type(setup.output_type))
-        throw UsageError(
-            "standard output ('-') is written as formatted text or CSV only (--output-type dat, txt, prn or csv)",
-            "file");
-    if (auto refusal = same_parameters_refusal(options)) throw UsageError(*refusal, "file");
-
-    setup.log = options.log ? *options.log : (fs::path(output).parent_path() / "meltro.log").string();
-    if ((!from_stdin && same_file(setup.log, input)) || (!to_stdout && same_file(setup.log, output)))
-        throw UsageError("the log must be a file of its own, not the input or the output: " + setup.log, "file");
-    choose_run_grids(setup, "file");
-    for (const std::string& grid : {setup.grid, options.grid2.value_or(setup.grid)})
-        if (!grid.empty() && ((!to_stdout && same_file(grid, output)) || same_file(grid, setup.log)))
-            throw UsageError("the output and the log must not overwrite the distortion grid " + grid, "file");
-
-    // What the library opens: the files, or pipes in place of "-".
-    const std::string input_path = from_stdin ? kStandardInputPath : input;
-    const std::string output_path = to_stdout ? kStandardOutputPath : output;
-    // Fails early, before anything is written, when a path does not fit.
-    (void)make_file_record(setup, input_path, output_path);
-    // An output in a folder that is not there cannot be written; with the
-    // log in the same folder (the default), the message names the output,
-    // as the engine's would.
-    if (!to_stdout && !options.log) {
-        const fs::path folder = fs::path(output).parent_path().empty() ? fs::path(".") : fs::path(output).parent_path();
-        std::error_code error;
-        if (!fs::is_directory(folder, error))
-            throw RunFailure(run_failure_text(ST_OUTPUT_NOT_CREATED, {setup.grid, input, output, setup.log}));
-    }
-    // A log that cannot be written would lose the failures: the run does not start.
-    check_log(setup.log);
-    const std::optional<std::string> datum_note = datum_warning(setup.options, setup.grid);
+void open_run(const FileRunSetup& setup, const std::optional<std::string>& datum_note, TransformationLog& log,
+              std::ostream& err) {
     if (datum_note) err << "meltro: warning: " << *datum_note << "\n";
-    if (auto note = unused_grid_note(options)) err << "meltro: note: " << *note << "\n";
-
-    MELTRO_SetFileTranHeader(options.header_mode);
-    TransformationLog log(setup.log);
+    if (auto note = unused_grid_note(setup.options)) err << "meltro: note: " << *note << "\n";
+    MELTRO_SetFileTranHeader(setup.options.header_mode);
     log.start(log_run_header(setup));
     if (datum_note) log.append("WARNING: " + *datum_note + ".\n\n");
-    log.append("Beginning of points file transformation...\nInput file:      " + input_shown +
-               "\nOutput file:     " + output_shown + "\n\n");
+}
 
-    // Points written in a forced zone far from it are counted.
-    ZoneCheck zone_check(setup.output_type, options.output_grid ? options.zone : 0, options.output_datum);
-    const std::optional<common::RecordRules> rules = common::record_rules(setup.input_type);
-    common::RecordCounter counter(rules.value_or(common::RecordRules{true}));
-    std::optional<StandardInputRelay> input_relay;
-    std::optional<StandardOutputRelay> output_relay;
-    // Standard input redirected from a file has a length: the progress is
-    // the part of it relayed so far (the engine sees only a pipe).
-    std::atomic<std::int64_t> relayed{0};
-    std::int64_t input_length = 0;
-    if (from_stdin) {
-        struct stat status {};
-        if (::fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode)) {
-            const off_t position = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
-            input_length = static_cast<std::int64_t>(status.st_size) - (position > 0 ? position : 0);
-        }
-        input_relay.emplace([&](std::string_view bytes) {
-            counter.add(bytes);
-            relayed.fetch_add(static_cast<std::int64_t>(bytes.size()), std::memory_order_relaxed);
-        });
-    }
-    if (to_stdout) output_relay.emplace([&](std::string_view bytes) { zone_check.add(bytes); });
-    TransformHooks hooks;
-    hooks.after_engine = [&] {
-        if (input_relay) input_relay->stop();
-        if (output_relay) output_relay->stop();
-    };
-    if (from_stdin) hooks.input_records = [&]() -> std::optional<std::int64_t> { return counter.finish(); };
-    const FileRunResult r =
-        transform_file(setup, input_path, output_path, display,
-                       [&] {
-                           if (!from_stdin) return static_cast<int>(MELTRO_ReturnFileProgress());
-                           if (input_length <= 0) return 0;
-                           return static_cast<int>(std::min<std::int64_t>(
-                               100, relayed.load(std::memory_order_relaxed) * 100 / input_length));
-                       },
-                       from_stdin ? "standard input" : file_name_text("/" + input), &hooks);
-    display.finish();
+int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err, ProgressDisplay& display) {
+    const FilePlan plan = plan_file_run(invocation);
+    check_file_run_can_start(plan);
+    TransformationLog log(plan.setup.log);
+    open_run(plan.setup, datum_warning(plan.setup.options, plan.setup.grid), log, err);
+    log.append("Beginning of points file transformation...\nInput file:      " + plan.input_shown +
+               "\nOutput file:     " + plan.output_shown + "\n\n");
 
-    if (r.log_incomplete()) log.note_engine_failure();
-    std::int64_t far_points = 0;
-    if (r.transformed() && zone_check.active()) {
-        if (to_stdout)
-            far_points = zone_check.finish();
-        else
-            far_points = zone_check.count_file(output).value_or(0);
-    }
-    if (far_points > 0) log.append(log_far_points(far_points, options.zone));
-    log.append(log_file_summary(r));
-
-    auto system_error = [](int error) { return error != 0 ? ": " + std::string(std::strerror(error)) : std::string(); };
-    if (input_relay && input_relay->failed()) {
-        err << tool_lines("standard input could not be read" + system_error(input_relay->error()));
-        return kRunFailed;
-    }
-    if (output_relay && output_relay->failed()) {
-        err << tool_lines("standard output could not be written" + system_error(output_relay->error()));
-        return kRunFailed;
-    }
-    if (!r.transformed()) {
-        err << tool_lines(run_failure_text(r.status, {setup.grid, input_path, output_path, setup.log}));
-        if (log.failed()) err << tool_lines(log.failure_text());
-        return kRunFailed;
-    }
+    const FileRunOutcome outcome = transform_planned_file(plan, display);
+    log_file_outcome(outcome, plan.setup.options.zone, log);
+    if (report_failed_run(plan, outcome, log, err)) return kRunFailed;
     // With the data on standard output, the summary goes with the messages.
-    std::ostream& summary = to_stdout ? err : out;
-    summary << "Input file:   " << input_shown << "\n";
-    summary << "Output file:  " << output_shown << "\n";
-    print_count(summary, "Points read:", r.points_read);
-    print_count(summary, "Points transformed:", r.points_transformed);
-    const int32_t by_parameters = r.points_transformed - r.points_transformed_grid;
-    if (needs_agd_grid(options) || !involves_gda2020(options)) {
-        print_count(summary, "  with the distortion grid:", r.points_transformed_grid);
-        if (by_parameters > 0)
-            print_count(summary, "  with the 7-parameter set:", by_parameters,
-                        "  (" + std::string(setup.options.parameters->name) + ")");
-    } else if (involves_gda2020(options)) {
-        // GDA94 <-> GDA2020 alone: the grid is the one named with --grid2.
-        // Without it the similarity moved every point (the engine counts
-        // the points no grid failed on).
-        if (options.grid2) print_count(summary, "  with the grid (--grid2):", r.points_transformed_grid);
-        const int32_t by_similarity = options.grid2 ? by_parameters : r.points_transformed;
-        if (by_similarity > 0 || !options.grid2)
-            print_count(summary, "  with the similarity:", by_similarity, "  (EPSG 8048)");
-    }
-    print_count(summary, "Records not transformed:", r.records_failed);
-    if (far_points > 0)
-        print_count(summary, ("Points far from zone " + std::to_string(options.zone) + ":").c_str(), far_points,
-                    "  (more than one zone away; written in zone " + std::to_string(options.zone) + " as asked)");
-    if (r.texts_cut > 0)
-        print_count(summary, "Texts cut to fit:", r.texts_cut, "  (station names or descriptions; see the log)");
-    if (involves_gda2020(options) && needs_agd_grid(options))
-        summary << "GDA94 - GDA2020:  " << gda2020_step_text(setup) << "\n";
-    summary << "Log file:     " << setup.log << "\n";
-    if (far_points > 0) err << "meltro: warning: " << far_points_text(far_points, options.zone) << "\n";
-    // A log that lacks reports is no place to send the user to.
-    const std::string see_log = log.failed() ? std::string() : "; see the log file " + setup.log;
-    if (r.texts_cut > 0) err << "meltro: warning: " << texts_cut_text(r.texts_cut) << see_log << "\n";
-    int status = kAllTransformed;
-    if (r.records_failed > 0) {
-        err << "meltro: " << r.records_failed << (r.records_failed == 1 ? " record was" : " records were")
-            << " not transformed" << see_log << "\n";
-        status = kSomeFailed;
-    } else if (r.held_no_records()) {
-        err << "meltro: " << input_shown << " holds no records; no points were transformed\n";
-        status = kSomeFailed;
-    } else if (r.points_transformed == 0) {
-        err << "meltro: no points were transformed" << see_log << "\n";
-        status = kSomeFailed;
-    }
-    if (log.failed()) {
-        err << tool_lines(log.failure_text());
-        return kRunFailed;
-    }
-    return status;
+    print_file_summary(plan.to_stdout ? err : out, plan, outcome);
+    return report_file_status(plan, outcome, log, err);
 }
 
 }  // namespace meltro::cli

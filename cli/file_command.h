@@ -13,6 +13,7 @@
 #include "meltro.h"
 #include "progress.h"
 #include "transform_options.h"
+#include "transformation_log.h"
 
 namespace meltro::cli {
 
@@ -103,6 +104,14 @@ std::string texts_cut_text(std::int64_t count);
 
 // The log's first lines for a run: the date, the grid and the parameter set.
 std::string log_run_header(const FileRunSetup& setup);
+
+// The opening of a file or folder run once nothing stops it: the warning
+// of an AGD datum the grid does not transform from (`datum_note`, from
+// datum_warning) and the note of a grid the run does not use, on standard
+// error; then the log's first lines.  Throws RunFailure when the log cannot
+// take them.
+void open_run(const FileRunSetup& setup, const std::optional<std::string>& datum_note, TransformationLog& log,
+              std::ostream& err);
 
 int run_file(const Invocation& invocation, std::ostream& out, std::ostream& err, ProgressDisplay& display);
 

@@ -85,6 +85,328 @@ std::string log_folder_file_summary(const FileRunResult& r) {
     return text;
 }
 
+// What a folder run reads and writes, decided and checked before anything
+// is written.
+struct FolderPlan {
+    fs::path input_root;
+    fs::path output_root;
+    // The output folder is the input folder: the outputs get an underscore
+    // in front of their names.
+    bool same_folder = false;
+    bool recursive = false;
+    // The options, the types, the log, the grids and the 7-parameter set.
+    FileRunSetup setup;
+    // The input files, and the folders that could not be read.
+    FolderSearch found;
+};
+
+// The output type: --output-type, or else the first the input type offers
+// (its own).  The refusals are the desktop program's.
+std::string choose_folder_output_type(const Invocation& invocation) {
+    const std::vector<std::string> offered = folder_output_types(invocation.input_type);
+    if (offered.empty())
+        throw UsageError("Unknown file type: --type takes dat, txt, prn, csv, kif, man or res, not '" +
+                             invocation.input_type + "'",
+                         "folder");
+    const std::string output_type = invocation.output_type.value_or(offered.front());
+    if (std::find(offered.begin(), offered.end(), output_type) == offered.end()) {
+        if (auto refusal = type_pair_refusal(invocation.input_type, output_type)) throw UsageError(*refusal, "folder");
+        throw UsageError("--output-type takes one of the points-file types, not '" + output_type + "'", "folder");
+    }
+    return output_type;
+}
+
+// The input files.  An output folder inside the input folder is not
+// searched: its files are this run's (or an earlier run's) results; nor is
+// the log an input.
+FolderSearch find_inputs(const FolderPlan& plan) {
+    std::optional<fs::path> skip_folder;
+    if (!plan.same_folder && is_within(plan.output_root, plan.input_root)) skip_folder = plan.output_root;
+    return find_folder_files(plan.input_root, plan.setup.input_type, plan.recursive, skip_folder,
+                             fs::path(plan.setup.log));
+}
+
+// The plan of a folder run: the types, the folders, the log and the grids,
+// then the files to transform.  Throws UsageError, and RunFailure for
+// folders that cannot serve, a grid that cannot serve (choose_run_grids),
+// and an input folder without a file of the type.
+FolderPlan plan_folder_run(const Invocation& invocation) {
+    FolderPlan plan;
+    plan.input_root = invocation.operands[0];
+    plan.output_root = invocation.operands[1];
+    plan.recursive = invocation.recursive;
+    FileRunSetup& setup = plan.setup;
+    setup.options = invocation.transform;
+    setup.input_type = invocation.input_type;
+    setup.output_type = choose_folder_output_type(invocation);
+
+    std::error_code error;
+    if (!fs::is_directory(plan.input_root, error))
+        throw RunFailure("Invalid input folder, or the folder does not exist: " + plan.input_root.string());
+    if (fs::exists(plan.output_root, error) && !fs::is_directory(plan.output_root, error))
+        throw RunFailure("the output folder is a file, not a folder: " + plan.output_root.string());
+    plan.same_folder = same_file(plan.input_root, plan.output_root);
+
+    setup.log = setup.options.log ? *setup.options.log : (plan.output_root / "meltro.log").string();
+    choose_run_grids(setup, "folder");
+    for (const std::string& grid : {setup.grid, setup.options.grid2.value_or(setup.grid)})
+        if (!grid.empty() && same_file(setup.log, grid))
+            throw UsageError("the log must not overwrite the distortion grid " + grid, "folder");
+
+    plan.found = find_inputs(plan);
+    // Folders that could not be read are reported, and counted as errors,
+    // by the run.
+    if (plan.found.files.empty() && plan.found.errors.empty())
+        throw RunFailure("there are no ." + setup.input_type + " files in " + plan.input_root.string() +
+                         (plan.recursive ? " or its subfolders" : ""));
+    return plan;
+}
+
+// Opens the run once nothing stops it.  A log that cannot be written would
+// lose the failures: the run does not start.  The default log lies in the
+// output folder, which may not be there yet; it is created for the check,
+// and removed again when the run does not start.
+void start_folder_run(const FolderPlan& plan, const std::optional<std::string>& datum_note, TransformationLog& log,
+                      std::ostream& err) {
+    const fs::path& output_root = plan.output_root;
+    std::error_code error;
+    std::vector<fs::path> created_folders;  // the output folder and its missing parents, innermost first
+    for (fs::path folder = output_root; !folder.empty() && !fs::exists(folder, error);
+         folder = folder.parent_path()) {
+        created_folders.push_back(folder);
+        if (folder == folder.parent_path()) break;
+    }
+    if (!created_folders.empty()) {
+        fs::create_directories(output_root, error);
+        if (error)
+            throw RunFailure("Unable to create the new folder. " + output_root.string() + ": " + error.message());
+    }
+    try {
+        check_log(plan.setup.log);
+        open_run(plan.setup, datum_note, log, err);
+    } catch (const RunFailure&) {
+        for (const fs::path& folder : created_folders) fs::remove(folder, error);  // only while empty
+        throw;
+    }
+}
+
+// In a folder that is its own output folder, the outputs of an earlier run
+// (_a.dat beside a.dat) are no input: they are passed over.
+class EarlierOutputs {
+public:
+    explicit EarlierOutputs(const FolderPlan& plan) : plan_(plan) {
+        if (plan.same_folder)
+            for (const FolderFile& file : plan.found.files)
+                outputs_.insert(folder_output_path(plan.output_root, file, true, plan.setup.output_type));
+    }
+
+    bool contains(const FolderFile& file) const {
+        if (!plan_.same_folder) return false;
+        const fs::path as_output = file.relative.empty()
+                                       ? plan_.output_root / file.input.filename()
+                                       : plan_.output_root / file.relative / file.input.filename();
+        return outputs_.count(as_output) > 0;
+    }
+
+private:
+    const FolderPlan& plan_;
+    std::set<fs::path> outputs_;
+};
+
+// The counts of a folder run, for its summary and exit status.
+struct FolderTally {
+    int files_transformed = 0;
+    int files_with_errors = 0;
+    int files_skipped = 0;
+    std::int64_t far_points = 0;
+    std::int64_t texts_cut = 0;
+};
+
+// The progress of a folder run: the bytes of the files done and of the one
+// under way, of all the files to transform.
+struct FolderProgress {
+    std::uintmax_t total = 0;
+    std::uintmax_t done = 0;  // the files before the one under way
+
+    int percent() const {
+        if (total == 0) return 0;
+        const std::uintmax_t bytes = done + static_cast<std::uintmax_t>(std::max<int32_t>(0, MELTRO_GetByteOffset()));
+        return static_cast<int>(std::min<std::uintmax_t>(100, bytes * 100 / total));
+    }
+};
+
+// Makes the output folder of the files of one input folder as the run
+// reaches it; false, with the reason on standard error and in the log, when
+// it cannot be made.
+bool make_output_folder(const fs::path& folder, TransformationLog& log, std::ostream& err) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (!error && fs::is_directory(folder)) return true;
+    const std::string message = "Unable to create the new folder. " + folder.string();
+    log.append(message + "\n");
+    // The reason create_directories met; a file in the folder's place gives
+    // none, but is no folder.
+    err << tool_lines(message + ": " + (error ? error.message() : std::string(std::strerror(ENOTDIR))));
+    return false;
+}
+
+// An output that would replace the input, the log or a grid of the run.
+bool overwrites_what_the_run_reads(const FileRunSetup& setup, const FolderFile& file, const fs::path& output) {
+    return same_file(output, file.input) || same_file(output, setup.log) ||
+           (!setup.grid.empty() && same_file(output, setup.grid)) ||
+           (setup.options.grid2 && same_file(output, *setup.options.grid2));
+}
+
+// A file's line of standard output once the engine transformed it.
+void print_file_line(std::ostream& out, const std::string& shown, const fs::path& output, const FileRunResult& r,
+                     std::int64_t far_points, const TransformOptions& options) {
+    out << shown << " -> " << output.string() << ": " << r.points_transformed << " of " << r.points_read
+        << " points transformed";
+    // A GDA94 <-> GDA2020 run has no AGD grid: its grid is --grid2's.
+    if (needs_agd_grid(options) || !involves_gda2020(options))
+        out << ", " << r.points_transformed_grid << " with the distortion grid";
+    else if (options.grid2)
+        out << ", " << r.points_transformed_grid << " with the grid (--grid2)";
+    else
+        out << " by the similarity EPSG 8048";
+    if (r.records_failed > 0) out << "; " << r.records_failed << " records not transformed";
+    if (r.held_no_records()) out << "; the file holds no records";
+    if (far_points > 0) out << "; " << far_points_text(far_points, options.zone);
+    if (r.texts_cut > 0) out << "; " << r.texts_cut << " texts cut to fit";
+    out << "\n";
+}
+
+// A folder run under way: the files in order, each input folder's output
+// folder made as the run reaches it, earlier outputs passed over, and the
+// rest through the engine, the progress counted over the bytes of them all.
+class FolderRun {
+public:
+    FolderRun(const FolderPlan& plan, TransformationLog& log, std::ostream& out, std::ostream& err,
+              ProgressDisplay& display)
+        : plan_(plan), earlier_outputs_(plan), log_(log), out_(out), err_(err), display_(display) {
+        tally_.files_with_errors = static_cast<int>(plan.found.errors.size());
+        for (const FolderFile& file : plan.found.files)
+            if (!earlier_outputs_.contains(file)) progress_.total += file.size;
+    }
+
+    void transform(const FolderFile& file) {
+        const FileRunSetup& setup = plan_.setup;
+        const fs::path output = folder_output_path(plan_.output_root, file, plan_.same_folder, setup.output_type);
+        const std::string shown = (file.relative / file.input.filename()).string();
+        if (current_folder_ != file.relative) enter_folder(file.relative, output.parent_path());
+        log_.append("\nFile:           " + shown + "\n");
+        if (earlier_outputs_.contains(file)) {
+            log_.append(">>  Skipped: the output of an earlier run of this folder.\n");
+            out_ << shown << ": skipped; the output of an earlier run of this folder\n";
+            ++tally_.files_skipped;
+            return;
+        }
+        if (!folder_usable_) {
+            pass_over(file);
+            return;
+        }
+        if (overwrites_what_the_run_reads(setup, file, output)) {
+            err_ << "meltro: " << shown << ": the output " << output.string()
+                 << " would overwrite the input, the log or the grid; not transformed\n";
+            pass_over(file);
+            return;
+        }
+        FileRunResult r;
+        try {
+            r = transform_file(setup, file.input.string(), output.string(), display_,
+                               [&] { return progress_.percent(); }, shown);
+        } catch (const RunFailure& failure) {  // a path too long for the engine's record
+            display_.finish();
+            err_ << tool_lines(shown + ": " + failure.what());
+            pass_over(file);
+            return;
+        }
+        display_.finish();
+        progress_.done += file.size;
+        account_for(file, output, shown, r);
+    }
+
+    const FolderTally& tally() const { return tally_; }
+
+private:
+    void enter_folder(const fs::path& relative, const fs::path& output_folder) {
+        current_folder_ = relative;
+        if (!relative.empty()) log_.append("\nSub folder:     " + relative.string() + "\n");
+        folder_usable_ = make_output_folder(output_folder, log_, err_);
+    }
+
+    // A file that is not transformed counts as one with errors.
+    void pass_over(const FolderFile& file) {
+        ++tally_.files_with_errors;
+        progress_.done += file.size;
+    }
+
+    // What the engine made of one file: counted, logged and reported.
+    void account_for(const FolderFile& file, const fs::path& output, const std::string& shown,
+                     const FileRunResult& r) {
+        const FileRunSetup& setup = plan_.setup;
+        const TransformOptions& options = setup.options;
+        if (r.log_incomplete()) log_.note_engine_failure();
+        std::int64_t far_points = 0;
+        if (r.transformed()) {
+            ZoneCheck zone_check(setup.output_type, options.output_grid ? options.zone : 0, options.output_datum);
+            if (zone_check.active()) far_points = zone_check.count_file(output).value_or(0);
+        }
+        tally_.far_points += far_points;
+        tally_.texts_cut += r.texts_cut;
+        if (far_points > 0) log_.append(log_far_points(far_points, options.zone));
+        log_.append(log_folder_file_summary(r));
+        if (!r.transformed())
+            err_ << tool_lines(shown + ": " + run_failure_text(r.status, {setup.grid, file.input.string(),
+                                                                          output.string(), setup.log}));
+        else
+            print_file_line(out_, shown, output, r, far_points, options);
+        if (r.fully_transformed())
+            ++tally_.files_transformed;
+        else
+            ++tally_.files_with_errors;
+    }
+
+    const FolderPlan& plan_;
+    const EarlierOutputs earlier_outputs_;
+    TransformationLog& log_;
+    std::ostream& out_;
+    std::ostream& err_;
+    ProgressDisplay& display_;
+    FolderTally tally_;
+    FolderProgress progress_;
+    std::optional<fs::path> current_folder_;
+    bool folder_usable_ = true;
+};
+
+// The run's totals in the log and on standard output, its warnings, and its
+// exit status.
+int report_folder_run(const FolderPlan& plan, const FolderTally& tally, TransformationLog& log, std::ostream& out,
+                      std::ostream& err) {
+    const std::string& log_path = plan.setup.log;
+    const int zone = plan.setup.options.zone;
+    char total[160];
+    std::snprintf(total, sizeof total,
+                  "Total number of files successfully transformed: %d.   %d file(s) had errors.\n\n",
+                  tally.files_transformed, tally.files_with_errors);
+    log.append(total);
+    out << "Files transformed:            " << tally.files_transformed << "\n";
+    out << "Files with errors:            " << tally.files_with_errors << "\n";
+    if (tally.files_skipped > 0)
+        out << "Files skipped:                " << tally.files_skipped << "  (outputs of an earlier run)\n";
+    if (tally.texts_cut > 0) out << "Texts cut to fit:             " << tally.texts_cut << "\n";
+    out << "Log file:     " << log_path << "\n";
+    if (tally.far_points > 0) err << "meltro: warning: " << far_points_text(tally.far_points, zone) << "\n";
+    if (tally.texts_cut > 0)
+        err << "meltro: warning: " << texts_cut_text(tally.texts_cut)
+            << (log.failed() ? std::string() : "; see the log file " + log_path) << "\n";
+    if (log.failed()) {
+        err << tool_lines(log.failure_text());
+        return kRunFailed;
+    }
+    return tally.files_with_errors > 0 ? kSomeFailed : kAllTransformed;
+}
+
 }  // namespace
 
 std::vector<std::string> folder_output_types(const std::string& input_type) {
@@ -111,217 +433,14 @@ fs::path folder_output_path(const fs::path& output_root, const FolderFile& file,
 }
 
 int run_folder(const Invocation& invocation, std::ostream& out, std::ostream& err, ProgressDisplay& display) {
-    const fs::path input_root = invocation.operands[0];
-    const fs::path output_root = invocation.operands[1];
-    const TransformOptions& options = invocation.transform;
-
-    FileRunSetup setup;
-    setup.options = options;
-    setup.input_type = invocation.input_type;
-    const std::vector<std::string> outputs = folder_output_types(setup.input_type);
-    if (outputs.empty())
-        throw UsageError("Unknown file type: --type takes dat, txt, prn, csv, kif, man or res, not '" +
-                             setup.input_type + "'",
-                         "folder");
-    setup.output_type = invocation.output_type.value_or(outputs.front());
-    if (std::find(outputs.begin(), outputs.end(), setup.output_type) == outputs.end()) {
-        if (auto refusal = type_pair_refusal(setup.input_type, setup.output_type)) throw UsageError(*refusal, "folder");
-        throw UsageError("--output-type takes one of the points-file types, not '" + setup.output_type + "'",
-                         "folder");
-    }
-
-    std::error_code error;
-    if (!fs::is_directory(input_root, error))
-        throw RunFailure("Invalid input folder, or the folder does not exist: " + input_root.string());
-    if (fs::exists(output_root, error) && !fs::is_directory(output_root, error))
-        throw RunFailure("the output folder is a file, not a folder: " + output_root.string());
-    const bool same_folder = same_file(input_root, output_root);
-
-    setup.log = options.log ? *options.log : (output_root / "meltro.log").string();
-    choose_run_grids(setup, "folder");
-    for (const std::string& grid : {setup.grid, options.grid2.value_or(setup.grid)})
-        if (!grid.empty() && same_file(setup.log, grid))
-            throw UsageError("the log must not overwrite the distortion grid " + grid, "folder");
-
-    // An output folder inside the input folder is not searched: its files are
-    // this run's (or an earlier run's) results.
-    std::optional<fs::path> skip_folder;
-    if (!same_folder && is_within(output_root, input_root)) skip_folder = output_root;
-    const FolderSearch found =
-        find_folder_files(input_root, setup.input_type, invocation.recursive, skip_folder, fs::path(setup.log));
-    for (const std::string& problem : found.errors) err << tool_lines(problem);
-    if (found.files.empty() && found.errors.empty())
-        throw RunFailure("there are no ." + setup.input_type + " files in " + input_root.string() +
-                         (invocation.recursive ? " or its subfolders" : ""));
-    // A log that cannot be written would lose the failures: the run does not
-    // start.  The default log lies in the output folder, which may not be
-    // there yet; it is created for the check, and removed again when the
-    // run does not start.
-    const std::optional<std::string> datum_note = datum_warning(setup.options, setup.grid);
-    std::vector<fs::path> created_folders;  // the output folder and its missing parents, innermost first
-    for (fs::path folder = output_root; !folder.empty() && !fs::exists(folder, error);
-         folder = folder.parent_path()) {
-        created_folders.push_back(folder);
-        if (folder == folder.parent_path()) break;
-    }
-    if (!created_folders.empty()) {
-        fs::create_directories(output_root, error);
-        if (error) throw RunFailure("Unable to create the new folder. " + output_root.string() + ": " + error.message());
-    }
-    TransformationLog log(setup.log);
-    try {
-        check_log(setup.log);
-        if (datum_note) err << "meltro: warning: " << *datum_note << "\n";
-        if (auto note = unused_grid_note(options)) err << "meltro: note: " << *note << "\n";
-        MELTRO_SetFileTranHeader(options.header_mode);
-        log.start(log_run_header(setup));
-    } catch (const RunFailure&) {
-        for (const fs::path& folder : created_folders) fs::remove(folder, error);  // only while empty
-        throw;
-    }
-    if (datum_note) log.append("WARNING: " + *datum_note + ".\n\n");
-    log.append("Beginning folder transformation...\nInput folder:   " + input_root.string() + "\n");
-
-    // In a folder that is its own output folder, the outputs of an earlier
-    // run (_a.dat beside a.dat) are no input: they are passed over.
-    std::set<fs::path> outputs_of_this_run;
-    if (same_folder)
-        for (const FolderFile& file : found.files)
-            outputs_of_this_run.insert(folder_output_path(output_root, file, true, setup.output_type));
-    auto is_own_output = [&](const FolderFile& file) {
-        if (!same_folder) return false;
-        const fs::path as_output = file.relative.empty() ? output_root / file.input.filename()
-                                                         : output_root / file.relative / file.input.filename();
-        return outputs_of_this_run.count(as_output) > 0;
-    };
-    ZoneCheck zone_template(setup.output_type, options.output_grid ? options.zone : 0, options.output_datum);
-    std::int64_t far_points_total = 0;
-    std::int64_t texts_cut_total = 0;
-    int files_skipped = 0;
-
-    std::uintmax_t bytes_total = 0;
-    for (const FolderFile& file : found.files)
-        if (!is_own_output(file)) bytes_total += file.size;
-    std::uintmax_t bytes_done = 0;
-    int files_transformed = 0;
-    int files_with_errors = static_cast<int>(found.errors.size());
-    std::optional<fs::path> current_folder;
-    std::optional<fs::path> unusable_folder;
-    for (const FolderFile& file : found.files) {
-        const fs::path output = folder_output_path(output_root, file, same_folder, setup.output_type);
-        const std::string shown = (file.relative / file.input.filename()).string();
-        if (current_folder != file.relative) {
-            current_folder = file.relative;
-            if (!file.relative.empty())
-                log.append("\nSub folder:     " + file.relative.string() + "\n");
-            // Missing output folders are created as the run reaches them.
-            unusable_folder.reset();
-            fs::create_directories(output.parent_path(), error);
-            if (error || !fs::is_directory(output.parent_path())) {
-                unusable_folder = file.relative;
-                const std::string message = "Unable to create the new folder. " + output.parent_path().string();
-                log.append(message + "\n");
-                // The reason create_directories met; a file in the folder's
-                // place gives none, but is no folder.
-                err << tool_lines(message + ": " +
-                                  (error ? error.message() : std::string(std::strerror(ENOTDIR))));
-            }
-        }
-        log.append("\nFile:           " + shown + "\n");
-        if (is_own_output(file)) {
-            log.append(">>  Skipped: the output of an earlier run of this folder.\n");
-            out << shown << ": skipped; the output of an earlier run of this folder\n";
-            ++files_skipped;
-            continue;
-        }
-        if (unusable_folder) {
-            ++files_with_errors;
-            bytes_done += file.size;
-            continue;
-        }
-        if (same_file(output, file.input) || same_file(output, setup.log) ||
-            (!setup.grid.empty() && same_file(output, setup.grid)) ||
-            (options.grid2 && same_file(output, *options.grid2))) {
-            err << "meltro: " << shown << ": the output " << output.string()
-                << " would overwrite the input, the log or the grid; not transformed\n";
-            ++files_with_errors;
-            bytes_done += file.size;
-            continue;
-        }
-        FileRunResult r;
-        try {
-            r = transform_file(
-                setup, file.input.string(), output.string(), display,
-                [&] {
-                    if (bytes_total == 0) return 0;
-                    const std::uintmax_t bytes =
-                        bytes_done + static_cast<std::uintmax_t>(std::max<int32_t>(0, MELTRO_GetByteOffset()));
-                    return static_cast<int>(std::min<std::uintmax_t>(100, bytes * 100 / bytes_total));
-                },
-                shown);
-        } catch (const RunFailure& failure) {  // a path too long for the engine's record
-            display.finish();
-            err << tool_lines(shown + ": " + failure.what());
-            ++files_with_errors;
-            bytes_done += file.size;
-            continue;
-        }
-        display.finish();
-        bytes_done += file.size;
-        if (r.log_incomplete()) log.note_engine_failure();
-        std::int64_t far_points = 0;
-        if (r.transformed() && zone_template.active()) {
-            ZoneCheck zone_check = zone_template;
-            far_points = zone_check.count_file(output).value_or(0);
-            far_points_total += far_points;
-        }
-        texts_cut_total += r.texts_cut;
-        if (far_points > 0) log.append(log_far_points(far_points, options.zone));
-        log.append(log_folder_file_summary(r));
-        if (!r.transformed()) {
-            err << tool_lines(shown + ": " +
-                              run_failure_text(r.status, {setup.grid, file.input.string(), output.string(), setup.log}));
-        } else {
-            out << shown << " -> " << output.string() << ": " << r.points_transformed << " of " << r.points_read
-                << " points transformed";
-            // A GDA94 <-> GDA2020 run has no AGD grid: its grid is --grid2's.
-            if (needs_agd_grid(options) || !involves_gda2020(options))
-                out << ", " << r.points_transformed_grid << " with the distortion grid";
-            else if (options.grid2)
-                out << ", " << r.points_transformed_grid << " with the grid (--grid2)";
-            else
-                out << " by the similarity EPSG 8048";
-            if (r.records_failed > 0) out << "; " << r.records_failed << " records not transformed";
-            if (r.held_no_records()) out << "; the file holds no records";
-            if (far_points > 0) out << "; " << far_points_text(far_points, options.zone);
-            if (r.texts_cut > 0) out << "; " << r.texts_cut << " texts cut to fit";
-            out << "\n";
-        }
-        if (r.fully_transformed())
-            ++files_transformed;
-        else
-            ++files_with_errors;
-    }
-
-    char total[160];
-    std::snprintf(total, sizeof total,
-                  "Total number of files successfully transformed: %d.   %d file(s) had errors.\n\n",
-                  files_transformed, files_with_errors);
-    log.append(total);
-    out << "Files transformed:            " << files_transformed << "\n";
-    out << "Files with errors:            " << files_with_errors << "\n";
-    if (files_skipped > 0) out << "Files skipped:                " << files_skipped << "  (outputs of an earlier run)\n";
-    if (texts_cut_total > 0) out << "Texts cut to fit:             " << texts_cut_total << "\n";
-    out << "Log file:     " << setup.log << "\n";
-    if (far_points_total > 0) err << "meltro: warning: " << far_points_text(far_points_total, options.zone) << "\n";
-    if (texts_cut_total > 0)
-        err << "meltro: warning: " << texts_cut_text(texts_cut_total)
-            << (log.failed() ? std::string() : "; see the log file " + setup.log) << "\n";
-    if (log.failed()) {
-        err << tool_lines(log.failure_text());
-        return kRunFailed;
-    }
-    return files_with_errors > 0 ? kSomeFailed : kAllTransformed;
+    const FolderPlan plan = plan_folder_run(invocation);
+    for (const std::string& problem : plan.found.errors) err << tool_lines(problem);
+    TransformationLog log(plan.setup.log);
+    start_folder_run(plan, datum_warning(plan.setup.options, plan.setup.grid), log, err);
+    log.append("Beginning folder transformation...\nInput folder:   " + plan.input_root.string() + "\n");
+    FolderRun run(plan, log, out, err, display);
+    for (const FolderFile& file : plan.found.files) run.transform(file);
+    return report_folder_run(plan, run.tally(), log, out, err);
 }
 
 }  // namespace meltro::cli

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "arguments.h"
 #include "file_command.h"
+#include "file_plan.h"
 #include "run_failure.h"
 
 namespace {
@@ -148,6 +150,40 @@ TEST(FileRules, RecordsFailedCountFailuresTheEngineDoesNotCount) {
         record.points_read = c.read;
         record.points_transformed = c.transformed;
         EXPECT_EQ(records_failed(record, c.input_records), c.failed) << c.read << " " << c.transformed;
+    }
+}
+
+// The types a run reads and writes, and the forms the refusals of a pair of
+// them show: an option names a type outright; an extension gives it in
+// lower case, its typed form as it stands; standard output takes the
+// input's unless --output-type names one.
+TEST(FileRules, TheTypesOfARunComeFromTheOptionsOrTheOperands) {
+    struct Case {
+        std::vector<std::string> line;  // after "file"
+        std::string input, output, input_typed, output_typed;
+    };
+    const Case cases[] = {
+        {{"a.dat", "b.csv"}, "dat", "csv", "dat", "csv"},
+        {{"A.DAT", "b.Kif"}, "dat", "kif", "DAT", "Kif"},
+        {{"--type", "CSV", "a.dat", "b.dat"}, "csv", "dat", "csv", "dat"},
+        {{"--output-type", "prn", "a.dat", "b.csv"}, "dat", "prn", "dat", "prn"},
+        {{"A.DAT", "-"}, "dat", "dat", "DAT", "DAT"},
+        {{"--type", "csv", "-", "-"}, "csv", "csv", "csv", "csv"},
+        {{"--output-type", "csv", "a.dat", "-"}, "dat", "csv", "dat", "csv"},
+        {{"--type", "txt", "--output-type", "csv", "-", "-"}, "txt", "csv", "txt", "csv"},
+        // Nothing to go by: the checks then ask for the type.
+        {{"-", "b.csv"}, "", "csv", "", "csv"},
+        {{"a.dat", "out"}, "dat", "", "dat", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> line{"file"};
+        line.insert(line.end(), c.line.begin(), c.line.end());
+        const FileTypes types = choose_file_types(parse_arguments(line));
+        const std::string shown = c.line[c.line.size() - 2] + " " + c.line.back();
+        EXPECT_EQ(types.input, c.input) << shown;
+        EXPECT_EQ(types.output, c.output) << shown;
+        EXPECT_EQ(types.input_typed, c.input_typed) << shown;
+        EXPECT_EQ(types.output_typed, c.output_typed) << shown;
     }
 }
 

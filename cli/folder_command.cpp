@@ -46,8 +46,7 @@ FolderEntries list_folder(const fs::path& folder) {
 }
 
 void search(const fs::path& root, const fs::path& folder, const std::string& type, bool recursive,
-            const std::optional<fs::path>& skip_folder, const std::optional<fs::path>& skip_file,
-            FolderSearch& found) {
+            const std::optional<fs::path>& skip_folder, FolderSearch& found) {
     FolderEntries entries;
     try {
         entries = list_folder(folder);
@@ -58,7 +57,6 @@ void search(const fs::path& root, const fs::path& folder, const std::string& typ
     const fs::path relative = folder == root ? fs::path() : folder.lexically_relative(root);
     for (const fs::path& file : entries.files) {
         if (file_type(file) != type) continue;
-        if (skip_file && same_file(file, *skip_file)) continue;
         std::error_code error;
         const std::uintmax_t size = fs::file_size(file, error);
         found.files.push_back({file, relative, error ? 0 : size});
@@ -66,7 +64,7 @@ void search(const fs::path& root, const fs::path& folder, const std::string& typ
     if (!recursive) return;
     for (const fs::path& sub : entries.folders) {
         if (skip_folder && same_file(sub, *skip_folder)) continue;
-        search(root, sub, type, recursive, skip_folder, skip_file, found);
+        search(root, sub, type, recursive, skip_folder, found);
     }
 }
 
@@ -117,13 +115,25 @@ std::string choose_folder_output_type(const Invocation& invocation) {
 }
 
 // The input files.  An output folder inside the input folder is not
-// searched: its files are this run's (or an earlier run's) results; nor is
-// the log an input.
+// searched: its files are this run's (or an earlier run's) results.
 FolderSearch find_inputs(const FolderPlan& plan) {
     std::optional<fs::path> skip_folder;
     if (!plan.same_folder && is_within(plan.output_root, plan.input_root)) skip_folder = plan.output_root;
-    return find_folder_files(plan.input_root, plan.setup.input_type, plan.recursive, skip_folder,
-                             fs::path(plan.setup.log));
+    return find_folder_files(plan.input_root, plan.setup.input_type, plan.recursive, skip_folder);
+}
+
+// The log takes the run's reports: a log that is one of the inputs would
+// have the reports written into the user's points, and be read as points
+// by a later run.  Every file's run names it, so it must fit the engine's
+// record as the inputs and outputs must.
+void check_log_apart(const FolderPlan& plan) {
+    const std::string& log = plan.setup.log;
+    if (log.size() > kMaxRecordPath)
+        throw RunFailure("the log file path is longer than " + std::to_string(kMaxRecordPath) +
+                         " characters: " + log);
+    for (const FolderFile& file : plan.found.files)
+        if (same_file(log, file.input))
+            throw UsageError("the log must be a file of its own, not one of the input files: " + log, "folder");
 }
 
 // The plan of a folder run: the types, the folders, the log and the grids,
@@ -154,6 +164,7 @@ FolderPlan plan_folder_run(const Invocation& invocation) {
             throw UsageError("the log must not overwrite the distortion grid " + grid, "folder");
 
     plan.found = find_inputs(plan);
+    check_log_apart(plan);
     // Folders that could not be read are reported, and counted as errors,
     // by the run.
     if (plan.found.files.empty() && plan.found.errors.empty())
@@ -418,9 +429,9 @@ std::vector<std::string> folder_output_types(const std::string& input_type) {
 }
 
 FolderSearch find_folder_files(const fs::path& root, const std::string& type, bool recursive,
-                               const std::optional<fs::path>& skip_folder, const std::optional<fs::path>& skip_file) {
+                               const std::optional<fs::path>& skip_folder) {
     FolderSearch found;
-    search(root, root, lower_case(type), recursive, skip_folder, skip_file, found);
+    search(root, root, lower_case(type), recursive, skip_folder, found);
     return found;
 }
 

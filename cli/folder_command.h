@@ -33,11 +33,10 @@ struct FolderSearch {
 // The files of the input folder whose extension is `type` (letter case
 // ignored), by name, each folder's files before its subfolders.  Subfolders
 // are searched when `recursive`; `skip_folder` (an output folder inside the
-// input folder) is never searched, and `skip_file` (the log) never listed.
+// input folder) is never searched.
 // Links to folders are not followed.
 FolderSearch find_folder_files(const std::filesystem::path& root, const std::string& type, bool recursive,
-                               const std::optional<std::filesystem::path>& skip_folder,
-                               const std::optional<std::filesystem::path>& skip_file);
+                               const std::optional<std::filesystem::path>& skip_folder);
 
 // Where a file's output goes: the same place below the output folder, under
 // the same name - with an underscore in front when the output folder is the

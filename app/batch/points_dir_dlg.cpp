@@ -253,6 +253,10 @@ void CPointsDirDlg::accept() {
         MessageService::show(this, fileWorkerMissingText(), kFolderCaption, MessageIcon::Exclamation);
         return;
     }
+    if (auto problem = logAmongInputsProblem(settings_.LogFile, inputFolder_, folderInputType(inputIndex_), subfolders_)) {
+        MessageService::show(this, *problem, kFolderCaption, MessageIcon::Exclamation);
+        return;
+    }
     writeLog(settings_, folderBeginningLogText(inputFolder_));
     inputType_ = folderInputType(inputIndex_);
     outputType_ = ui_->id1119->currentText().toStdString();

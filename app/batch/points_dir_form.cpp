@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "batch/points_file_form.h"
 #include "file_types.h"
@@ -60,6 +62,26 @@ bool sameFolder(const std::string& a, const std::string& b) {
     struct stat second {};
     if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
     return S_ISDIR(first.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::optional<std::string> logAmongInputsProblem(const std::string& log, const std::string& inputFolder,
+                                                 const std::string& inputType, bool subfolders) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (log.empty() || !fs::is_regular_file(log, error)) return std::nullopt;
+    if (!equalsIgnoringCase(extensionOf(log), inputType)) return std::nullopt;
+    // The log's own folder, links resolved, against the input folder and,
+    // with subfolders, every folder above it.
+    fs::path folder = fs::canonical(log, error).parent_path();
+    if (error) return std::nullopt;
+    for (;;) {
+        if (sameFolder(folder.string(), inputFolder))
+            return format("The transformation log is one of the files to transform:\n%s\n\n"
+                          "Choose another log file in the Options before transforming this folder.",
+                          log.c_str());
+        if (!subfolders || folder == folder.parent_path()) return std::nullopt;
+        folder = folder.parent_path();
+    }
 }
 
 std::string createFolderMessage(const std::string& path) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,13 @@ std::string folderOutputPath(const std::string& outputFolder, const std::string&
 // inode): "./in" and "in" are the same folder, and so are two names through
 // a link.
 bool sameFolder(const std::string& a, const std::string& b);
+
+// The refusal of a log that is one of the files the run would transform (a
+// file of the input type in the input folder, or below it when subfolders
+// are searched): the run's reports would be written into the user's points,
+// and read as points by a later run.  Nothing when the log is apart.
+std::optional<std::string> logAmongInputsProblem(const std::string& log, const std::string& inputFolder,
+                                                 const std::string& inputType, bool subfolders);
 
 // The create-folder prompt's message for a missing folder.
 std::string createFolderMessage(const std::string& path);

@@ -187,8 +187,15 @@ void CPointsFileDlg::run() {
     zone_.setPrompt(QString::fromStdString(zonePromptText(settings_.OutputDatum)));
 
     std::vector<std::pair<std::string, std::string>> files;
-    if (multipleFiles_) {
+    if (multipleFiles_)
         for (const std::string& file : chooser_.files) files.emplace_back(file, multipleFilesOutputPath(file, outputType_));
+    else
+        files.emplace_back(input_, output_);
+    if (auto problem = logAmongFilesProblem(settings_.LogFile, files)) {
+        MessageService::show(this, *problem, kPointsFileCaption, MessageIcon::Exclamation);
+        return;
+    }
+    if (multipleFiles_) {
         progress_ = new CPointsDirProgressDlg(this);
         progress_->setWindowTitle(QStringLiteral("Transforming multiple files..."));
         progress_->source()->setText(QString::fromStdString(format("From '%s'", folderOf(input_).c_str())));
@@ -196,7 +203,6 @@ void CPointsFileDlg::run() {
         progress_->showOverOwner();
         statusBar_->setMessage(QStringLiteral("Transforming..."));
     } else {
-        files.emplace_back(input_, output_);
         statusBar_->showRunningOneFile(settings_);
     }
     tally_.start(static_cast<int>(files.size()));

@@ -75,6 +75,18 @@ std::optional<PointsFileProblem> checkPointsFileRequest(const PointsFileRequest&
     return std::nullopt;
 }
 
+std::optional<std::string> logAmongFilesProblem(const std::string& log,
+                                                const std::vector<std::pair<std::string, std::string>>& files) {
+    for (const auto& [input, output] : files) {
+        const char* which = sameFile(log, input) ? "input" : sameFile(log, output) ? "output" : nullptr;
+        if (which != nullptr)
+            return format("The transformation log is the %s file:\n%s\n\n"
+                          "Choose another log file in the Options before transforming it.",
+                          which, log.c_str());
+    }
+    return std::nullopt;
+}
+
 PointsFileEnables pointsFileEnables(const UserSettings& s, const std::string& inputType,
                                     const std::string& outputType, bool multipleFiles) {
     PointsFileEnables e;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "file_outcome.h"
@@ -39,6 +40,13 @@ struct PointsFileRequest {
 // coordinate types and the angle formats.
 std::optional<PointsFileProblem> checkPointsFileRequest(const PointsFileRequest& request,
                                                         const UserSettings& settings);
+
+// The refusal of a log that is one of a run's files (input, output), under
+// any name: the run's reports would be written into the user's points, or
+// lost to the output's replacement.  `files` pairs each input with its
+// output.  Nothing when the log is apart.
+std::optional<std::string> logAmongFilesProblem(const std::string& log,
+                                                const std::vector<std::pair<std::string, std::string>>& files);
 
 // The refusal of a pair of point-file types (extensions, letter case
 // ignored); nothing when the engine can write the output type from the

@@ -21,6 +21,7 @@
 #include "geodesy/grid_state.h"
 #include "grid/grid_open.h"
 #include "meltro.h"
+#include "same_file.h"
 
 namespace meltro {
 namespace {
@@ -50,6 +51,17 @@ int transform_points_file(GridState& state, const char* grid_path, const char* g
 
     const std::string input_path(record_text(record.input_file));
     const std::string output_path(record_text(record.output_file));
+    const std::string log_path(record_text(record.log_file));
+
+    // The log is appended to (or, in mode "w", written over) where it
+    // stands: as the input it would change the points being read, as the
+    // grid the grid, and as the output it would be lost to the output's
+    // replacement.  Such a run creates no output, and nothing is written to
+    // the log.  (The log's own status would tell the caller the points were
+    // transformed and only the log is incomplete.)
+    if (common::same_file(log_path, input_path) || common::same_file(log_path, output_path) ||
+        (grid_path != nullptr && common::same_file(log_path, grid_path)))
+        return record.status = ST_OUTPUT_NOT_CREATED, 0;
 
     // A datum the engine does not know is the caller's own mistake, as a
     // grid file given for the input is: refused before any file is opened.

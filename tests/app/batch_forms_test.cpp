@@ -429,6 +429,58 @@ TEST(FolderForm, TheSameFolderIsJudgedOnTheFolderItself) {
     EXPECT_FALSE(sameFolder(in, dir.file("missing")));
 }
 
+// A log that is one of the run's files would have the reports written into
+// the user's points (or lost to the output's replacement): refused before
+// the run writes anything, under any name of the file.
+TEST(PointsFileForm, ALogThatIsOneOfTheRunsFilesIsRefused) {
+    meltro::test::TempDir dir;
+    const std::string input = dir.file("a.dat");
+    const std::string output = dir.file("_a.dat");
+    meltro::test::write_file(input, "PM1 -27 30 00 153 00 00\n");
+    std::filesystem::create_symlink(input, dir.file("linked.dat"));
+    const std::vector<std::pair<std::string, std::string>> files{{dir.file("other.dat"), dir.file("_other.dat")},
+                                                                 {input, output}};
+    struct Case {
+        std::string log;
+        const char* which;  // nothing: the log may be used
+    };
+    for (const Case& c : {Case{input, "input"}, Case{dir.file("linked.dat"), "input"},
+                          Case{dir.file("./a.dat"), "input"}, Case{output, "output"},
+                          Case{dir.file("Brelka.log"), nullptr}, Case{"", nullptr}}) {
+        SCOPED_TRACE(c.log);
+        const auto problem = logAmongFilesProblem(c.log, files);
+        if (c.which == nullptr) {
+            EXPECT_FALSE(problem.has_value());
+            continue;
+        }
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_EQ(*problem, std::string("The transformation log is the ") + c.which + " file:\n" + c.log +
+                                "\n\nChoose another log file in the Options before transforming it.");
+    }
+}
+
+TEST(FolderForm, ALogThatIsOneOfTheFolderFilesIsRefused) {
+    meltro::test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "in" / "north");
+    for (const char* name : {"in/a.dat", "in/north/b.dat", "in/run.log", "elsewhere.dat"})
+        meltro::test::write_file(dir.path() / name, "x\n");
+    struct Case {
+        const char* log;
+        const char* type;
+        bool subfolders;
+        bool refused;
+    };
+    for (const Case& c : {Case{"in/a.dat", "dat", false, true}, Case{"in/a.dat", "DAT", false, true},
+                          Case{"in/a.dat", "csv", false, false}, Case{"in/north/b.dat", "dat", false, false},
+                          Case{"in/north/b.dat", "dat", true, true}, Case{"in/run.log", "dat", true, false},
+                          Case{"elsewhere.dat", "dat", true, false}, Case{"in/missing.dat", "dat", true, false}}) {
+        SCOPED_TRACE(std::string(c.log) + " " + c.type + (c.subfolders ? " with subfolders" : ""));
+        const auto problem = logAmongInputsProblem(dir.file(c.log), dir.file("in"), c.type, c.subfolders);
+        EXPECT_EQ(problem.has_value(), c.refused);
+        if (problem) EXPECT_NE(problem->find(dir.file(c.log)), std::string::npos) << *problem;
+    }
+}
+
 TEST(FolderForm, TheCreatePromptBreaksOnlyWordsTooWideToWrap) {
     EXPECT_EQ(createFolderMessage("/out/s1"),
               "The folder  \"/out/s1\"  could not be found.\n\nWould you like to create it?");

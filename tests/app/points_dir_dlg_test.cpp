@@ -432,6 +432,34 @@ TEST_F(FolderTest, Gda94ToMga2020NeedsNoGrid) {
     EXPECT_EQ(read_file(path("out/a.dat")), read_file(path("direct.dat")));
 }
 
+// A log chosen among the folder's own points files would have the run's
+// reports written into them: the run does not start, and the points stay.
+TEST_F(FolderTest, ALogThatIsOneOfTheFilesStartsNothing) {
+    makeTree();
+    settings.LogFile = path("in/s1/b.dat");
+    ScriptedUser user;
+    open();
+    // The start sets the points aside (under a dated name) and begins its
+    // log there; the refused run adds nothing to it.
+    const std::string started = read_file(path("in/s1/b.dat"));
+    std::vector<Message> refusals;
+    const auto refusal = [&refusals](ScriptedUser& u) {
+        u.message([&refusals](const Message& m) {
+            refusals.push_back(m);
+            return MessageAnswer::Ok;
+        });
+    };
+    runCommand(user, transform(path("in"), path("out"), true, 0, [](QDialog& d) { d.reject(); }), path("in"),
+               path("out"), refusal, false);
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_EQ(refusals[0].caption, "Folder Transformation");
+    EXPECT_NE(refusals[0].text.find("The transformation log is one of the files to transform:\n" + path("in/s1/b.dat")),
+              std::string::npos)
+        << refusals[0].text;
+    EXPECT_EQ(read_file(path("in/s1/b.dat")), started);
+    EXPECT_TRUE(std::filesystem::is_empty(path("out")));
+}
+
 TEST_F(FolderTest, NoUsableGridIsRefused) {
     settings.DistortionGrid = kNoGridSpecified;
     ScriptedUser user;

@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(FolderTree, OneFolderTakesItsFilesOfTheTypeByName) {
-    const FolderSearch found = find_folder_files(dir.path(), "dat", false, std::nullopt, std::nullopt);
+    const FolderSearch found = find_folder_files(dir.path(), "dat", false, std::nullopt);
     EXPECT_TRUE(found.errors.empty());
     EXPECT_EQ(relative_names(found, dir.path()), (std::vector<std::string>{"a.DAT", "z.dat"}));
     for (const FolderFile& f : found.files) {
@@ -46,17 +46,15 @@ TEST_F(FolderTree, OneFolderTakesItsFilesOfTheTypeByName) {
 
 TEST_F(FolderTree, SubfoldersComeAfterTheFilesOfTheirFolderAndLinksAreNotFollowed) {
     const FolderSearch found =
-        find_folder_files(dir.path(), "dat", true, dir.path() / "out", std::nullopt);
+        find_folder_files(dir.path(), "dat", true, dir.path() / "out");
     EXPECT_EQ(relative_names(found, dir.path()),
               (std::vector<std::string>{"a.DAT", "z.dat", "a_sub/y.dat", "a_sub/deeper/w.dat", "b_sub/x.dat"}));
     EXPECT_EQ(found.files[3].relative, fs::path("a_sub/deeper"));
 }
 
-TEST_F(FolderTree, TheOutputFolderAndTheLogAreNotInputs) {
-    const FolderSearch with_out = find_folder_files(dir.path(), "dat", true, std::nullopt, std::nullopt);
+TEST_F(FolderTree, TheOutputFolderIsSearchedOnlyWhenItIsNoOutput) {
+    const FolderSearch with_out = find_folder_files(dir.path(), "dat", true, std::nullopt);
     EXPECT_EQ(with_out.files.size(), 6u);  // out/old.dat among them
-    const FolderSearch logs = find_folder_files(dir.path(), "log", false, std::nullopt, dir.path() / "meltro.log");
-    EXPECT_TRUE(logs.files.empty());
 }
 
 TEST(FolderOutput, NamesFollowTheFolderAndTheOutputType) {

@@ -126,13 +126,23 @@ TEST_F(FolderTool, RunsThatCannotStart) {
         {{"folder", "--type", "dat", "--output-type", "kif", dir.file("in"), dir.file("out")},
          "The input file type does not contain sufficient data to create a valid .kif file."},
         {{"folder", dir.file("in"), dir.file("plain_file/out")}, "Unable to create the new folder. "},
+        // The log would be written into the user's points, and read as
+        // points by the next run.
+        {{"folder", "--grid", grid, "--log", dir.file("in/a.dat"), dir.file("in"), dir.file("out")},
+         "the log must be a file of its own, not one of the input files: " + dir.file("in/a.dat")},
+        {{"folder", "--grid", grid, "--recursive", "--log", dir.file("in/north/../north/d.dat"), dir.file("in"), dir.file("out")},
+         "the log must be a file of its own, not one of the input files: " + dir.file("in/north/../north/d.dat")},
+        {{"folder", "--grid", grid, "--log", dir.file(std::string(600, 'l') + ".log"), dir.file("in"), dir.file("out")},
+         "the log file path is longer than 600 characters"},
     };
+    const std::string points = read_file(dir.path() / "in" / "a.dat");
     for (const Case& c : cases) {
         const ToolRun run = run_meltro(c.line);
         EXPECT_EQ(run.exit_status, 2) << c.line.back();
         EXPECT_NE(run.err.find("meltro: " + c.message), std::string::npos) << run.err;
     }
     EXPECT_FALSE(fs::exists(dir.path() / "out"));
+    EXPECT_EQ(read_file(dir.path() / "in" / "a.dat"), points);
 }
 
 TEST_F(FolderTool, AProgressBarOnlyWhenStandardErrorIsATerminal) {

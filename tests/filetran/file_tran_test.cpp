@@ -97,6 +97,45 @@ TEST(FileTranFailures, OutputNamingTheGridFileIsRefusedAndTheGridKept) {
     EXPECT_TRUE(read_file(grid) == before);
 }
 
+// The log is appended to where it stands: a log that is the input, the
+// output or the grid (under any name) would change the points being read or
+// the grid, or be lost to the output's replacement.  The run creates no
+// output and writes nothing, in either log mode; its status is not the
+// log's own, which says the points were transformed.
+TEST(FileTranFailures, ALogThatIsTheInputTheOutputOrTheGridIsRefusedAndNothingWritten) {
+    FileTranRun run("csv", "gsb");
+    const std::string grid = run.folder.file("copy of the grid.gsb");
+    std::filesystem::copy_file(run.grid, grid);
+    const std::string grid_bytes = read_file(grid);
+    const std::string linked_input = run.folder.file("linked points.csv");
+    std::filesystem::create_symlink(run.input_path(), linked_input);
+    struct Case {
+        const char* name;
+        std::string log;
+    };
+    const Case cases[] = {{"the input", run.input_path()},
+                          {"a link to the input", linked_input},
+                          {"the output", run.output_path()},
+                          {"the output, spelt otherwise",
+                           run.folder.file("./" + std::filesystem::path(run.output_path()).filename().string())},
+                          {"the grid", grid}};
+    for (const Case& c : cases) {
+        for (const char* mode : {"a", "w"}) {
+            SCOPED_TRACE(std::string(c.name) + ", mode " + mode);
+            write_file(run.input_path(), kPoint);
+            write_file(run.output_path(), kPreviousOutput);
+            std::snprintf(run.record.log_file, sizeof run.record.log_file, "%s", c.log.c_str());
+            std::snprintf(run.record.log_mode, sizeof run.record.log_mode, "%s", mode);
+            EXPECT_EQ(MELTRO_FileTran(grid.c_str(), "gsb", &run.record), 0);
+            EXPECT_EQ(run.record.status, ST_OUTPUT_NOT_CREATED);
+            EXPECT_EQ(run.record.points_read, 0);
+            EXPECT_EQ(read_file(run.input_path()), kPoint);
+            EXPECT_EQ(read_file(run.output_path()), kPreviousOutput);
+            EXPECT_TRUE(read_file(grid) == grid_bytes);
+        }
+    }
+}
+
 struct GridFailure {
     const char* name;
     const char* grid_file;  // in the test's folder, or the placeholder

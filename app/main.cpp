@@ -4,7 +4,7 @@
 
 #include <clocale>
 
-#include "shell/brelka_app.h"
+#include "interactive/brelka_app.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);

@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-#include "batch/worker_state.h"
+#include "shell/worker_state.h"
 #include "partial_output.h"
 #include "shell/text_format.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "batch/file_worker_protocol.h"
-#include "batch/worker_state.h"
+#include "shell/worker_state.h"
 #include "meltro.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "batch/points_dir_create_dlg.h"
 #include "batch/points_dir_progress_dlg.h"
 #include "batch/points_file_form.h"
-#include "batch/worker_state.h"
+#include "shell/worker_state.h"
 #include "grid/parameter_sets.h"
 #include "resources/string_table.h"
 #include "shell/application_folder.h"

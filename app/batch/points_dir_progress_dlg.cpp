@@ -2,7 +2,7 @@
 
 #include <QCloseEvent>
 
-#include "batch/worker_state.h"
+#include "shell/worker_state.h"
 #include "ui_points_dir_progress_dlg.h"
 
 namespace brelka {

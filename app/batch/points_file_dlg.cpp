@@ -15,7 +15,7 @@
 #include "batch/file_tran_job.h"
 #include "batch/file_tran_worker.h"
 #include "batch/points_dir_progress_dlg.h"
-#include "batch/worker_state.h"
+#include "shell/worker_state.h"
 #include "grid/parameter_sets.h"
 #include "meltro.h"
 #include "resources/string_table.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "grid/default_grid.h"
-#include "grid/grid_export_runner.h"
+#include "shell/job_runner.h"
 #include "grid/grid_extractor.h"
 #include "grid/grid_properties_dlg.h"
 #include "meltro.h"
@@ -116,9 +116,8 @@ void exportGridFile(GridCommandContext& context, GridLayout target) {
         {
             PaneProgressBar bar(context.statusBar, context.progressPane);
             appendToLog(settings, format("Exporting  '%s'  to:  '%s'...\n", job.grid.c_str(), job.output.c_str()));
-            const int32_t status = runGridExport([&job] { return job.run(); },
-                                                 [&bar](int percent) { bar.setValue(percent); },
-                                                 context.exportPollInterval);
+            const int32_t status = runJob([&job] { return job.run(); },
+                                          [&bar](int percent) { bar.setValue(percent); }, context.exportPollInterval);
             outcome = exportOutcome(status, job.grid, job.output);
         }
         if (context.setPaneText) context.setPaneText(0, loadString(id::PaneHelp));

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "grid/grid_export_job.h"
-#include "grid/grid_export_runner.h"
+#include "shell/job_runner.h"
 #include "shell/file_chooser.h"
 #include "shell/user_settings.h"
 
@@ -29,7 +29,7 @@ struct GridCommandContext {
     QWidget* progressPane = nullptr;    // the pane whose place the progress bar takes
     std::function<void(int pane, const QString& text)> setPaneText;
     // How often the progress bar follows an export.
-    std::chrono::milliseconds exportPollInterval = kExportPollInterval;
+    std::chrono::milliseconds exportPollInterval = kJobPollInterval;
 };
 
 // "Grid &Properties...": indexes the default grid again and shows its properties.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "interactive/coordinate_text.h"
+#include "shell/coordinate_text.h"
 #include "shell/text_format.h"
 
 namespace brelka {

@@ -27,12 +27,6 @@ std::optional<std::string> setDatumWarning(const std::string& setName, const std
            set + " set; choose an " + grid + " set in Select Distortion Grid to keep them with the grid.\n";
 }
 
-std::string parameterSubKey(const std::string& setName) {
-    const PublishedParameterSet* set = meltro::common::find_published_set(setName);
-    if (set == nullptr) set = &publishedParameterSets()[0];
-    return std::string(sub_key::TransformationParameters) + "/" + std::string(set->sub_key);
-}
-
 namespace {
 
 const PublishedParameterSet& publishedSet(const std::string& setName) {

@@ -22,10 +22,6 @@ using PublishedParameterSet = meltro::common::PublishedSet;
 // The six sets, in the order the selection list shows them.
 std::span<const PublishedParameterSet> publishedParameterSets();
 
-// "Application/TransformationParameters/<sub-key>" for a set name; any name
-// not in the list reads the National AGD84 set.
-std::string parameterSubKey(const std::string& setName);
-
 // The published values of a set, by name; any name not in the list gives
 // "AGD84 - GDA94 (National)".
 DatumParameters builtInParameters(const std::string& setName);

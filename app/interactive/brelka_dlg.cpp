@@ -27,7 +27,7 @@
 #include "interactive/about_dlg.h"
 #include "interactive/coordinate_conversion.h"
 #include "interactive/coordinate_system_dlg.h"
-#include "interactive/coordinate_text.h"
+#include "shell/coordinate_text.h"
 #include "interactive/interactive_output.h"
 #include "interactive/menu_state.h"
 #include "interactive/output_file_choice.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "interactive/coordinate_text.h"
+#include "shell/coordinate_text.h"
 #include "shell/text_format.h"
 
 namespace brelka {

@@ -1,6 +1,6 @@
 #include "interactive/output_form.h"
 
-#include "interactive/coordinate_text.h"
+#include "shell/coordinate_text.h"
 #include "shell/text_format.h"
 
 namespace brelka {

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "published_sets.h"
+
 namespace brelka {
 
 namespace {
@@ -26,6 +28,12 @@ QString valuePath(const char* subKey, const char* name) {
 }
 
 }  // namespace
+
+std::string parameterSubKey(const std::string& setName) {
+    const meltro::common::PublishedSet* set = meltro::common::find_published_set(setName);
+    if (set == nullptr) set = &meltro::common::published_sets()[0];
+    return std::string(sub_key::TransformationParameters) + "/" + std::string(set->sub_key);
+}
 
 std::string registryKeyFileIn(const std::string& configFolder) {
     if (configFolder.empty()) return {};

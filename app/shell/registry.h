@@ -24,6 +24,10 @@ inline constexpr const char* FileLocations = "Application/FileLocations";
 inline constexpr const char* TransformationParameters = "Application/TransformationParameters";
 }  // namespace sub_key
 
+// "Application/TransformationParameters/<sub-key>" for a 7-parameter set's
+// name; any name not among the published sets reads the National AGD84 set.
+std::string parameterSubKey(const std::string& setName);
+
 // The file that holds the key of a hive: $XDG_CONFIG_DIRS (first entry, else
 // /etc/xdg) for the machine-wide hive, $XDG_CONFIG_HOME (else ~/.config) for
 // the user's; empty when the folder cannot be named.

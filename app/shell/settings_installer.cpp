@@ -1,6 +1,6 @@
 #include "shell/settings_installer.h"
 
-#include "grid/parameter_sets.h"
+#include "published_sets.h"
 #include "shell/registry.h"
 #include "shell/user_settings.h"
 
@@ -78,7 +78,7 @@ InstallResult installSettingsKey(const std::string& keyFile, const std::string& 
     }
     BRELKA_PUT(TransformationParameters, Current);
 #undef BRELKA_PUT
-    for (const PublishedParameterSet& set : publishedParameterSets()) {
+    for (const meltro::common::PublishedSet& set : meltro::common::published_sets()) {
         const std::string subKey = parameterSubKey(std::string(set.name));
         for (std::size_t i = 0; i < set.values.size(); ++i) {
             const std::string name(meltro::common::kParameterNames[i]);

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "grid/parameter_sets.h"
 #include "meltro.h"
+#include "published_sets.h"
 #include "shell/path_helpers.h"
 #include "shell/text_format.h"
 

@@ -1,7 +1,7 @@
 // Reading typed coordinates and their display form.
 #include <gtest/gtest.h>
 
-#include "interactive/coordinate_text.h"
+#include "shell/coordinate_text.h"
 
 namespace brelka {
 namespace {

@@ -13,7 +13,8 @@
 
 #include "grid/grid_commands.h"
 #include "grid/grid_export_job.h"
-#include "grid/grid_export_runner.h"
+#include "shell/job_runner.h"
+#include "shell/worker_state.h"
 #include "meltro.h"
 #include "support/main_window_fixture.h"
 #include "support/output_replacement.h"
@@ -191,26 +192,26 @@ TEST_F(GridExportJobTest, TheGridItselfIsRefusedUnderAnyName) {
     }
 }
 
-TEST(GridExportRunner, WaitsForTheWorkerAndReportsProgressMeanwhile) {
+TEST(JobRunner, WaitsForTheWorkerAndReportsProgressMeanwhile) {
     test::ensureApplication();
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     int ticks = 0;
-    const int32_t status = runGridExport(
+    const int32_t status = runJob(
         [released] {
             released.wait();
             return int32_t{ST_OUTPUT_NOT_CREATED};
         },
         [&](int percent) {
-            EXPECT_EQ(gridExportState().export_running.load(), 1);
+            EXPECT_EQ(workerState().worker_running.load(), 1);
             EXPECT_GE(percent, 0);
             if (++ticks == 3) release.set_value();
         },
         std::chrono::milliseconds(5));
     EXPECT_EQ(status, ST_OUTPUT_NOT_CREATED);
     EXPECT_GE(ticks, 3);
-    EXPECT_EQ(gridExportState().export_running.load(), 0);
-    EXPECT_EQ(gridExportState().export_status.load(), ST_OUTPUT_NOT_CREATED);
+    EXPECT_EQ(workerState().worker_running.load(), 0);
+    EXPECT_EQ(workerState().worker_result.load(), ST_OUTPUT_NOT_CREATED);
 }
 
 // The command on the main window, with the real national grid.

@@ -18,7 +18,7 @@
 #include "grid/default_grid.h"
 #include "options/options_form.h"
 #include "options/options_sheet.h"
-#include "shell/brelka_app.h"
+#include "interactive/brelka_app.h"
 #include "shell/help_viewer.h"
 #include "shell/path_helpers.h"
 #include "shell/preferences_file.h"

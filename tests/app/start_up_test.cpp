@@ -21,7 +21,7 @@
 #include "interactive/brelka_dlg.h"
 #include "resources/string_table.h"
 #include "shell/application_folder.h"
-#include "shell/brelka_app.h"
+#include "interactive/brelka_app.h"
 #include "shell/preferences_file.h"
 #include "shell/registry.h"
 #include "shell/session_lock.h"

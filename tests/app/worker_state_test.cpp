@@ -4,7 +4,7 @@
 
 #include <future>
 
-#include "batch/worker_state.h"
+#include "shell/worker_state.h"
 
 namespace brelka {
 namespace {

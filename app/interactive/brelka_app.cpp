@@ -1,4 +1,4 @@
-#include "shell/brelka_app.h"
+#include "interactive/brelka_app.h"
 
 #include <algorithm>
 

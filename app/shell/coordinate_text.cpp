@@ -1,4 +1,4 @@
-#include "interactive/coordinate_text.h"
+#include "shell/coordinate_text.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "batch/worker_state.h"
+#include "shell/worker_state.h"
 
 namespace brelka {
 

@@ -1,131 +1,60 @@
 #include "grid_writer.h"
 
-#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "c_numbers.h"
+#include "ntv2_records.h"
 #include "replacing_file.h"
 #include "same_file.h"
 
 namespace meltro::extract {
 namespace {
 
-// Every ASCII grid line ends with CR LF, whatever the platform: readers
-// locate node lines by their 42-byte length.
-constexpr const char* kLineEnd = "\r\n";
+constexpr std::int64_t kNodeLineSize = 42;  // four "%10.6f" fields, CR, LF
 constexpr std::int64_t kRecordSize = 16;
 
-// A header text as an ASCII line can carry it: a line end or other control
-// character inside would break the line apart.
-std::string ascii_value(const HeaderText& text) {
-    std::string value(text.begin(), text.end());
-    for (char& c : value)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
-    return value;
+common::ntv2::Overview overview_of(const GridHeaders& g, std::size_t sub_grids) {
+    common::ntv2::Overview o;
+    o.num_orec = g.num_orec;
+    o.num_srec = g.num_srec;
+    o.num_file = static_cast<std::int32_t>(sub_grids);
+    o.gs_type = g.gs_type;
+    o.version = g.version;
+    o.system_f = g.system_f;
+    o.system_t = g.system_t;
+    o.major_f = g.major_f;
+    o.minor_f = g.minor_f;
+    o.major_t = g.major_t;
+    o.minor_t = g.minor_t;
+    o.radians = g.radians();
+    return o;
 }
 
-// GS_TYPE keeps its meaning: a source whose type only looked like radians
-// (a line end in its eighth column) must not become a radian grid.
-std::string ascii_gs_type(const GridHeaders& g) {
-    const std::string value = ascii_value(g.gs_type);
-    return !g.radians() && value == "RADIANS " ? "SECONDS " : value;
+// A cropped sub-grid's header: the source's texts, the crop's limits.
+common::ntv2::SubGridRecords records_of(const SubGridHeader& s, const SubGridCrop& crop) {
+    common::ntv2::SubGridRecords r;
+    r.name = s.name;
+    r.parent = s.parent;
+    r.created = s.created;
+    r.updated = s.updated;
+    r.limits = crop.raw;
+    r.gs_count = crop.gs_count();
+    return r;
 }
 
-std::string line(const char* format, const char* keyword, auto value) {
-    char text[128];
-    std::snprintf(text, sizeof text, format, keyword, value);
-    return std::string(text) + kLineEnd;
+std::string overview_text(const GridHeaders& g, std::size_t sub_grids, bool ascii) {
+    const common::ntv2::Overview o = overview_of(g, sub_grids);
+    return ascii ? common::ntv2::ascii_overview(o) : common::ntv2::binary_overview(o);
 }
 
-std::string ascii_overview(const GridHeaders& g, std::size_t sub_grids) {
-    return line("%8s%3d", "NUM_OREC", g.num_orec) + line("%8s%3d", "NUM_SREC", g.num_srec) +
-           line("%8s%3d", "NUM_FILE", static_cast<int>(sub_grids)) +
-           line("%8s%-8s", "GS_TYPE ", ascii_gs_type(g).c_str()) +
-           line("%8s%-8s", "VERSION ", ascii_value(g.version).c_str()) +
-           line("%8s%-8s", "SYSTEM_F", ascii_value(g.system_f).c_str()) +
-           line("%8s%-8s", "SYSTEM_T", ascii_value(g.system_t).c_str()) + line("%8s%12.3f", "MAJOR_F ", g.major_f) +
-           line("%8s%12.3f", "MINOR_F ", g.minor_f) + line("%8s%12.3f", "MAJOR_T ", g.major_t) +
-           line("%8s%12.3f", "MINOR_T ", g.minor_t);
+std::string sub_grid_text(const SubGridHeader& s, const SubGridCrop& crop, bool ascii) {
+    const common::ntv2::SubGridRecords r = records_of(s, crop);
+    return ascii ? common::ntv2::ascii_sub_grid(r) : common::ntv2::binary_sub_grid(r);
 }
 
-const char* const kLimitKeywords[] = {"S_LAT   ", "N_LAT   ", "E_LONG  ", "W_LONG  ", "LAT_INC ", "LONG_INC"};
-
-std::string ascii_sub_grid(const SubGridHeader& s, const SubGridCrop& crop) {
-    std::string text = line("%8s%-8s", "SUB_NAME", ascii_value(s.name).c_str()) +
-                       line("%8s%-8s", "PARENT  ", ascii_value(s.parent).c_str()) +
-                       line("%8s%-8s", "CREATED ", ascii_value(s.created).c_str()) +
-                       line("%8s%-8s", "UPDATED ", ascii_value(s.updated).c_str());
-    for (int k = 0; k < 6; ++k) text += line("%8s%15.6f", kLimitKeywords[k], crop.raw[static_cast<std::size_t>(k)]);
-    return text + line("%8s%6ld", "GS_COUNT", static_cast<long>(crop.gs_count()));
-}
-
-// The end value with the three-digit exponent grid readers have always been
-// given.
-const std::string kAsciiEnd = std::string("END      3.33e+032") + kLineEnd;
-
-std::string ascii_node(const NodeValues& node) {
-    char text[128];
-    std::snprintf(text, sizeof text, "%10.6f%10.6f%10.6f%10.6f", static_cast<double>(node[0]),
-                  static_cast<double>(node[1]), static_cast<double>(node[2]), static_cast<double>(node[3]));
-    return std::string(text) + kLineEnd;
-}
-
-// --- Binary records ---------------------------------------------------------
-
-void put(std::string& out, std::uint64_t bits, int size) {
-    for (int i = 0; i < size; ++i) out.push_back(static_cast<char>(bits >> (8 * i)));
-}
-void text_record(std::string& out, const char* keyword, const HeaderText& value) {
-    out.append(keyword, 8);
-    out.append(value.data(), 8);
-}
-void integer_record(std::string& out, const char* keyword, std::int32_t value) {
-    out.append(keyword, 8);
-    put(out, static_cast<std::uint32_t>(value), 4);
-    out.append(4, '\0');
-}
-void real_record(std::string& out, const char* keyword, double value) {
-    out.append(keyword, 8);
-    put(out, std::bit_cast<std::uint64_t>(value), 8);
-}
-
-std::string binary_overview(const GridHeaders& g, std::size_t sub_grids) {
-    std::string out;
-    integer_record(out, "NUM_OREC", g.num_orec);
-    integer_record(out, "NUM_SREC", g.num_srec);
-    integer_record(out, "NUM_FILE", static_cast<std::int32_t>(sub_grids));
-    text_record(out, "GS_TYPE ", g.gs_type);
-    text_record(out, "VERSION ", g.version);
-    text_record(out, "SYSTEM_F", g.system_f);
-    text_record(out, "SYSTEM_T", g.system_t);
-    real_record(out, "MAJOR_F ", g.major_f);
-    real_record(out, "MINOR_F ", g.minor_f);
-    real_record(out, "MAJOR_T ", g.major_t);
-    real_record(out, "MINOR_T ", g.minor_t);
-    return out;
-}
-
-std::string binary_sub_grid(const SubGridHeader& s, const SubGridCrop& crop) {
-    std::string out;
-    text_record(out, "SUB_NAME", s.name);
-    text_record(out, "PARENT  ", s.parent);
-    text_record(out, "CREATED ", s.created);
-    text_record(out, "UPDATED ", s.updated);
-    for (int k = 0; k < 6; ++k) real_record(out, kLimitKeywords[k], crop.raw[static_cast<std::size_t>(k)]);
-    integer_record(out, "GS_COUNT", crop.gs_count());
-    return out;
-}
-
-std::string binary_end() {
-    std::string out;
-    real_record(out, "END     ", 3.33e32);
-    return out;
-}
+std::string end_text(bool ascii) { return ascii ? common::ntv2::ascii_end() : common::ntv2::binary_end(); }
 
 // The extracted grid, written beside the output and moved into place when
 // complete as every output is: a stopped or failed extraction replaces
@@ -166,14 +95,12 @@ OutputLayout output_layout_of(const std::string& path) {
 std::int64_t output_size(const GridHeaders& g, const ExtractionPlan& plan, OutputLayout layout) {
     const CNumbers c_numbers;
     const bool ascii = layout == OutputLayout::Ascii;
-    std::int64_t size = static_cast<std::int64_t>(ascii ? ascii_overview(g, plan.sub_grids.size()).size()
-                                                        : binary_overview(g, plan.sub_grids.size()).size());
+    std::int64_t size = static_cast<std::int64_t>(overview_text(g, plan.sub_grids.size(), ascii).size());
     for (const SubGridCrop& crop : plan.sub_grids) {
-        const SubGridHeader& s = g.sub_grids[crop.source];
-        size += static_cast<std::int64_t>(ascii ? ascii_sub_grid(s, crop).size() : binary_sub_grid(s, crop).size());
-        size += static_cast<std::int64_t>(crop.gs_count()) * (ascii ? 42 : kRecordSize);
+        size += static_cast<std::int64_t>(sub_grid_text(g.sub_grids[crop.source], crop, ascii).size());
+        size += static_cast<std::int64_t>(crop.gs_count()) * (ascii ? kNodeLineSize : kRecordSize);
     }
-    return size + static_cast<std::int64_t>(ascii ? kAsciiEnd.size() : binary_end().size());
+    return size + static_cast<std::int64_t>(end_text(ascii).size());
 }
 
 void write_extraction(SourceGrid& source, const ExtractionPlan& plan, const std::string& output, OutputLayout layout,
@@ -189,18 +116,18 @@ void write_extraction(SourceGrid& source, const ExtractionPlan& plan, const std:
     for (const SubGridCrop& crop : plan.sub_grids) total += crop.gs_count();
 
     ExtractedGrid out(output);
-    out.write(ascii ? ascii_overview(g, plan.sub_grids.size()) : binary_overview(g, plan.sub_grids.size()));
+    out.write(overview_text(g, plan.sub_grids.size(), ascii));
     std::vector<NodeValues> nodes;
     std::vector<unsigned char> records;
     std::string text;
     for (const SubGridCrop& crop : plan.sub_grids) {
         const SubGridHeader& s = g.sub_grids[crop.source];
-        out.write(ascii ? ascii_sub_grid(s, crop) : binary_sub_grid(s, crop));
+        out.write(sub_grid_text(s, crop, ascii));
         for (int row = crop.first_row; row < crop.first_row + crop.rows; ++row) {
             if (ascii) {
                 source.read_row(crop.source, row, crop.first_column, crop.columns, nodes);
                 text.clear();
-                for (const NodeValues& node : nodes) text += ascii_node(node);
+                for (const NodeValues& node : nodes) text += common::ntv2::ascii_node(node);
                 out.write(text);
             } else {
                 // Binary to binary copies the node records byte for byte.
@@ -212,7 +139,7 @@ void write_extraction(SourceGrid& source, const ExtractionPlan& plan, const std:
                 throw GridError("The extraction was stopped; nothing was written.");
         }
     }
-    out.write(ascii ? kAsciiEnd : binary_end());
+    out.write(end_text(ascii));
     out.keep_as(output);
 }
 

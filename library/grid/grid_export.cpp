@@ -15,14 +15,11 @@
 #include "grid/grid_open.h"
 #include "grid/ntv2_layout.h"
 #include "meltro.h"
+#include "ntv2_records.h"
 #include "replacing_file.h"
 
 namespace meltro {
 namespace {
-
-// Every ASCII grid line ends with CR LF, whatever the platform, because
-// readers locate node lines by their 42-byte length.
-constexpr const char* kLineEnd = "\r\n";
 
 void set_progress(GridState& state, std::int64_t position, std::int64_t length) {
     const double percent = length > 0 ? static_cast<double>(position) / static_cast<double>(length) * 100.0 : 0.0;
@@ -51,150 +48,96 @@ int begin_export(GridState& state, const char* grid_file, const char* file_type,
     return ST_OK;
 }
 
-// --- ASCII output -----------------------------------------------------------
+// --- The records, in the layout of the source's opposite --------------------
 
-void write_line(std::FILE* out, const char* format, const char* keyword, auto value) {
-    std::fprintf(out, format, keyword, value);
-    std::fputs(kLineEnd, out);
+common::ntv2::Text8 text8(const char (&field)[9]) {
+    common::ntv2::Text8 text;
+    std::memcpy(text.data(), field, text.size());
+    return text;
 }
 
+common::ntv2::Overview overview_of(const GridFileRecord& g) {
+    common::ntv2::Overview o;
+    o.num_orec = g.NUM_OREC;
+    o.num_srec = g.NUM_SREC;
+    o.num_file = g.NUM_FILE;
+    o.gs_type = text8(g.GS_TYPE);
+    o.version = text8(g.VERSION);
+    o.system_f = text8(g.SYSTEM_F);
+    o.system_t = text8(g.SYSTEM_T);
+    o.major_f = g.MAJOR_F;
+    o.minor_f = g.MINOR_F;
+    o.major_t = g.MAJOR_T;
+    o.minor_t = g.MINOR_T;
+    o.radians = ntv2::is_radians(g.GS_TYPE);
+    return o;
+}
+
+common::ntv2::SubGridRecords records_of(const SubGridRecord& s, bool radians) {
+    common::ntv2::SubGridRecords r;
+    r.name = text8(s.SUB_NAME);
+    r.parent = text8(s.PARENT);
+    r.created = text8(s.CREATED);
+    r.updated = text8(s.UPDATED);
+    r.limits = {in_source_units(s.S_LAT, radians),   in_source_units(s.N_LAT, radians),
+                in_source_units(s.E_LONG, radians),  in_source_units(s.W_LONG, radians),
+                in_source_units(s.LAT_INC, radians), in_source_units(s.LONG_INC, radians)};
+    r.gs_count = s.GS_COUNT;
+    return r;
+}
+
+void put(std::FILE* out, const std::string& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), out); }
+
+// A binary grid written out in the ASCII layout: its 16-byte node records
+// read one by one.
 int export_to_ascii(GridState& state, std::FILE* out) {
     const GridFileRecord& g = *state.grid;
-    const bool radians = ntv2::is_radians(g.GS_TYPE);
-    write_line(out, "%8s%3d", "NUM_OREC", g.NUM_OREC);
-    write_line(out, "%8s%3d", "NUM_SREC", g.NUM_SREC);
-    write_line(out, "%8s%3d", "NUM_FILE", g.NUM_FILE);
-    write_line(out, "%8s%-8s", "GS_TYPE ", g.GS_TYPE);
-    write_line(out, "%8s%-8s", "VERSION ", g.VERSION);
-    write_line(out, "%8s%-8s", "SYSTEM_F", g.SYSTEM_F);
-    write_line(out, "%8s%-8s", "SYSTEM_T", g.SYSTEM_T);
-    write_line(out, "%8s%12.3f", "MAJOR_F ", g.MAJOR_F);
-    write_line(out, "%8s%12.3f", "MINOR_F ", g.MINOR_F);
-    write_line(out, "%8s%12.3f", "MAJOR_T ", g.MAJOR_T);
-    write_line(out, "%8s%12.3f", "MINOR_T ", g.MINOR_T);
-
+    const common::ntv2::Overview overview = overview_of(g);
+    put(out, common::ntv2::ascii_overview(overview));
     GridFile& source = *state.grid_file;
     const std::int64_t length = source.length();
     for (const SubGridRecord& s : state.sub_grids) {
-        write_line(out, "%8s%-8s", "SUB_NAME", s.SUB_NAME);
-        write_line(out, "%8s%-8s", "PARENT  ", s.PARENT);
-        write_line(out, "%8s%-8s", "CREATED ", s.CREATED);
-        write_line(out, "%8s%-8s", "UPDATED ", s.UPDATED);
-        write_line(out, "%8s%15.6f", "S_LAT   ", in_source_units(s.S_LAT, radians));
-        write_line(out, "%8s%15.6f", "N_LAT   ", in_source_units(s.N_LAT, radians));
-        write_line(out, "%8s%15.6f", "E_LONG  ", in_source_units(s.E_LONG, radians));
-        write_line(out, "%8s%15.6f", "W_LONG  ", in_source_units(s.W_LONG, radians));
-        write_line(out, "%8s%15.6f", "LAT_INC ", in_source_units(s.LAT_INC, radians));
-        write_line(out, "%8s%15.6f", "LONG_INC", in_source_units(s.LONG_INC, radians));
-        write_line(out, "%8s%6ld", "GS_COUNT", static_cast<long>(s.GS_COUNT));
-
+        put(out, common::ntv2::ascii_sub_grid(records_of(s, overview.radians)));
         std::int64_t position = s.node_offset;
-        if (position < 0) return 4;
-        int status = ST_OK;
+        if (position < 0) return ST_INPUT_NOT_OPENED;  // nodes that cannot be found: no source to read
         for (std::int32_t node = 0; node < s.GS_COUNT; ++node) {
-            // Each value is read and written on its own; one that cannot be
-            // read is not written.
-            for (int i = 0; i < 4; ++i) {
-                unsigned char bytes[4];
-                if (!source.read_exact(position, bytes, sizeof bytes)) {
-                    status = ST_BINARY_SHIFTS;
-                    continue;
-                }
-                position += 4;
-                std::fprintf(out, "%10.6f", static_cast<double>(ntv2::little_endian_float(bytes)));
-                if (i == 3) std::fputs(kLineEnd, out);
-            }
+            unsigned char bytes[ntv2::kNodeRecordSize];
+            if (!source.read_exact(position, bytes, sizeof bytes)) return ST_BINARY_SHIFTS;
+            position += ntv2::kNodeRecordSize;
+            common::ntv2::NodeValues values;
+            for (int i = 0; i < 4; ++i) values[static_cast<std::size_t>(i)] = ntv2::little_endian_float(bytes + 4 * i);
+            put(out, common::ntv2::ascii_node(values));
             set_progress(state, position, length);
-            if (status != ST_OK) return status;
         }
     }
     state.progress.store(0.0, std::memory_order_relaxed);
-    // The end value is written with the three-digit exponent "3.33e+032"
-    // that grid readers have always been given, whatever this platform's
-    // printf does with exponents.
-    std::fputs("END      3.33e+032", out);
-    std::fputs(kLineEnd, out);
+    put(out, common::ntv2::ascii_end());
     return ST_OK;
 }
 
-// --- Binary output ----------------------------------------------------------
-
-class BinaryWriter {
-public:
-    explicit BinaryWriter(std::FILE* out) : out_(out) {}
-
-    void text(const char* keyword, const char* value) {
-        char record[16];
-        std::memcpy(record, keyword, 8);
-        std::memcpy(record + 8, value, 8);
-        std::fwrite(record, 1, sizeof record, out_);
-    }
-    void integer(const char* keyword, std::int32_t value) {
-        unsigned char record[16] = {};
-        std::memcpy(record, keyword, 8);
-        ntv2::put_little_endian(record + 8, static_cast<std::uint32_t>(value), 4);
-        std::fwrite(record, 1, sizeof record, out_);
-    }
-    void real(const char* keyword, double value) {
-        unsigned char record[16];
-        std::memcpy(record, keyword, 8);
-        ntv2::put_little_endian(record + 8, std::bit_cast<std::uint64_t>(value), 8);
-        std::fwrite(record, 1, sizeof record, out_);
-    }
-    void node(const float (&values)[4]) {
-        unsigned char record[16];
-        for (int i = 0; i < 4; ++i) ntv2::put_little_endian(record + 4 * i, std::bit_cast<std::uint32_t>(values[i]), 4);
-        std::fwrite(record, 1, sizeof record, out_);
-    }
-
-private:
-    std::FILE* out_;
-};
-
+// An ASCII grid written out in the binary layout, with 16-byte records: its
+// node lines read one by one.
 int export_to_binary(GridState& state, std::FILE* out) {
     const GridFileRecord& g = *state.grid;
-    const bool radians = ntv2::is_radians(g.GS_TYPE);
-    BinaryWriter write(out);
-    write.integer("NUM_OREC", g.NUM_OREC);
-    write.integer("NUM_SREC", g.NUM_SREC);
-    write.integer("NUM_FILE", g.NUM_FILE);
-    write.text("GS_TYPE ", g.GS_TYPE);
-    write.text("VERSION ", g.VERSION);
-    write.text("SYSTEM_F", g.SYSTEM_F);
-    write.text("SYSTEM_T", g.SYSTEM_T);
-    write.real("MAJOR_F ", g.MAJOR_F);
-    write.real("MINOR_F ", g.MINOR_F);
-    write.real("MAJOR_T ", g.MAJOR_T);
-    write.real("MINOR_T ", g.MINOR_T);
-
+    const common::ntv2::Overview overview = overview_of(g);
+    put(out, common::ntv2::binary_overview(overview));
     GridFile& source = *state.grid_file;
     const std::int64_t length = source.length();
     for (const SubGridRecord& s : state.sub_grids) {
-        write.text("SUB_NAME", s.SUB_NAME);
-        write.text("PARENT  ", s.PARENT);
-        write.text("CREATED ", s.CREATED);
-        write.text("UPDATED ", s.UPDATED);
-        write.real("S_LAT   ", in_source_units(s.S_LAT, radians));
-        write.real("N_LAT   ", in_source_units(s.N_LAT, radians));
-        write.real("E_LONG  ", in_source_units(s.E_LONG, radians));
-        write.real("W_LONG  ", in_source_units(s.W_LONG, radians));
-        write.real("LAT_INC ", in_source_units(s.LAT_INC, radians));
-        write.real("LONG_INC", in_source_units(s.LONG_INC, radians));
-        write.integer("GS_COUNT", s.GS_COUNT);
-
+        put(out, common::ntv2::binary_sub_grid(records_of(s, overview.radians)));
         std::int64_t position = s.node_position;
-        if (position < 0) return 4;
+        if (position < 0) return ST_INPUT_NOT_OPENED;  // nodes that cannot be found: no source to read
         for (std::int32_t node = 0; node < s.GS_COUNT; ++node) {
             const std::string line = source.read_line(position, ntv2::kLineLimit);
             position += static_cast<std::int64_t>(line.size());
             float values[4];
             if (!ntv2::parse_node_line(line, values)) return ST_ASCII_SHIFTS;
-            write.node(values);
+            put(out, common::ntv2::binary_node({values[0], values[1], values[2], values[3]}));
             set_progress(state, position, length);
         }
     }
     state.progress.store(0.0, std::memory_order_relaxed);
-    write.real("END     ", ntv2::kEndValue);
+    put(out, common::ntv2::binary_end());
     return ST_OK;
 }
 

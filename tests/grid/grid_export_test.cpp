@@ -231,3 +231,23 @@ TEST(GridExport, ReplacesItsOutputAsEveryOutputDoes) {
                                           return to_binary(ascii, "asc", output) == ST_OK;
                                       }});
 }
+
+// A header text with a line end or another control character in its 8
+// bytes (a binary grid can hold any) would break its ASCII line apart: it
+// is written with blanks in their place, as the extractor writes it, and
+// the copy reads back.
+TEST(GridExport, ControlCharactersInAHeaderTextBecomeBlanksInTheAsciiLayout) {
+    GridFiles files;
+    SyntheticGrid grid = small_grid();
+    grid.version = "V1\r\nX\tYZ";
+    grid.sub_grids[1].created = std::string("2026\n01", 7);
+    const std::string source = files.binary(grid);
+    const std::string out = files.dir().file("copy.asc");
+    ASSERT_EQ(to_ascii(source, "gsb", out), ST_OK);
+    const std::string text = read_file(out);
+    EXPECT_NE(text.find("VERSION V1  X YZ\r\n"), std::string::npos) << text.substr(0, 200);
+    EXPECT_NE(text.find("CREATED 2026 01 \r\n"), std::string::npos);
+    int32_t status = 99;
+    MELTRO_CreateGridIndex(out.c_str(), "asc", &status);
+    EXPECT_EQ(status, ST_OK);
+}

@@ -40,8 +40,10 @@ double in_source_units(double seconds, bool radians) { return radians ? seconds 
 int begin_export(GridState& state, const char* grid_file, const char* file_type, const char* output_file,
                  std::unique_ptr<common::ReplacingFile>& output) {
     state.progress.store(0.0, std::memory_order_relaxed);
+    // An obsolete binary grid accepted earlier (ST_OBSOLETE_GRID) is as good
+    // a source as any.
     const int opened = open_grid(state, grid_file, file_type, PathComparison::IgnoreCase);
-    if (opened > 0) return opened;
+    if (!leaves_grid_open(opened)) return opened;
     if (output_file == nullptr) return ST_OUTPUT_NOT_CREATED;
     // Creating the output over the source would destroy the grid being read.
     if (state.grid_file->same_file_as(output_file)) return ST_OUTPUT_NOT_CREATED;
@@ -88,8 +90,9 @@ int export_to_ascii(GridState& state, std::FILE* out) {
         write_line(out, "%8s%15.6f", "LONG_INC", in_source_units(s.LONG_INC, radians));
         write_line(out, "%8s%6ld", "GS_COUNT", static_cast<long>(s.GS_COUNT));
 
+        // The source cannot be positioned at the sub-grid's first node.
         std::int64_t position = s.node_offset;
-        if (position < 0) return 4;
+        if (position < 0) return ST_INPUT_NOT_OPENED;
         int status = ST_OK;
         for (std::int32_t node = 0; node < s.GS_COUNT; ++node) {
             // Each value is read and written on its own; one that cannot be
@@ -182,8 +185,9 @@ int export_to_binary(GridState& state, std::FILE* out) {
         write.real("LONG_INC", in_source_units(s.LONG_INC, radians));
         write.integer("GS_COUNT", s.GS_COUNT);
 
+        // The source cannot be positioned at the sub-grid's first node line.
         std::int64_t position = s.node_position;
-        if (position < 0) return 4;
+        if (position < 0) return ST_INPUT_NOT_OPENED;
         for (std::int32_t node = 0; node < s.GS_COUNT; ++node) {
             const std::string line = source.read_line(position, ntv2::kLineLimit);
             position += static_cast<std::int64_t>(line.size());
@@ -208,8 +212,7 @@ void run_export(Exporter exporter, const char* grid_file, const char* file_type,
     try {
         std::unique_ptr<common::ReplacingFile> output;
         result = begin_export(state, grid_file, file_type, output_file, output);
-        // An obsolete binary grid accepted earlier is as good a source as any.
-        if (result <= 0 && output) {
+        if (result == ST_OK && output) {
             result = exporter(state, output->file());
             // A grid cut short by a full disk must not be reported as written.
             if (result == ST_OK && !output->commit()) result = ST_OUTPUT_NOT_CREATED;

@@ -30,6 +30,10 @@ struct Node {
 constexpr float kNoAccuracy = -1.0f;
 constexpr double kNoAccuracyResult = common::kNoAccuracy;
 
+// The passes of the way back from SYSTEM_T, each "given point minus the
+// shifts at the current estimate": a fixed number, not a convergence test.
+constexpr int kReversePasses = 5;
+
 // Truncation toward zero of a cell index, refused when it is not a number a
 // node can have (a zero or corrupt spacing in the file).
 bool truncated_index(double value, std::int64_t& index) {
@@ -38,11 +42,11 @@ bool truncated_index(double value, std::int64_t& index) {
     return true;
 }
 
-// Reads node `number` (from 1) of sub-grid s: 0, or 16 / 15 when it cannot
-// be read from a binary / ASCII file.
+// Reads node `number` (from 1) of sub-grid s: ST_OK, or ST_BINARY_SHIFTS /
+// ST_ASCII_SHIFTS when it cannot be read from a binary / ASCII file.
 int read_node(GridFile& file, const SubGridRecord& s, std::int64_t number, bool radians, Node& node) {
     float raw[4];
-    if (file.layout == GridLayout::Binary) {
+    if (is_binary(file.layout)) {
         unsigned char bytes[ntv2::kNodeRecordSize];
         const std::int64_t offset = s.node_offset + (number - 1) * ntv2::kNodeRecordSize;
         if (!file.read_exact(offset, bytes, sizeof bytes)) return ST_BINARY_SHIFTS;
@@ -120,9 +124,9 @@ namespace {
 // cell: the passes of the reverse mostly land in the cell of the pass
 // before, whose nodes then need no second read.
 struct CellNodes {
-    int sub_grid = -1;  // none read yet
+    int sub_grid = kNoSubGrid;  // no cell read yet
     std::int64_t row = 0, col = 0;
-    int position_case = 0;
+    int position_case = kNotContained;
     Node a{}, b{}, n{}, d{};
 };
 
@@ -134,7 +138,7 @@ int interpolate_in_cell(const GridState& state, GridFileRecord& g, CellNodes* ke
     const SubGridRecord& s = state.sub_grids[static_cast<std::size_t>(g.sub_grid_index)];
     const double phi = g.work_latitude;
     const double lambda = g.work_longitude;
-    const int failure = state.grid_file->layout == GridLayout::Binary ? ST_BINARY_SHIFTS : ST_ASCII_SHIFTS;
+    const int failure = is_binary(state.grid_file->layout) ? ST_BINARY_SHIFTS : ST_ASCII_SHIFTS;
 
     std::int64_t row = 0, col = 0, last_col = 0;
     if (!truncated_index((phi - s.S_LAT + 1e-5) / s.LAT_INC, row) ||
@@ -169,7 +173,7 @@ int interpolate_in_cell(const GridState& state, GridFileRecord& g, CellNodes* ke
             d = n;
         }
 
-        cell.sub_grid = -1;  // until all four are read
+        cell.sub_grid = kNoSubGrid;  // until all four are read
         const bool radians = ntv2::is_radians(g.GS_TYPE);
         for (auto [number, node] :
              {std::pair{a, &cell.a}, std::pair{b, &cell.b}, std::pair{n, &cell.n}, std::pair{d, &cell.d}}) {
@@ -230,7 +234,8 @@ int transform_through_grid(const GridCursor& cursor, TransformPoint& point) {
     // with the result of all five.  The shifts change by a few
     // hundred-thousandths of their size over a cell, so the estimate
     // settles to the last bit by the fourth pass for nearly every point.
-    const int passes = point.datum == 0 ? 1 : 5;
+    const GridDirection direction = grid_direction(point.datum);
+    const int passes = direction == kForwardFromSystemF ? 1 : kReversePasses;
     const bool quick = state.paths == GridPaths::Quick;
     CellNodes cell;
     double latitude = 0.0, longitude = 0.0;
@@ -239,11 +244,11 @@ int transform_through_grid(const GridCursor& cursor, TransformPoint& point) {
         const double estimate_longitude = g.work_longitude;
         const int index = quick ? find_sub_grid_from(g, sub_grids, state.nesting, *cursor.last_sub_grid_path)
                                 : find_sub_grid(g, sub_grids, state.nesting);
-        if (index == -1) return point.status = ST_OUTSIDE_GRID;
-        if (index == -2) return point.status = ST_SUBGRID_AMBIGUOUS;
+        if (index == kNoSubGrid) return point.status = ST_OUTSIDE_GRID;
+        if (index == kAmbiguousSubGrid) return point.status = ST_SUBGRID_AMBIGUOUS;
         if (const int result = interpolate_in_cell(state, g, quick ? &cell : nullptr); result != ST_OK)
             return point.status = result;
-        if (point.datum == 0) {
+        if (direction == kForwardFromSystemF) {
             latitude = phi0 + g.work_latitude;
             longitude = lambda0 + g.work_longitude;
         } else {
@@ -276,8 +281,8 @@ extern "C" {
 
 namespace {
 
-// The start of the functions that use whichever grid is open: status 0, or
-// -1 with nothing else changed when none is.
+// The start of the functions that use whichever grid is open: status ST_OK,
+// or ST_NO_GRID with nothing else changed when none is.
 bool grid_is_open_for(TransformPoint* point) {
     if (point == nullptr) return false;
     point->status = meltro::grid_state().grid ? ST_OK : ST_NO_GRID;
@@ -314,7 +319,7 @@ MELTRO_API void MELTRO_PointTran(const char* grid_file, const char* file_type, T
         meltro::close_grid(state);  // an index half built is no grid
         opened = ST_GRID_NOT_OPENED;
     }
-    if (opened > 0) {
+    if (!meltro::leaves_grid_open(opened)) {
         point->status = opened;
         return;
     }
@@ -334,7 +339,7 @@ MELTRO_API void MELTRO_MapGridTransformation(TransformPoint* point) {
         // Project on the ellipsoid of the other datum; the zone in
         // coordinate3 is kept when it is one of 47 to 58.
         const int32_t source = point->datum;
-        point->datum = source == 0 ? 1 : 0;
+        point->datum = source == MELTRO_AGD ? MELTRO_GDA94 : MELTRO_AGD;
         meltro::geographic_to_grid(*point);
         point->datum = source;
     } catch (...) {

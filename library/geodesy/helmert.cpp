@@ -17,8 +17,8 @@ namespace meltro {
 // 2 (GDA2020 to GDA94) is the exact inverse: the matrix R is a product of
 // three rotations, so R^-1 = R^T and X = R^T (X' - d) / k.
 HelmertTransform::HelmertTransform(const DatumParameters& parameters, std::int32_t direction)
-    : inverse_(direction == 2) {
-    const double sign = direction == 1 ? -1.0 : 1.0;
+    : inverse_(direction == MELTRO_GDA2020) {
+    const double sign = direction == MELTRO_GDA94 ? -1.0 : 1.0;
     dx_ = sign * parameters.dx;
     dy_ = sign * parameters.dy;
     dz_ = sign * parameters.dz;

@@ -22,6 +22,18 @@ double with_sign_of(double x, double magnitude) { return x < 0.0 ? -magnitude : 
 
 }  // namespace
 
+// Decimal degrees and the packed sexagesimal forms of surveyors' calculators
+// ("HP notation"): d.mmss = d + m / 100 + s / 10000, d.mm = d + m / 100.
+// Method: plain sexagesimal arithmetic, on |x|, the sign put back last.
+// Domain: any finite angle; a packed value names an angle only with its
+// minutes and seconds digits below 60 (is_packed_dms, is_packed_dmin).
+// Accuracy: packed and back returns angles from 0 to 180 degrees to
+// 8.5e-14 degrees through d.mmss and 2.8e-14 through d.mm (measured);
+// angles_test.cpp holds them to 1e-11.  The published worked values are
+// rows of worked_values_test.cpp.
+// Departures: the minutes are read as floor(c + 0.0001), so that binary
+// rounding of a stored 27.3 still gives 30 minutes; seconds within 1e-9 of
+// 60 carry into the minutes, and no further.
 double degrees_to_packed_dms(double x) {
     const double a = std::fabs(x);
     const double d = std::floor(a);

@@ -29,7 +29,9 @@ private:
 // GDA94) applies the exact inverse of the set.
 void helmert_transform(TransformPoint& point, const DatumParameters& parameters);
 
-// Each parameter first moved to the epoch: p + years * rate.
+// Each parameter first moved to the epoch, linearly in time:
+// p + years * rate.  The negation or inversion for the way back applies to
+// the moved set.
 DatumParameters propagate(const DatumParameters& parameters, const DatumParameterRates& rates);
 
 }  // namespace meltro

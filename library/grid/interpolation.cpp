@@ -64,9 +64,20 @@ int read_node(GridFile& file, const SubGridRecord& s, std::int64_t number, bool 
     return ST_OK;
 }
 
-// Bilinear interpolation in a cell with corner values a (south-east), b
-// (south-west), n (north-east), d (north-west) at fractions x (westwards)
-// and y (northwards).
+// Bilinear interpolation of one node value in a cell of an NTv2 grid.
+// Source: the NTv2 grid layout (the NTv2 Developer's Guide, Geodetic Survey
+// Division, Natural Resources Canada), whose shifts and accuracies are
+// interpolated bilinearly between the four nodes around a point; here
+//   value = ((b - a) x + a) + (n - a) y + (((a + d) - b) - n) x y
+// with corner values a (south-east), b (south-west), n (north-east) and d
+// (north-west), and x (westwards) and y (northwards) the point's fractions
+// of the cell.  The order of the operations is kept as it is: another order
+// of the same sums can differ in the last bit.
+// Domain: x and y from 0 to 1; on a north or west limit the cell's missing
+// nodes are those along the limit (interpolate_in_cell).
+// Accuracy: exact at the nodes and linear along the cell's edges;
+// interpolation_test.cpp takes a node's shifts unchanged and a grid linear
+// in latitude and longitude to 1e-12 degrees.
 double bilinear(double a, double b, double n, double d, double x, double y) {
     return ((b - a) * x + a) + (n - a) * y + (((a + d) - b) - n) * x * y;
 }
@@ -214,6 +225,28 @@ int transform_through_grid(GridState& state, TransformPoint& point) {
     return transform_through_grid(own_cursor(state), point);
 }
 
+// The point procedure.  Forward from SYSTEM_F the shifts interpolated at
+// the point are added to it.  Back to SYSTEM_F the point is sought whose
+// shifted position is the given one, by successive approximation:
+//   x1 = x0 - shift(x0),  x(k+1) = x0 - shift(xk),  for kReversePasses passes.
+// In: latitude, longitude (degrees) and the way (point.datum).  Out:
+// latitude, longitude (degrees), and accuracies (m) rounded up to 5 cm.
+// Domain: points within a sub-grid of the open grid, its limits included
+// to 1e-5 arc-seconds.
+// Accuracy: five passes reach the fixed point: the way back and then
+// forward again returns the given point to 3.1e-9 m at 30,420 points inside
+// the sub-grids of the national grid (measured).  Forward and then back
+// returns points to a micrometre but where the shifts jump at a limit
+// between sub-grids, and the way back is interpolated in another sub-grid
+// than the way forward: 72 mm on the limit of the Hobart child grid and
+// 227 mm at worst on top-level limits, at 415 of 33,025 points measured
+// over the national grid's sub-grids.  real_grid_test.cpp holds points
+// inside every sub-grid to 1e-9 degrees both ways, interpolation_test.cpp
+// a linear grid to 1e-11 degrees.
+// Departures: a fixed count of passes instead of a convergence test (the
+// quick ways stop at a bit-exact fixed point, with the same result); the
+// accuracies are taken to metres on a sphere of the grid's MAJOR_F with the
+// rounded kPi (accuracy_in_metres).
 int transform_through_grid(const GridCursor& cursor, TransformPoint& point) {
     const GridState& state = *cursor.state;
     GridFileRecord& g = *cursor.record;

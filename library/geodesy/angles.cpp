@@ -50,6 +50,21 @@ double degrees_to_packed_dms(double x) {
     return with_sign_of(x, (m / 100.0 + d) + s / 10000.0);
 }
 
+// There are two conversions of packed d.mmss to degrees, this one and the
+// file engine's record_dms_to_degrees (filetran/record_pipeline.h).  Both
+// read the minutes as floor(c + 0.0001), but they add the three parts in
+// another order, d + (seconds + minutes) here and (d + minutes) + seconds
+// there, and so differ in the last bit (1 ulp, at most 2.8e-14 degrees) for
+// a quarter of all inputs (measured on a million packed angles).  Each is
+// kept as it is because outputs rest on its bits: with this order in the
+// file engine, a run of 200,000 CSV points wrote 0.7 % of its records
+// differently in decimal degrees (12 decimals), 0.25 % in HP notation and
+// one easting of 200,000 on the map grid.  This order is MELTRO_DmstoDeg's,
+// and so that of every caller that converts a typed or read angle through
+// it: the desktop program's interactive computation and coordinate system
+// dialog, the tool's point command and the RES file reader, whose positions
+// must be those of MELTRO_DmstoDeg.  The formatted text, CSV and man files
+// take the file engine's order.
 double packed_dms_to_degrees(double x) {
     const double a = std::fabs(x);
     const double d = std::floor(a);

@@ -86,6 +86,8 @@ void apply_similarity(TransformPoint& point, Direction direction) {
 // GDA94; outside it the run's 7-parameter set when the file allows it.
 int agd_step(const GridCursor& grid, const RunParameters& parameters, TransformPoint& point, std::int32_t from,
              std::int32_t to, OutsideGrid outside) {
+    // The source datum is the way through the grid: MELTRO_AGD is
+    // kForwardFromSystemF, MELTRO_GDA94 kBackToSystemF.
     point.datum = from;
     const int status = transform_through_grid(grid, point);
     if (status == ST_OUTSIDE_GRID && outside == OutsideGrid::Parameters)
@@ -104,7 +106,7 @@ int gda2020_step(const GridCursor& grid, TransformPoint& point, Direction direct
         clear_accuracies(point);
         return ST_OK;
     }
-    point.datum = direction == Direction::ToGda2020 ? 0 : 1;  // the grid's forward or reverse way
+    point.datum = direction == Direction::ToGda2020 ? kForwardFromSystemF : kBackToSystemF;
     const int status = transform_through_grid(grid, point);
     point.datum = direction == Direction::ToGda2020 ? MELTRO_GDA94 : MELTRO_GDA2020;
     if (status == ST_OUTSIDE_GRID && outside == OutsideGrid::Parameters) {

@@ -50,9 +50,10 @@ private:
 // 7-parameter set did the work.  `coordinate3` is kept: a points file
 // carries no heights, and every similarity is applied at height 0.
 //
-// Returns 0; 13 when a grid did not cover the point and the parameters
-// transformed it (OutsideGrid::Parameters) or nothing did (Fails); or the
-// grid's failure (14, 15, 16, 2).  On every failure the point is left as
+// Returns ST_OK; ST_OUTSIDE_GRID when a grid did not cover the point and
+// the parameters transformed it (OutsideGrid::Parameters) or nothing did
+// (Fails); or the grid's failure (ST_SUBGRID_AMBIGUOUS, ST_ASCII_SHIFTS,
+// ST_BINARY_SHIFTS, ST_GRID_TYPE).  On every failure the point is left as
 // it was given.
 // `parameters` is the record's 7-parameter set, made ready.
 int change_datum(const GridCursor& grid, const FileTranRecord& record, const RunParameters& parameters,

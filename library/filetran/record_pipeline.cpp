@@ -30,6 +30,12 @@ bool is_on_input_datum(const FileTranRecord& record, const TransformPoint& point
 
 }  // namespace
 
+// Not packed_dms_to_degrees (geodesy/angles.h), though it reads the same
+// minutes: the parts are added in another order, (d + minutes) + seconds,
+// which differs from MELTRO_DmstoDeg's in the last bit for a quarter of all
+// inputs, and the formatted text, CSV and man files' outputs rest on these
+// bits (see packed_dms_to_degrees for the measure).  The RES reader and the
+// programs' typed points take MELTRO_DmstoDeg's order.
 double record_dms_to_degrees(double packed) {
     const double v = std::fabs(packed);
     const double d = std::floor(v);

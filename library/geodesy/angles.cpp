@@ -22,6 +22,18 @@ double with_sign_of(double x, double magnitude) { return x < 0.0 ? -magnitude : 
 
 }  // namespace
 
+// Decimal degrees and the packed sexagesimal forms of surveyors' calculators
+// ("HP notation"): d.mmss = d + m / 100 + s / 10000, d.mm = d + m / 100.
+// Method: plain sexagesimal arithmetic, on |x|, the sign put back last.
+// Domain: any finite angle; a packed value names an angle only with its
+// minutes and seconds digits below 60 (is_packed_dms, is_packed_dmin).
+// Accuracy: packed and back returns angles from 0 to 180 degrees to
+// 8.5e-14 degrees through d.mmss and 2.8e-14 through d.mm (measured);
+// angles_test.cpp holds them to 1e-11.  The published worked values are
+// rows of worked_values_test.cpp.
+// Departures: the minutes are read as floor(c + 0.0001), so that binary
+// rounding of a stored 27.3 still gives 30 minutes; seconds within 1e-9 of
+// 60 carry into the minutes, and no further.
 double degrees_to_packed_dms(double x) {
     const double a = std::fabs(x);
     const double d = std::floor(a);
@@ -38,6 +50,21 @@ double degrees_to_packed_dms(double x) {
     return with_sign_of(x, (m / 100.0 + d) + s / 10000.0);
 }
 
+// There are two conversions of packed d.mmss to degrees, this one and the
+// file engine's record_dms_to_degrees (filetran/record_pipeline.h).  Both
+// read the minutes as floor(c + 0.0001), but they add the three parts in
+// another order, d + (seconds + minutes) here and (d + minutes) + seconds
+// there, and so differ in the last bit (1 ulp, at most 2.8e-14 degrees) for
+// a quarter of all inputs (measured on a million packed angles).  Each is
+// kept as it is because outputs rest on its bits: with this order in the
+// file engine, a run of 200,000 CSV points wrote 0.7 % of its records
+// differently in decimal degrees (12 decimals), 0.25 % in HP notation and
+// one easting of 200,000 on the map grid.  This order is MELTRO_DmstoDeg's,
+// and so that of every caller that converts a typed or read angle through
+// it: the desktop program's interactive computation and coordinate system
+// dialog, the tool's point command and the RES file reader, whose positions
+// must be those of MELTRO_DmstoDeg.  The formatted text, CSV and man files
+// take the file engine's order.
 double packed_dms_to_degrees(double x) {
     const double a = std::fabs(x);
     const double d = std::floor(a);

@@ -9,10 +9,17 @@
 
 namespace meltro {
 
-// Geographic to Cartesian (e.g. GDA94 Technical Manual, ch. 7):
+// Geographic to Earth-centred Cartesian coordinates on one ellipsoid.
+// Method: the closed formulae of the ellipsoid, with nu the radius of
+// curvature in the prime vertical:
 //   nu = a / (1 - e^2 sin^2 phi)^0.5
 //   X = (nu + h) cos phi cos lambda,  Y = (nu + h) cos phi sin lambda,
 //   Z = ((1 - e^2) nu + h) sin phi
+// In: latitude, longitude (degrees), ellipsoidal height (m) on the
+// ellipsoid of point.datum.  Out: X, Y, Z (m).
+// Domain: every latitude, longitude and height.
+// Accuracy: exact but for rounding; with its inverse below, see there.
+// Departures: degrees become radians with the rounded kPi (constants.h).
 void geographic_to_cartesian(TransformPoint& point) {
     const Ellipsoid& el = ellipsoid_of(point.datum);
     const double phi = degrees_to_radians(point.coordinate1);
@@ -32,13 +39,33 @@ bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == s
 
 }  // namespace
 
-// Cartesian to geographic by fixed-point iteration on the latitude:
+// Cartesian to geographic coordinates on one ellipsoid.
+// Method: the classical fixed-point iteration on the latitude, each step
+// with the radius of curvature of the step before (no closed-form or Bowring
+// step):
 //   phi = atan((Z + e^2 nu sin phi) / p),  p = (X^2 + Y^2)^0.5
-// The result is that of exactly 100 iterations, to the last bit.  An
-// iteration is a function of the latitude and the radius of curvature it
-// carries and of nothing else, so once one gives back its own state bit for
-// bit every later one repeats it: the loop stops there (nearly every point
-// settles within a handful) with the hundredth iteration's bits.
+// started from phi0 = atan(Z / p) and a first step with nu taken as a; then
+//   lambda = atan(Y / X), brought into the western quadrants,
+//   h = p / cos phi - nu.
+// In: X, Y, Z (m).  Out: latitude, longitude (degrees), ellipsoidal height
+// (m) on the ellipsoid of point.datum.
+// Domain: everywhere but at the poles.  A latitude of exactly 90 degrees
+// (beyond the pole with the rounded kPi) comes back 6 km high (6160 m
+// measured); on the polar axis (X = Y = 0) the longitude is no number.
+// 1e-10 degrees from the pole the height is still right to 1e-9 m.
+// Accuracy: geographic to Cartesian and back, on both ellipsoids from 89 S
+// to 89 N and heights -1 km to 10 km, returns latitudes to 2.8e-14 degrees,
+// heights to 3.7e-9 m and longitudes to 2.8e-14 degrees within 90 degrees
+// of Greenwich, 1.2e-11 degrees beyond (the rounded kPi; measured);
+// cartesian_test.cpp holds Australian points to 1e-10 degrees and 0.1 mm.
+// Departures: a fixed count of 100 iterations instead of a convergence
+// test, and the rounded kPi.  An iteration is a function of the latitude
+// and the radius of curvature it carries and of nothing else, so once one
+// gives back its own state bit for bit every later one repeats it: the loop
+// stops there with the hundredth iteration's bits.  Every point measured
+// settles within 5 iterations (3.8 on average);
+// cartesian_iterations_test.cpp holds the result to that of exactly 100
+// iterations, bit for bit.
 void cartesian_to_geographic(TransformPoint& point) {
     const Ellipsoid& el = ellipsoid_of(point.datum);
     const double x = point.coordinate1;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "meltro.h"
+
 namespace meltro {
 
 struct Ellipsoid {
@@ -22,9 +24,10 @@ inline constexpr Ellipsoid kAustralianNationalSpheroid = Ellipsoid::from(6378160
 // GRS80 (GDA94).
 inline constexpr Ellipsoid kGrs80 = Ellipsoid::from(6378137.0, 298.257222101);
 
-// A point's datum selects its ellipsoid: 0 is AGD, anything else GDA94.
+// A point's datum selects its ellipsoid: MELTRO_AGD the Australian National
+// Spheroid, anything else GRS80 (GDA94 and GDA2020 alike).
 constexpr const Ellipsoid& ellipsoid_of(std::int32_t datum) {
-    return datum == 0 ? kAustralianNationalSpheroid : kGrs80;
+    return datum == MELTRO_AGD ? kAustralianNationalSpheroid : kGrs80;
 }
 
 }  // namespace meltro

@@ -59,12 +59,10 @@ struct GridState {
     std::vector<int> last_sub_grid_path;
     // Read when a grid is opened (node reads) and for every point (search).
     GridPaths paths = GridPaths::Quick;
-    // False when a binary grid stores its integers without the 4 padding
-    // bytes (the obsolete 12-byte layout).
-    bool padded_records = true;
-    // Result of the last index build: 0, a failure code, or -2 once an
-    // obsolete binary grid has been accepted.
-    std::int32_t index_result = 0;
+    // Result of the last index build: ST_OK, a failure status, or
+    // ST_OBSOLETE_GRID once a grid in the obsolete 12-byte binary layout
+    // (GridFile::layout) has been accepted.
+    std::int32_t index_result = ST_OK;
 
     // Percent of the current long operation (grid export, file
     // transformation) done; read by another thread while a worker runs.

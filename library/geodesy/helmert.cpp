@@ -6,19 +6,41 @@
 
 namespace meltro {
 
-// Conformal 7-parameter transformation, coordinate-frame rotation convention
-// (GDA94 Technical Manual, 7-parameter similarity transformation):
+// Conformal 7-parameter (Helmert, Bursa-Wolf) transformation of
+// Earth-centred Cartesian coordinates, coordinate-frame rotation convention.
+// Source: the Coordinate Frame rotation method (EPSG method 1032) of IOGP
+// Geomatics Guidance Note 7, part 2, "Coordinate Conversions and
+// Transformations including Formulas".  The AGD to GDA94 sets published in
+// the Geocentric Datum of Australia Technical Manual and the GDA94 to
+// GDA2020 similarity (EPSG 8048) state their rotations in this convention.
 //   [X']       [ cy cz             cy sz             -sy   ] [X]   [dx]
 //   [Y'] = k * [ sx sy cz - cx sz  sx sy sz + cx cz  sx cy ] [Y] + [dy]
 //   [Z']       [ cx sy cz + sx sz  cx sy sz - sx cz  cx cy ] [Z]   [dz]
-// with k = 1 + scale / 10^6 and the full trigonometric functions (no
-// small-angle approximation).  Datum 1 negates the seven parameters, as the
-// published AGD sets are used in reverse; the matrix is not inverted.  Datum
-// 2 (GDA2020 to GDA94) is the exact inverse: the matrix R is a product of
-// three rotations, so R^-1 = R^T and X = R^T (X' - d) / k.
+// with k = 1 + scale / 10^6, sx = sin rx, cx = cos rx and so on.
+// In: X, Y, Z (m); translations in metres, rotations in arc-seconds, scale
+// in parts per million.  Out: X, Y, Z (m).
+// Domain: any point and any rotation (the full matrix needs no small
+// angles).
+// Accuracy: the arithmetic of the matrix, which helmert_test.cpp checks to
+// 1e-6 m against the product of the three axis rotations.
+// Departures:
+// - The full trigonometric functions instead of the source's small-angle
+//   matrix [1 rz -ry; -rz 1 rx; ry -rx 1]: over Australia the two differ by
+//   0.029 mm for the national AGD84 set and 0.0003 mm for the GDA2020
+//   similarity (measured).
+// - Datum MELTRO_GDA94 negates the seven parameters, as the published AGD
+//   sets are used in reverse; the matrix is not inverted.  The set as
+//   stated and then negated returns points over Australia to within 0.55 mm
+//   for the national AGD84 set and 0.0002 mm for the similarity (measured);
+//   helmert_test.cpp holds one point to under 1 mm.
+// - Datum MELTRO_GDA2020 (GDA2020 to GDA94) is the exact inverse: the matrix
+//   R is a product of three rotations, so R^-1 = R^T and X = R^T (X' - d) /
+//   k.  The set as stated and then inverted returns points to 2.1e-9 m
+//   (measured); helmert_test.cpp holds them to 1e-8 m.
+// - Arc-seconds become radians with kArcSecond, from the rounded kPi.
 HelmertTransform::HelmertTransform(const DatumParameters& parameters, std::int32_t direction)
-    : inverse_(direction == 2) {
-    const double sign = direction == 1 ? -1.0 : 1.0;
+    : inverse_(direction == MELTRO_GDA2020) {
+    const double sign = direction == MELTRO_GDA94 ? -1.0 : 1.0;
     dx_ = sign * parameters.dx;
     dy_ = sign * parameters.dy;
     dz_ = sign * parameters.dz;

@@ -23,12 +23,15 @@ private:
     double r11_, r12_, r13_, r21_, r22_, r23_, r31_, r32_, r33_;
 };
 
-// X, Y, Z of point are transformed; point.datum is the source datum: 0
-// applies the set as stated, 1 (GDA94 to AGD) negates all seven parameters,
-// 2 (GDA2020 to GDA94) applies the exact inverse of the set.
+// X, Y, Z of point are transformed; point.datum is the source datum:
+// MELTRO_AGD (or any other value) applies the set as stated, MELTRO_GDA94
+// (GDA94 to AGD) negates all seven parameters, MELTRO_GDA2020 (GDA2020 to
+// GDA94) applies the exact inverse of the set.
 void helmert_transform(TransformPoint& point, const DatumParameters& parameters);
 
-// Each parameter first moved to the epoch: p + years * rate.
+// Each parameter first moved to the epoch, linearly in time:
+// p + years * rate.  The negation or inversion for the way back applies to
+// the moved set.
 DatumParameters propagate(const DatumParameters& parameters, const DatumParameterRates& rates);
 
 }  // namespace meltro

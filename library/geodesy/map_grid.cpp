@@ -12,9 +12,30 @@ double map_grid_zone(double zone, double longitude) {
     return zone;
 }
 
-// Redfearn's formulae for the Transverse Mercator projection, as given in
-// the GDA94 Technical Manual (and the AMG's National Mapping tables): series
-// in omega = longitude difference, to the 8th order in the northing.
+// Geographic to map grid: Redfearn's formulae for the Transverse Mercator
+// projection.
+// Source: J.C.B. Redfearn, "Transverse Mercator formulae", Empire Survey
+// Review 9 (1948), as the Geocentric Datum of Australia Technical Manual
+// (ICSM) sets them out for the AMG and the MGA, geographic to grid: the
+// meridian distance m as a series in e^2 to e^6 (A0, A2, A4, A6 below), and
+// series in omega, the longitude from the central meridian in radians, to
+// omega^7 in the easting and omega^8 in the northing, with t = tan phi and
+// psi = nu / rho.
+// In: latitude, longitude (degrees) and zone; the ellipsoid of point.datum.
+// Out: easting, northing (m) and the zone used.
+// Domain: the southern hemisphere (the false northing is always added);
+// zones 47 to 58 as given, any other replaced by the longitude's own.  A
+// zone forced on a neighbour's point puts it up to 9 degrees from the
+// central meridian, where the series lose accuracy (below).
+// Accuracy: the published worked points come out to the printed millimetre
+// (worked_values_test.cpp).  Forward then back (grid_to_geographic)
+// returns points from 9 to 44 degrees south, on both ellipsoids, to 0.23 mm
+// within 3 degrees of the central meridian, 0.29 mm within 6 and 9.5 mm
+// within 9 (measured); map_grid_test.cpp holds points across Australia in
+// their own zones to 1e-8 degrees (1.1 mm).  The round trip bounds how the
+// two series agree, not their distance from the exact projection.
+// Departures: degrees become radians with the rounded kPi, which moves
+// easting and northing by at most 0.3 micrometres (measured).
 void geographic_to_grid(TransformPoint& point) {
     const Ellipsoid& el = ellipsoid_of(point.datum);
     const double latitude = point.coordinate1;
@@ -69,7 +90,21 @@ void geographic_to_grid(TransformPoint& point) {
     point.coordinate3 = zone;
 }
 
-// Inverse by the foot-point latitude (Redfearn; GDA94 Technical Manual).
+// Map grid to geographic: Redfearn's formulae, through the foot-point
+// latitude.
+// Source: as geographic_to_grid, grid to geographic: sigma, the rectifying
+// latitude of the meridian distance N' / k0 (by G, the mean length of a
+// degree of the meridian), gives the foot-point latitude phi' by a series in
+// n = (a - b) / (a + b) to n^4; then series in x = E' / (k0 nu') to x^7 give
+// the latitude and the longitude, with t', psi', rho' and nu' at the foot
+// point.
+// In: easting, northing (m) and zone; the ellipsoid of point.datum.
+// Out: latitude, longitude (degrees); the zone is kept.
+// Domain: that of geographic_to_grid; the zone is taken as it stands, with
+// no range check (callers check it).
+// Accuracy: see geographic_to_grid, whose round trip measures both.
+// Departures: the rounded kPi, in G as the literal 0.017453292519944444
+// (kPi / 180) and in sigma.
 void grid_to_geographic(TransformPoint& point) {
     const Ellipsoid& el = ellipsoid_of(point.datum);
     const double k0 = kCentralScaleFactor;

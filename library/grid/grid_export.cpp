@@ -37,8 +37,10 @@ double in_source_units(double seconds, bool radians) { return radians ? seconds 
 int begin_export(GridState& state, const char* grid_file, const char* file_type, const char* output_file,
                  std::unique_ptr<common::ReplacingFile>& output) {
     state.progress.store(0.0, std::memory_order_relaxed);
+    // An obsolete binary grid accepted earlier (ST_OBSOLETE_GRID) is as good
+    // a source as any.
     const int opened = open_grid(state, grid_file, file_type, PathComparison::IgnoreCase);
-    if (opened > 0) return opened;
+    if (!leaves_grid_open(opened)) return opened;
     if (output_file == nullptr) return ST_OUTPUT_NOT_CREATED;
     // Creating the output over the source would destroy the grid being read.
     if (state.grid_file->same_file_as(output_file)) return ST_OUTPUT_NOT_CREATED;
@@ -99,7 +101,8 @@ int export_to_ascii(GridState& state, std::FILE* out) {
     for (const SubGridRecord& s : state.sub_grids) {
         put(out, common::ntv2::ascii_sub_grid(records_of(s, overview.radians)));
         std::int64_t position = s.node_offset;
-        if (position < 0) return ST_INPUT_NOT_OPENED;  // nodes that cannot be found: no source to read
+        // The source cannot be positioned at the sub-grid's first node.
+        if (position < 0) return ST_INPUT_NOT_OPENED;
         for (std::int32_t node = 0; node < s.GS_COUNT; ++node) {
             unsigned char bytes[ntv2::kNodeRecordSize];
             if (!source.read_exact(position, bytes, sizeof bytes)) return ST_BINARY_SHIFTS;
@@ -126,7 +129,8 @@ int export_to_binary(GridState& state, std::FILE* out) {
     for (const SubGridRecord& s : state.sub_grids) {
         put(out, common::ntv2::binary_sub_grid(records_of(s, overview.radians)));
         std::int64_t position = s.node_position;
-        if (position < 0) return ST_INPUT_NOT_OPENED;  // nodes that cannot be found: no source to read
+        // The source cannot be positioned at the sub-grid's first node.
+        if (position < 0) return ST_INPUT_NOT_OPENED;
         for (std::int32_t node = 0; node < s.GS_COUNT; ++node) {
             const std::string line = source.read_line(position, ntv2::kLineLimit);
             position += static_cast<std::int64_t>(line.size());
@@ -151,8 +155,7 @@ void run_export(Exporter exporter, const char* grid_file, const char* file_type,
     try {
         std::unique_ptr<common::ReplacingFile> output;
         result = begin_export(state, grid_file, file_type, output_file, output);
-        // An obsolete binary grid accepted earlier is as good a source as any.
-        if (result <= 0 && output) {
+        if (result == ST_OK && output) {
             result = exporter(state, output->file());
             // A grid cut short by a full disk must not be reported as written.
             if (result == ST_OK && !output->commit()) result = ST_OUTPUT_NOT_CREATED;

@@ -18,13 +18,23 @@
 
 namespace meltro {
 
-// The two physical families of NTv2 files the library reads.
-enum class GridLayout { Binary, Ascii };
+// The layouts of NTv2 files the library reads.  Both binary layouts hold
+// the same 16-byte node records; they differ in the integer records of the
+// headers, which the current layout pads with 4 bytes to 16 and the
+// obsolete one does not (12-byte records).
+enum class GridLayout {
+    BinaryPadded,    // type "gsb", 16-byte header records
+    BinaryObsolete,  // type "gsb", 12-byte integer records
+    Ascii,           // type "asc", one record a line
+};
+
+constexpr bool is_binary(GridLayout layout) { return layout != GridLayout::Ascii; }
 
 class GridFile {
 public:
-    // Chosen from the caller's file type when the index is built.
-    GridLayout layout = GridLayout::Binary;
+    // Chosen from the caller's file type when the index is built, and for
+    // a binary file from its first integer record.
+    GridLayout layout = GridLayout::BinaryPadded;
     // Length of every node line of an ASCII grid, line end included: 42
     // with CR LF, 41 with a line feed alone.  Measured and checked line by
     // line when the index is built.

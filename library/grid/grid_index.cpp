@@ -60,10 +60,10 @@ public:
         value = ntv2::little_endian_double(record + kKeywordSize);
         return true;
     }
-    bool integer_record(std::int32_t& value, bool padded) {
+    bool integer_record(std::int32_t& value, GridLayout layout) {
         unsigned char keyword[kKeywordSize];
         if (!read(keyword, sizeof keyword) || !integer(value)) return false;
-        if (padded) skip(4);
+        if (layout == GridLayout::BinaryPadded) skip(4);
         return true;
     }
     std::int64_t position() const { return position_; }
@@ -154,26 +154,27 @@ int read_binary(GridState& state, GridFile& file) {
     BinaryCursor in(file, 0);
 
     unsigned char keyword[kKeywordSize];
-    if (!in.read(keyword, sizeof keyword) || !in.integer(g.NUM_OREC)) return 3;
+    if (!in.read(keyword, sizeof keyword) || !in.integer(g.NUM_OREC)) return ST_GRID_ERROR;
     // The 4 bytes after NUM_OREC tell the layout: the next keyword when the
     // integers carry no padding (the obsolete 12-byte records), else padding.
     unsigned char probe[4];
-    if (!in.read(probe, sizeof probe)) return 3;
+    if (!in.read(probe, sizeof probe)) return ST_GRID_ERROR;
     if (std::memcmp(probe, "NUM_", 4) == 0) {
-        state.padded_records = false;
+        file.layout = GridLayout::BinaryObsolete;
         unsigned char rest[4];
-        if (!in.read(rest, sizeof rest) || !in.integer(g.NUM_SREC)) return 3;
-        if (!in.integer_record(g.NUM_FILE, false)) return 3;
+        if (!in.read(rest, sizeof rest) || !in.integer(g.NUM_SREC)) return ST_GRID_ERROR;
+        if (!in.integer_record(g.NUM_FILE, file.layout)) return ST_GRID_ERROR;
     } else {
-        if (!in.integer_record(g.NUM_SREC, true) || !in.integer_record(g.NUM_FILE, true)) return 3;
+        if (!in.integer_record(g.NUM_SREC, file.layout) || !in.integer_record(g.NUM_FILE, file.layout))
+            return ST_GRID_ERROR;
     }
     if (!in.text_record(g.GS_TYPE) || !in.text_record(g.VERSION) || !in.text_record(g.SYSTEM_F) ||
         !in.text_record(g.SYSTEM_T))
-        return 3;
+        return ST_GRID_ERROR;
     if (!in.real_record(g.MAJOR_F) || !in.real_record(g.MINOR_F) || !in.real_record(g.MAJOR_T) ||
         !in.real_record(g.MINOR_T))
-        return 3;
-    if (g.NUM_FILE < 0) return 3;
+        return ST_GRID_ERROR;
+    if (g.NUM_FILE < 0) return ST_GRID_ERROR;
 
     const bool radians = ntv2::is_radians(g.GS_TYPE);
     // Grown as headers are read, never sized from the count alone: a
@@ -182,19 +183,19 @@ int read_binary(GridState& state, GridFile& file) {
         SubGridRecord s{};
         // Each header stands where the counts before it put it: right
         // after the overview, or after the previous sub-grid's nodes.
-        if (!in.at_keyword(ntv2::kSubGridKeyword)) return 3;
+        if (!in.at_keyword(ntv2::kSubGridKeyword)) return ST_GRID_ERROR;
         if (!in.text_record(s.SUB_NAME) || !in.text_record(s.PARENT) || !in.text_record(s.CREATED) ||
             !in.text_record(s.UPDATED))
-            return 3;
+            return ST_GRID_ERROR;
         for (double* value : {&s.S_LAT, &s.N_LAT, &s.E_LONG, &s.W_LONG, &s.LAT_INC, &s.LONG_INC})
-            if (!in.real_record(*value)) return 3;
-        if (!in.integer_record(s.GS_COUNT, state.padded_records)) return 3;
+            if (!in.real_record(*value)) return ST_GRID_ERROR;
+        if (!in.integer_record(s.GS_COUNT, file.layout)) return ST_GRID_ERROR;
         // A negative count would send the reader back over the same header
         // again and again.
-        if (s.GS_COUNT < 0) return 3;
+        if (s.GS_COUNT < 0) return ST_GRID_ERROR;
         if (radians) radians_to_seconds(s);
-        if (!describes_its_lattice(s, radians)) return 3;
-        if (in.position() > INT32_MAX) return 1;  // beyond what a node offset can hold
+        if (!describes_its_lattice(s, radians)) return ST_GRID_ERROR;
+        if (in.position() > INT32_MAX) return ST_GRID_NOT_OPENED;  // beyond what a node offset can hold
         s.node_offset = static_cast<std::int32_t>(in.position());
         in.skip(static_cast<std::int64_t>(s.GS_COUNT) * ntv2::kNodeRecordSize);
         // A file cut short (a copy broken off) is found now, not point by
@@ -204,8 +205,8 @@ int read_binary(GridState& state, GridFile& file) {
     }
     // The end record follows the last sub-grid's nodes: a count one too
     // large or too small in the last sub-grid moves it.
-    if (!in.at_keyword(ntv2::kEndKeyword)) return 3;
-    return 0;
+    if (!in.at_keyword(ntv2::kEndKeyword)) return ST_GRID_ERROR;
+    return ST_OK;
 }
 
 using common::NodeLines;
@@ -231,14 +232,14 @@ int read_ascii(GridState& state, GridFile& file) {
     GridFileRecord& g = *state.grid;
     AsciiCursor in(file, 0);
     if (!in.integer_line(g.NUM_OREC) || !in.integer_line(g.NUM_SREC) || !in.integer_line(g.NUM_FILE))
-        return 3;
+        return ST_GRID_ERROR;
     if (!in.text_line(g.GS_TYPE) || !in.text_line(g.VERSION) || !in.text_line(g.SYSTEM_F) ||
         !in.text_line(g.SYSTEM_T))
-        return 3;
+        return ST_GRID_ERROR;
     if (!in.real_line(g.MAJOR_F) || !in.real_line(g.MINOR_F) || !in.real_line(g.MAJOR_T) ||
         !in.real_line(g.MINOR_T))
-        return 3;
-    if (g.NUM_FILE < 0) return 3;
+        return ST_GRID_ERROR;
+    if (g.NUM_FILE < 0) return ST_GRID_ERROR;
 
     const bool radians = ntv2::is_radians(g.GS_TYPE);
     // The node lines' length, line end included, taken from the file's
@@ -248,15 +249,15 @@ int read_ascii(GridState& state, GridFile& file) {
         SubGridRecord s{};
         // Each header stands where the counts before it put it: right
         // after the overview, or after the previous sub-grid's node lines.
-        if (!in.at_keyword(ntv2::kSubGridKeyword)) return 3;
+        if (!in.at_keyword(ntv2::kSubGridKeyword)) return ST_GRID_ERROR;
         if (!in.text_line(s.SUB_NAME) || !in.text_line(s.PARENT) || !in.text_line(s.CREATED) ||
             !in.text_line(s.UPDATED))
-            return 3;
+            return ST_GRID_ERROR;
         for (double* value : {&s.S_LAT, &s.N_LAT, &s.E_LONG, &s.W_LONG, &s.LAT_INC, &s.LONG_INC})
-            if (!in.real_line(*value)) return 3;
-        if (!in.integer_line(s.GS_COUNT) || s.GS_COUNT < 0) return 3;
+            if (!in.real_line(*value)) return ST_GRID_ERROR;
+        if (!in.integer_line(s.GS_COUNT) || s.GS_COUNT < 0) return ST_GRID_ERROR;
         if (radians) radians_to_seconds(s);
-        if (!describes_its_lattice(s, radians)) return 3;
+        if (!describes_its_lattice(s, radians)) return ST_GRID_ERROR;
         s.node_position = in.position();
         const bool last = i == g.NUM_FILE - 1;
         if (s.GS_COUNT > 0 && line_size == 0) {
@@ -264,7 +265,7 @@ int read_ascii(GridState& state, GridFile& file) {
             if (first.empty()) return ST_ASCII_SHIFTS;
             if (first.back() != '\n') {
                 // Longer than any line read, or the file's last line.
-                if (s.node_position + static_cast<std::int64_t>(first.size()) < file.length()) return 3;
+                if (s.node_position + static_cast<std::int64_t>(first.size()) < file.length()) return ST_GRID_ERROR;
                 if (!(last && s.GS_COUNT == 1)) return ST_ASCII_SHIFTS;
                 in.set_position(file.length());
                 state.sub_grids.push_back(s);
@@ -279,7 +280,7 @@ int read_ascii(GridState& state, GridFile& file) {
                 case NodeLines::Whole: break;
                 // A file cut short is found now, not point by point.
                 case NodeLines::CutOff: return ST_ASCII_SHIFTS;
-                case NodeLines::Misplaced: return 3;
+                case NodeLines::Misplaced: return ST_GRID_ERROR;
             }
         }
         in.set_position(next);
@@ -287,9 +288,9 @@ int read_ascii(GridState& state, GridFile& file) {
     }
     // The end line follows the last sub-grid's node lines, unless the file
     // ends there: a line more is a node the count leaves out.
-    if (!in.at_end_of_file() && !in.at_keyword(ntv2::kEndKeyword)) return 3;
+    if (!in.at_end_of_file() && !in.at_keyword(ntv2::kEndKeyword)) return ST_GRID_ERROR;
     if (line_size > 0) file.node_line_size = line_size;
-    return 0;
+    return ST_OK;
 }
 
 }  // namespace
@@ -301,27 +302,28 @@ int build_grid_index(GridState& state, const char* path, const char* type) {
     state.nesting = {};
     state.last_sub_grid_path.clear();
     state.grid_file.reset();
-    state.padded_records = true;
     GridFileRecord& g = *state.grid;
     const char* name = path != nullptr ? path : "";
     copy_bounded(g.file_name, sizeof g.file_name, name);
     copy_bounded(g.file_type, sizeof g.file_type, type != nullptr ? type : "");
 
+    // A binary file is taken for the current layout until its first
+    // integer record shows the obsolete one.
     GridLayout layout;
     if (type != nullptr && strcasecmp(type, "asc") == 0) layout = GridLayout::Ascii;
-    else if (type != nullptr && strcasecmp(type, "gsb") == 0) layout = GridLayout::Binary;
-    else return 2;
+    else if (type != nullptr && strcasecmp(type, "gsb") == 0) layout = GridLayout::BinaryPadded;
+    else return ST_GRID_TYPE;
 
     // A path longer than the record can hold cannot be kept open under its name.
-    if (std::strlen(name) >= sizeof g.file_name) return 1;
+    if (std::strlen(name) >= sizeof g.file_name) return ST_GRID_NOT_OPENED;
     state.grid_file = GridFile::open(name, state.paths == GridPaths::Quick);
-    if (!state.grid_file) return 1;
+    if (!state.grid_file) return ST_GRID_NOT_OPENED;
     state.grid_file->layout = layout;
 
     const int result = layout == GridLayout::Ascii ? read_ascii(state, *state.grid_file)
                                                    : read_binary(state, *state.grid_file);
     g.sub_grids = state.sub_grids.data();
-    if (result == 0) state.nesting = nesting_of(state.sub_grids);
+    if (result == ST_OK) state.nesting = nesting_of(state.sub_grids);
     return result;
 }
 

@@ -9,9 +9,12 @@ namespace meltro {
 
 // Builds the index of the named file into `state` (whose grid must be
 // closed).  The record is allocated first and holds the path even when the
-// build fails.  Returns 0, 1 (the file cannot be opened or positioned), 2
-// (the type is neither "gsb" nor "asc") or 3 (a header value is missing,
-// short or malformed).
+// build fails.  Returns ST_OK (the grid file's layout then tells an
+// obsolete binary grid), ST_GRID_NOT_OPENED (the file cannot be opened or
+// positioned), ST_GRID_TYPE (the type is neither "gsb" nor "asc"),
+// ST_GRID_ERROR (a header value is missing, short or malformed, or a
+// sub-grid is not where the counts put it), or ST_BINARY_SHIFTS /
+// ST_ASCII_SHIFTS (the nodes of a sub-grid run past the end of the file).
 int build_grid_index(GridState& state, const char* path, const char* type);
 
 }  // namespace meltro

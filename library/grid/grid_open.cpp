@@ -31,8 +31,14 @@ int open_grid(GridState& state, const char* path, const char* type, PathComparis
         }
     }
     // A failed build leaves nothing open, so the next call reads the file again.
-    if (state.index_result > 0) close_grid(state);
+    if (!leaves_grid_open(state.index_result)) close_grid(state);
     return state.index_result;
+}
+
+int with_obsolete_layout(GridState& state, int result) {
+    if (state.grid_file == nullptr || state.grid_file->layout != GridLayout::BinaryObsolete) return result;
+    state.index_result = ST_OBSOLETE_GRID;
+    return ST_OBSOLETE_GRID;
 }
 
 bool can_threads_share_grid(const GridState& state) {
@@ -52,14 +58,9 @@ extern "C" MELTRO_API void MELTRO_CreateGridIndex(const char* grid_file, const c
     try {
         meltro::GridState& state = meltro::grid_state();
         result = meltro::open_grid(state, grid_file, file_type, meltro::PathComparison::IgnoreCase);
-        // An obsolete 12-byte binary grid stays open and usable; -2 tells the
-        // caller which layout it has.
-        if (result <= 0 && !state.padded_records) {
-            state.index_result = ST_OBSOLETE_GRID;
-            result = ST_OBSOLETE_GRID;
-        } else if (result <= 0) {
-            result = ST_OK;
-        }
+        // An obsolete 12-byte binary grid stays open and usable;
+        // ST_OBSOLETE_GRID tells the caller which layout it has.
+        if (meltro::leaves_grid_open(result)) result = meltro::with_obsolete_layout(state, ST_OK);
     } catch (...) {
         meltro::close_grid(meltro::grid_state());
         result = ST_GRID_NOT_OPENED;

@@ -13,11 +13,22 @@ enum class PathComparison {
     Exact,       // the file transformation engine
 };
 
-// Opens or reuses the named grid and returns the index result: 0, -2 when
-// kept from an obsolete binary grid accepted earlier, or 1, 2, 3 when the
-// build failed (no grid is then open).  The file type takes no part in the
-// comparison: the same path under another type reuses the index.
+// Opens or reuses the named grid and returns the index result: ST_OK,
+// ST_OBSOLETE_GRID when kept from an obsolete binary grid accepted earlier,
+// or the failure of the build (see build_grid_index; no grid is then
+// open).  The file type takes no part in the comparison: the same path
+// under another type reuses the index.
 int open_grid(GridState& state, const char* path, const char* type, PathComparison comparison);
+
+// True for the results of open_grid that leave the grid open: ST_OK and
+// ST_OBSOLETE_GRID.
+constexpr bool leaves_grid_open(int result) { return result == ST_OK || result == ST_OBSOLETE_GRID; }
+
+// The result the grid functions that open a grid report, given open_grid's
+// `result` (which must leave the grid open): ST_OBSOLETE_GRID, kept as the
+// index result for the calls that reuse the grid, when the open grid is in
+// the obsolete 12-byte binary layout, otherwise `result`.
+int with_obsolete_layout(GridState& state, int result);
 
 // True when `path` names the open grid's file, under any name: a file that
 // must not be overwritten while the grid is read from it.

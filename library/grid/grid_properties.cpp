@@ -10,10 +10,9 @@ extern "C" MELTRO_API void MELTRO_ReportGridProperties(const char* grid_file, co
     try {
         meltro::GridState& state = meltro::grid_state();
         result = meltro::open_grid(state, grid_file, file_type, meltro::PathComparison::IgnoreCase);
-        if (result <= 0 && record != nullptr) *record = *state.grid;
-        if (result <= 0 && !state.padded_records) {
-            state.index_result = ST_OBSOLETE_GRID;
-            result = ST_OBSOLETE_GRID;
+        if (meltro::leaves_grid_open(result)) {
+            if (record != nullptr) *record = *state.grid;
+            result = meltro::with_obsolete_layout(state, result);
         }
     } catch (...) {
         meltro::close_grid(meltro::grid_state());

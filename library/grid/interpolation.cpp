@@ -30,6 +30,10 @@ struct Node {
 constexpr float kNoAccuracy = -1.0f;
 constexpr double kNoAccuracyResult = common::kNoAccuracy;
 
+// The passes of the way back from SYSTEM_T, each "given point minus the
+// shifts at the current estimate": a fixed number, not a convergence test.
+constexpr int kReversePasses = 5;
+
 // Truncation toward zero of a cell index, refused when it is not a number a
 // node can have (a zero or corrupt spacing in the file).
 bool truncated_index(double value, std::int64_t& index) {
@@ -38,11 +42,11 @@ bool truncated_index(double value, std::int64_t& index) {
     return true;
 }
 
-// Reads node `number` (from 1) of sub-grid s: 0, or 16 / 15 when it cannot
-// be read from a binary / ASCII file.
+// Reads node `number` (from 1) of sub-grid s: ST_OK, or ST_BINARY_SHIFTS /
+// ST_ASCII_SHIFTS when it cannot be read from a binary / ASCII file.
 int read_node(GridFile& file, const SubGridRecord& s, std::int64_t number, bool radians, Node& node) {
     float raw[4];
-    if (file.layout == GridLayout::Binary) {
+    if (is_binary(file.layout)) {
         unsigned char bytes[ntv2::kNodeRecordSize];
         const std::int64_t offset = s.node_offset + (number - 1) * ntv2::kNodeRecordSize;
         if (!file.read_exact(offset, bytes, sizeof bytes)) return ST_BINARY_SHIFTS;
@@ -60,9 +64,20 @@ int read_node(GridFile& file, const SubGridRecord& s, std::int64_t number, bool 
     return ST_OK;
 }
 
-// Bilinear interpolation in a cell with corner values a (south-east), b
-// (south-west), n (north-east), d (north-west) at fractions x (westwards)
-// and y (northwards).
+// Bilinear interpolation of one node value in a cell of an NTv2 grid.
+// Source: the NTv2 grid layout (the NTv2 Developer's Guide, Geodetic Survey
+// Division, Natural Resources Canada), whose shifts and accuracies are
+// interpolated bilinearly between the four nodes around a point; here
+//   value = ((b - a) x + a) + (n - a) y + (((a + d) - b) - n) x y
+// with corner values a (south-east), b (south-west), n (north-east) and d
+// (north-west), and x (westwards) and y (northwards) the point's fractions
+// of the cell.  The order of the operations is kept as it is: another order
+// of the same sums can differ in the last bit.
+// Domain: x and y from 0 to 1; on a north or west limit the cell's missing
+// nodes are those along the limit (interpolate_in_cell).
+// Accuracy: exact at the nodes and linear along the cell's edges;
+// interpolation_test.cpp takes a node's shifts unchanged and a grid linear
+// in latitude and longitude to 1e-12 degrees.
 double bilinear(double a, double b, double n, double d, double x, double y) {
     return ((b - a) * x + a) + (n - a) * y + (((a + d) - b) - n) * x * y;
 }
@@ -120,9 +135,9 @@ namespace {
 // cell: the passes of the reverse mostly land in the cell of the pass
 // before, whose nodes then need no second read.
 struct CellNodes {
-    int sub_grid = -1;  // none read yet
+    int sub_grid = kNoSubGrid;  // no cell read yet
     std::int64_t row = 0, col = 0;
-    int position_case = 0;
+    int position_case = kNotContained;
     Node a{}, b{}, n{}, d{};
 };
 
@@ -134,7 +149,7 @@ int interpolate_in_cell(const GridState& state, GridFileRecord& g, CellNodes* ke
     const SubGridRecord& s = state.sub_grids[static_cast<std::size_t>(g.sub_grid_index)];
     const double phi = g.work_latitude;
     const double lambda = g.work_longitude;
-    const int failure = state.grid_file->layout == GridLayout::Binary ? ST_BINARY_SHIFTS : ST_ASCII_SHIFTS;
+    const int failure = is_binary(state.grid_file->layout) ? ST_BINARY_SHIFTS : ST_ASCII_SHIFTS;
 
     std::int64_t row = 0, col = 0, last_col = 0;
     if (!truncated_index((phi - s.S_LAT + 1e-5) / s.LAT_INC, row) ||
@@ -169,7 +184,7 @@ int interpolate_in_cell(const GridState& state, GridFileRecord& g, CellNodes* ke
             d = n;
         }
 
-        cell.sub_grid = -1;  // until all four are read
+        cell.sub_grid = kNoSubGrid;  // until all four are read
         const bool radians = ntv2::is_radians(g.GS_TYPE);
         for (auto [number, node] :
              {std::pair{a, &cell.a}, std::pair{b, &cell.b}, std::pair{n, &cell.n}, std::pair{d, &cell.d}}) {
@@ -210,6 +225,28 @@ int transform_through_grid(GridState& state, TransformPoint& point) {
     return transform_through_grid(own_cursor(state), point);
 }
 
+// The point procedure.  Forward from SYSTEM_F the shifts interpolated at
+// the point are added to it.  Back to SYSTEM_F the point is sought whose
+// shifted position is the given one, by successive approximation:
+//   x1 = x0 - shift(x0),  x(k+1) = x0 - shift(xk),  for kReversePasses passes.
+// In: latitude, longitude (degrees) and the way (point.datum).  Out:
+// latitude, longitude (degrees), and accuracies (m) rounded up to 5 cm.
+// Domain: points within a sub-grid of the open grid, its limits included
+// to 1e-5 arc-seconds.
+// Accuracy: five passes reach the fixed point: the way back and then
+// forward again returns the given point to 3.1e-9 m at 30,420 points inside
+// the sub-grids of the national grid (measured).  Forward and then back
+// returns points to a micrometre but where the shifts jump at a limit
+// between sub-grids, and the way back is interpolated in another sub-grid
+// than the way forward: 72 mm on the limit of the Hobart child grid and
+// 227 mm at worst on top-level limits, at 415 of 33,025 points measured
+// over the national grid's sub-grids.  real_grid_test.cpp holds points
+// inside every sub-grid to 1e-9 degrees both ways, interpolation_test.cpp
+// a linear grid to 1e-11 degrees.
+// Departures: a fixed count of passes instead of a convergence test (the
+// quick ways stop at a bit-exact fixed point, with the same result); the
+// accuracies are taken to metres on a sphere of the grid's MAJOR_F with the
+// rounded kPi (accuracy_in_metres).
 int transform_through_grid(const GridCursor& cursor, TransformPoint& point) {
     const GridState& state = *cursor.state;
     GridFileRecord& g = *cursor.record;
@@ -230,7 +267,8 @@ int transform_through_grid(const GridCursor& cursor, TransformPoint& point) {
     // with the result of all five.  The shifts change by a few
     // hundred-thousandths of their size over a cell, so the estimate
     // settles to the last bit by the fourth pass for nearly every point.
-    const int passes = point.datum == 0 ? 1 : 5;
+    const GridDirection direction = grid_direction(point.datum);
+    const int passes = direction == kForwardFromSystemF ? 1 : kReversePasses;
     const bool quick = state.paths == GridPaths::Quick;
     CellNodes cell;
     double latitude = 0.0, longitude = 0.0;
@@ -239,11 +277,11 @@ int transform_through_grid(const GridCursor& cursor, TransformPoint& point) {
         const double estimate_longitude = g.work_longitude;
         const int index = quick ? find_sub_grid_from(g, sub_grids, state.nesting, *cursor.last_sub_grid_path)
                                 : find_sub_grid(g, sub_grids, state.nesting);
-        if (index == -1) return point.status = ST_OUTSIDE_GRID;
-        if (index == -2) return point.status = ST_SUBGRID_AMBIGUOUS;
+        if (index == kNoSubGrid) return point.status = ST_OUTSIDE_GRID;
+        if (index == kAmbiguousSubGrid) return point.status = ST_SUBGRID_AMBIGUOUS;
         if (const int result = interpolate_in_cell(state, g, quick ? &cell : nullptr); result != ST_OK)
             return point.status = result;
-        if (point.datum == 0) {
+        if (direction == kForwardFromSystemF) {
             latitude = phi0 + g.work_latitude;
             longitude = lambda0 + g.work_longitude;
         } else {
@@ -276,8 +314,8 @@ extern "C" {
 
 namespace {
 
-// The start of the functions that use whichever grid is open: status 0, or
-// -1 with nothing else changed when none is.
+// The start of the functions that use whichever grid is open: status ST_OK,
+// or ST_NO_GRID with nothing else changed when none is.
 bool grid_is_open_for(TransformPoint* point) {
     if (point == nullptr) return false;
     point->status = meltro::grid_state().grid ? ST_OK : ST_NO_GRID;
@@ -314,7 +352,7 @@ MELTRO_API void MELTRO_PointTran(const char* grid_file, const char* file_type, T
         meltro::close_grid(state);  // an index half built is no grid
         opened = ST_GRID_NOT_OPENED;
     }
-    if (opened > 0) {
+    if (!meltro::leaves_grid_open(opened)) {
         point->status = opened;
         return;
     }
@@ -334,7 +372,7 @@ MELTRO_API void MELTRO_MapGridTransformation(TransformPoint* point) {
         // Project on the ellipsoid of the other datum; the zone in
         // coordinate3 is kept when it is one of 47 to 58.
         const int32_t source = point->datum;
-        point->datum = source == 0 ? 1 : 0;
+        point->datum = source == MELTRO_AGD ? MELTRO_GDA94 : MELTRO_AGD;
         meltro::geographic_to_grid(*point);
         point->datum = source;
     } catch (...) {

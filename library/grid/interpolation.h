@@ -2,23 +2,41 @@
 // interpolation of the shifts and accuracies of the four nodes around it.
 #pragma once
 
+#include <cstdint>
+
 #include "geodesy/grid_state.h"
 #include "meltro.h"
 
 namespace meltro {
 
+// The way a point goes through the grid, as the grid functions read it from
+// TransformPoint::datum: forward from the grid's SYSTEM_F datum to its
+// SYSTEM_T (AGD to GDA94 with the national grids, whose SYSTEM_F is AGD66,
+// so that the datum numbers MELTRO_AGD and MELTRO_GDA94 name the way as
+// well), or back from SYSTEM_T (any value but 0).
+enum GridDirection : std::int32_t {
+    kForwardFromSystemF = 0,
+    kBackToSystemF = 1,
+};
+static_assert(int{MELTRO_AGD} == int{kForwardFromSystemF} && int{MELTRO_GDA94} == int{kBackToSystemF});
+
+constexpr GridDirection grid_direction(std::int32_t datum) {
+    return datum == kForwardFromSystemF ? kForwardFromSystemF : kBackToSystemF;
+}
+
 // Interpolates at the working point of the open grid in its chosen
 // sub-grid; leaves the shifts and accuracies (arc-seconds) in the working
-// fields.  Returns 0, 2, 15 (ASCII node unreadable) or 16 (binary node
-// unreadable).
+// fields.  Returns ST_OK, ST_GRID_TYPE (no grid file), ST_ASCII_SHIFTS (an
+// ASCII node unreadable) or ST_BINARY_SHIFTS (a binary node unreadable).
 int interpolate_shifts(GridState& state);
 
 // The point procedure on the open grid (which must exist): latitude and
-// longitude in degrees, `datum` the source datum (0 forward, AGD to GDA94;
-// otherwise reverse, by five passes).  On 0 writes the transformed position
-// and the accuracies in metres (or -1000); on 13, 14, 15, 16 or 2 leaves the
-// point as it was.  Never touches coordinate3.  Returns the status, which it
-// also stores in point.status.
+// longitude in degrees, `datum` the way through the grid (GridDirection).
+// On ST_OK writes the transformed position and the accuracies in metres
+// (or -1000); on ST_OUTSIDE_GRID, ST_SUBGRID_AMBIGUOUS, ST_ASCII_SHIFTS,
+// ST_BINARY_SHIFTS or ST_GRID_TYPE leaves the point as it was.  Never
+// touches coordinate3.  Returns the status, which it also stores in
+// point.status.
 int transform_through_grid(GridState& state, TransformPoint& point);
 
 // The same, with the working values in `cursor` (see GridCursor): on a

@@ -23,25 +23,22 @@ double distance_to_limit(double value, double limit) {
 // outside whatever the tolerance.
 constexpr double kNear = 1.0;
 
-// The case of the point in sub-grid s, or 0 when s does not contain it.
-int position_in(const SubGridRecord& s, double phi, double lambda) {
+// The case of the point in sub-grid s.
+PositionCase position_in(const SubGridRecord& s, double phi, double lambda) {
     if (phi > s.N_LAT + kNear || phi < s.S_LAT - kNear || lambda > s.W_LONG + kNear || lambda < s.E_LONG - kNear)
-        return 0;
+        return kNotContained;
     const double dn = distance_to_limit(phi, s.N_LAT);
     const double ds = distance_to_limit(phi, s.S_LAT);
     const double dw = distance_to_limit(lambda, s.W_LONG);
     const double de = distance_to_limit(lambda, s.E_LONG);
     const bool contains = (s.N_LAT > phi || dn == 0.0) && (phi > s.S_LAT || ds == 0.0) &&
                           (s.W_LONG > lambda || dw == 0.0) && (lambda > s.E_LONG || de == 0.0);
-    if (!contains) return 0;
+    if (!contains) return kNotContained;
     if (dn != 0.0 && dw != 0.0) return kInside;
     if (dn == 0.0 && dw != 0.0) return kNorthLimit;
     if (dn != 0.0) return kWestLimit;
     return kNorthWestCorner;
 }
-
-constexpr int kNone = -1;
-constexpr int kAmbiguous = -2;
 
 constexpr std::size_t kMostComparedSiblings = 256;
 
@@ -91,24 +88,24 @@ int search_down(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids, 
     // faulty, and reported as ambiguous instead of searched for ever.
     for (std::size_t level = first_level;; ++level) {
         if (level > sub_grids.size()) {
-            grid.sub_grid_index = kAmbiguous;
+            grid.sub_grid_index = kAmbiguousSubGrid;
             return grid.sub_grid_index;
         }
-        int candidate = kNone;
-        int best_case = 0;
+        int candidate = kNoSubGrid;
+        PositionCase best_case = kNotContained;
         for (const int i : *level_members) {
-            const int position = position_in(sub_grids[static_cast<std::size_t>(i)], phi, lambda);
-            if (position == 0) continue;
-            if (best_case == 0 || position < best_case) {
+            const PositionCase position = position_in(sub_grids[static_cast<std::size_t>(i)], phi, lambda);
+            if (position == kNotContained) continue;
+            if (best_case == kNotContained || position < best_case) {
                 candidate = i;
                 best_case = position;
             } else if (position == best_case) {
-                candidate = kAmbiguous;
+                candidate = kAmbiguousSubGrid;
             }
         }
-        if (candidate == kNone) return grid.sub_grid_index;  // -1 when nothing was ever found
-        if (candidate == kAmbiguous) {
-            grid.sub_grid_index = kAmbiguous;
+        if (candidate == kNoSubGrid) return grid.sub_grid_index;  // kNoSubGrid when nothing was ever found
+        if (candidate == kAmbiguousSubGrid) {
+            grid.sub_grid_index = kAmbiguousSubGrid;
             return grid.sub_grid_index;
         }
         grid.sub_grid_index = candidate;
@@ -224,8 +221,8 @@ SubGridNesting nesting_of(std::span<const SubGridRecord> sub_grids) {
 }
 
 int find_sub_grid(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids, const SubGridNesting& nesting) {
-    grid.sub_grid_index = kNone;
-    grid.position_case = 0;
+    grid.sub_grid_index = kNoSubGrid;
+    grid.position_case = kNotContained;
     return search_down(grid, sub_grids, nesting, &nesting.top_level, 0, nullptr);
 }
 
@@ -233,8 +230,8 @@ int find_sub_grid_from(GridFileRecord& grid, std::span<const SubGridRecord> sub_
                        const SubGridNesting& nesting, std::vector<int>& path) {
     const double phi = grid.work_latitude;
     const double lambda = grid.work_longitude;
-    grid.sub_grid_index = kNone;
-    grid.position_case = 0;
+    grid.sub_grid_index = kNoSubGrid;
+    grid.position_case = kNotContained;
     // The levels of the earlier path that the full search would choose
     // again: on each, a sub-grid of that level with the point in its core,
     // which no sibling reaches, is the only one the search can find there.
@@ -252,8 +249,8 @@ int find_sub_grid_from(GridFileRecord& grid, std::span<const SubGridRecord> sub_
                                         : is_parent_of(sub_grids[static_cast<std::size_t>(path[kept - 1])], s);
         if (!on_level) break;
         if (!in_core(s, phi, lambda)) break;
-        const int position = position_in(s, phi, lambda);
-        if (position == 0) break;
+        const PositionCase position = position_in(s, phi, lambda);
+        if (position == kNotContained) break;
         grid.sub_grid_index = i;
         grid.position_case = position;
         level_members = &nesting.children[static_cast<std::size_t>(i)];

@@ -11,20 +11,30 @@
 
 namespace meltro {
 
-// Where a point lies in a sub-grid that contains it.
+// Where a point lies in a sub-grid: the search prefers the lower cases, so
+// that a point on a limit shared by two siblings goes to the one with a cell
+// to its north and west.
 enum PositionCase {
+    kNotContained = 0,    // outside the sub-grid (and before any search)
     kInside = 1,          // inside, or on the south or east limit
     kNorthLimit = 2,
     kWestLimit = 3,
     kNorthWestCorner = 4,
 };
 
+// What the search found, as GridFileRecord::sub_grid_index holds it: the
+// index of a sub-grid in file order (0 or more), or one of these.
+enum SubGridSearchResult {
+    kNoSubGrid = -1,         // no sub-grid contains the point (ST_OUTSIDE_GRID)
+    kAmbiguousSubGrid = -2,  // two siblings contain it alike, or the names loop (ST_SUBGRID_AMBIGUOUS)
+};
+
 // The nesting of sub-grids by their PARENT and SUB_NAME names.
 SubGridNesting nesting_of(std::span<const SubGridRecord> sub_grids);
 
 // Searches at (work_latitude, work_longitude) of `grid` and sets its
-// sub_grid_index (-1 none, -2 ambiguous) and position_case.  Returns the
-// sub_grid_index.
+// sub_grid_index (a sub-grid, kNoSubGrid or kAmbiguousSubGrid) and
+// position_case.  Returns the sub_grid_index.
 int find_sub_grid(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids, const SubGridNesting& nesting);
 
 // The same search, begun from the sub-grids chosen for an earlier point:

@@ -14,29 +14,8 @@ namespace {
 
 using meltro::test::PrintsAs;
 
-struct Conversion {
-    const char* name;
-    double (*function)(double);
-    double argument;
-    const char* printed;
-};
-
-class WorkedConversion : public ::testing::TestWithParam<Conversion> {};
-
-TEST_P(WorkedConversion, MatchesTheDigitsPrinted) {
-    const Conversion& c = GetParam();
-    EXPECT_TRUE(PrintsAs(c.function(c.argument), c.printed)) << c.name << "(" << c.argument << ")";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Angles, WorkedConversion,
-    ::testing::Values(
-        Conversion{"DegtoDms", MELTRO_DegtoDms, 27.5, "27.3"},
-        Conversion{"DegtoDms", MELTRO_DegtoDms, -27.5043055555555, "-27.30154999999998"},
-        Conversion{"DegtoDms", MELTRO_DegtoDms, 0.999999999999, "0.59599999999964"},
-        Conversion{"DmstoDeg", MELTRO_DmstoDeg, 27.3, "27.500000000000004"},
-        Conversion{"DegtoDmin", MELTRO_DegtoDmin, 145.25, "145.15"},
-        Conversion{"DmintoDeg", MELTRO_DmintoDeg, 145.15, "145.25"}));
+// The published worked values of the four conversions are rows of
+// worked_values_test.cpp.
 
 TEST(Angles, PackedFormsReadAsDegreesMinutesAndSeconds) {
     EXPECT_NEAR(MELTRO_DmstoDeg(-27.301550), -(27.0 + 30.0 / 60.0 + 15.5 / 3600.0), 1e-12);

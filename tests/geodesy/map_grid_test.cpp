@@ -2,12 +2,11 @@
 // MGA on GRS80.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "meltro.h"
-#include "support/printed_value.h"
 
 namespace {
-
-using meltro::test::PrintsAs;
 
 TransformPoint geographic(double latitude, double longitude, double zone, int datum) {
     TransformPoint p{};
@@ -18,38 +17,8 @@ TransformPoint geographic(double latitude, double longitude, double zone, int da
     return p;
 }
 
-struct Projected {
-    double latitude;
-    double longitude;
-    double zone_in;
-    double zone;
-    const char* easting;
-    const char* northing;
-};
-
-class MgaWorkedValue : public ::testing::TestWithParam<Projected> {};
-
-TEST_P(MgaWorkedValue, ProjectsToThePrintedMillimetre) {
-    const Projected& c = GetParam();
-    TransformPoint p = geographic(c.latitude, c.longitude, c.zone_in, 1);
-    MELTRO_GeotoGrid(&p);
-    EXPECT_EQ(p.coordinate3, c.zone);
-    EXPECT_TRUE(PrintsAs(p.coordinate1, c.easting));
-    EXPECT_TRUE(PrintsAs(p.coordinate2, c.northing));
-}
-
-INSTANTIATE_TEST_SUITE_P(MapGrid, MgaWorkedValue,
-                         ::testing::Values(Projected{-27.5, 153.0, 0, 56, "500000.000", "6958183.184"},
-                                           Projected{-37.8, 144.9, 0, 55, "315115.612", "5814297.849"}));
-
-TEST(MapGrid, InverseReturnsTheWorkedPointToBetterThan1e8Degrees) {
-    TransformPoint p = geographic(-37.8, 144.9, 0, 1);
-    MELTRO_GeotoGrid(&p);
-    MELTRO_GridtoGeo(&p);
-    EXPECT_NEAR(p.coordinate1, -37.8, 1e-8);
-    EXPECT_NEAR(p.coordinate2, 144.9, 1e-8);
-    EXPECT_EQ(p.coordinate3, 55.0);  // the zone is kept
-}
+// The published worked points, and the way back from one of them, are rows
+// of worked_values_test.cpp.
 
 struct ZoneChoice {
     double longitude;

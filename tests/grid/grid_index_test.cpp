@@ -39,9 +39,9 @@ TEST(GridIndex, TheThreeLayoutsBuildTheSameIndex) {
         const char* type;
         int32_t status;
     };
-    const Layout layouts[] = {{files.binary(grid, "padded.gsb"), "gsb", 0},
-                              {files.binary(grid, "obsolete.gsb", false), "GSB", -2},
-                              {files.ascii(grid, "grid.asc"), "asc", 0}};
+    const Layout layouts[] = {{files.binary(grid, "padded.gsb"), "gsb", ST_OK},
+                              {files.binary(grid, "obsolete.gsb", false), "GSB", ST_OBSOLETE_GRID},
+                              {files.ascii(grid, "grid.asc"), "asc", ST_OK}};
     for (const Layout& layout : layouts) {
         int32_t status = 99;
         const GridFileRecord r = report(layout.path, layout.type, status);

@@ -104,8 +104,10 @@ TEST(SubGridSearch, BegunFromTheLastPointGivesTheFullSearchsAnswer) {
                 find_sub_grid(full, layout.sub_grids, nesting);
                 const int returned = find_sub_grid_from(begun, layout.sub_grids, nesting, path);
                 EXPECT_EQ(returned, begun.sub_grid_index);
-                const Answer expected{full.sub_grid_index, full.sub_grid_index >= 0 ? full.position_case : 0};
-                const Answer got{begun.sub_grid_index, begun.sub_grid_index >= 0 ? begun.position_case : 0};
+                const Answer expected{full.sub_grid_index,
+                                      full.sub_grid_index >= 0 ? full.position_case : meltro::kNotContained};
+                const Answer got{begun.sub_grid_index,
+                                 begun.sub_grid_index >= 0 ? begun.position_case : meltro::kNotContained};
                 EXPECT_EQ(got, expected) << layout.name << " at " << phi << ", " << lambda << " (pass " << pass
                                          << ")";
             }
@@ -159,8 +161,9 @@ TEST(SubGridSearch, ATopLevelOverManyDegreesGivesTheFullSearchsAnswerAtEverySqua
         full.work_longitude = begun.work_longitude = lambda;
         find_sub_grid(full, tiles, nesting);
         find_sub_grid_from(begun, tiles, nesting, path);
-        const Answer expected{full.sub_grid_index, full.sub_grid_index >= 0 ? full.position_case : 0};
-        const Answer got{begun.sub_grid_index, begun.sub_grid_index >= 0 ? begun.position_case : 0};
+        const Answer expected{full.sub_grid_index,
+                              full.sub_grid_index >= 0 ? full.position_case : meltro::kNotContained};
+        const Answer got{begun.sub_grid_index, begun.sub_grid_index >= 0 ? begun.position_case : meltro::kNotContained};
         ASSERT_EQ(got, expected) << "at " << phi << ", " << lambda;
         if (full.sub_grid_index >= 0) ++found;
     }
@@ -180,8 +183,8 @@ TEST(SubGridSearch, SomePointsOfTheLayoutsFallInEveryKindOfAnswer) {
             const int index = find_sub_grid(g, layout.sub_grids, nesting);
             if (index >= 0 && std::strncmp(layout.sub_grids[static_cast<std::size_t>(index)].PARENT, "NONE", 4) != 0)
                 nested = true;
-            if (index == -2) ambiguous = true;
-            if (index == -1) outside = true;
+            if (index == meltro::kAmbiguousSubGrid) ambiguous = true;
+            if (index == meltro::kNoSubGrid) outside = true;
             if (index >= 0 && g.position_case != meltro::kInside) on_limit = true;
         }
     }

@@ -5,8 +5,8 @@
 // through GDA94: the AGD step and then the GDA2020 step, or the reverse.
 #pragma once
 
-#include "geodesy/grid_state.h"
 #include "geodesy/helmert.h"
+#include "grid/grid_state.h"
 #include "meltro.h"
 
 namespace meltro {

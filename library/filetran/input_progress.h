@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "geodesy/grid_state.h"
+#include "grid/grid_state.h"
 
 namespace meltro {
 

@@ -10,7 +10,7 @@
 #include "filetran/file_types.h"
 #include "filetran/point_files.h"
 #include "filetran/text_sink.h"
-#include "geodesy/grid_state.h"
+#include "grid/grid_state.h"
 #include "meltro.h"
 
 namespace meltro {

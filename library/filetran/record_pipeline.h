@@ -8,7 +8,7 @@
 #pragma once
 
 #include "filetran/datum_change.h"
-#include "geodesy/grid_state.h"
+#include "grid/grid_state.h"
 #include "meltro.h"
 
 namespace meltro {

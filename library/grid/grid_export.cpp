@@ -10,9 +10,9 @@
 
 #include "geodesy/c_number_locale.h"
 #include "geodesy/constants.h"
-#include "geodesy/grid_state.h"
 #include "grid/grid_file.h"
 #include "grid/grid_open.h"
+#include "grid/grid_state.h"
 #include "grid/ntv2_layout.h"
 #include "meltro.h"
 #include "ntv2_records.h"

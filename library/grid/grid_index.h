@@ -3,7 +3,7 @@
 // values are not read here.
 #pragma once
 
-#include "geodesy/grid_state.h"
+#include "grid/grid_state.h"
 
 namespace meltro {
 

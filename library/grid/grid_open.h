@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "geodesy/grid_state.h"
+#include "grid/grid_state.h"
 
 namespace meltro {
 

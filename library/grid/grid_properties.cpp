@@ -1,7 +1,7 @@
 // The grid properties report: a copy of the open grid's record, whose
 // sub-grid pointer leads into the library's own index.
-#include "geodesy/grid_state.h"
 #include "grid/grid_open.h"
+#include "grid/grid_state.h"
 #include "meltro.h"
 
 extern "C" MELTRO_API void MELTRO_ReportGridProperties(const char* grid_file, const char* file_type,

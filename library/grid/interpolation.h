@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "geodesy/grid_state.h"
+#include "grid/grid_state.h"
 #include "meltro.h"
 
 namespace meltro {

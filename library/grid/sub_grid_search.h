@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "geodesy/grid_state.h"
+#include "grid/grid_state.h"
 #include "meltro.h"
 
 namespace meltro {

@@ -14,8 +14,8 @@
 #include <random>
 #include <string>
 
-#include "geodesy/grid_state.h"
 #include "grid/grid_open.h"
+#include "grid/grid_state.h"
 #include "meltro.h"
 #include "support/test_files.h"
 

@@ -5,8 +5,8 @@
 
 #include "file_tran_run.h"
 #include "filetran/record_pipeline.h"
-#include "geodesy/grid_state.h"
 #include "grid/grid_open.h"
+#include "grid/grid_state.h"
 #include "meltro.h"
 #include "meltro_area_of_use.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "damaged_grids.h"
-#include "geodesy/grid_state.h"
 #include "grid/grid_file.h"
+#include "grid/grid_state.h"
 #include "grid_fixture.h"
 #include "meltro.h"
 

@@ -1,7 +1,7 @@
 // The progress values a user-interface thread reads while a worker runs.
 #include <gtest/gtest.h>
 
-#include "geodesy/grid_state.h"
+#include "grid/grid_state.h"
 #include "meltro.h"
 
 namespace {

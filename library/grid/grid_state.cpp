@@ -1,4 +1,4 @@
-#include "geodesy/grid_state.h"
+#include "grid/grid_state.h"
 
 #include "grid/grid_file.h"
 

@@ -22,21 +22,9 @@ std::string file_type(const fs::path& path) {
     return lower_case(std::string_view(extension).substr(1));
 }
 
-namespace {
-
-// The absolute, resolved form of a path whose last parts may not exist yet.
-fs::path resolved(const fs::path& path) {
-    std::error_code error;
-    fs::path result = fs::weakly_canonical(fs::absolute(path, error), error);
-    if (error) return fs::absolute(path, error).lexically_normal();
-    return result;
-}
-
-}  // namespace
-
 bool is_within(const fs::path& inner, const fs::path& outer) {
-    const fs::path in = resolved(inner);
-    const fs::path out = resolved(outer);
+    const fs::path in = common::resolved_path(inner);
+    const fs::path out = common::resolved_path(outer);
     auto i = in.begin();
     for (auto o = out.begin(); o != out.end(); ++o, ++i) {
         if (o->empty() && std::next(o) == out.end()) break;  // a trailing separator

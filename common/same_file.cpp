@@ -6,19 +6,14 @@
 #include <system_error>
 
 namespace meltro::common {
-namespace {
-
 namespace fs = std::filesystem;
 
-// The path with its links and "." and ".." resolved as far as it exists.
-fs::path resolved(const fs::path& path) {
+fs::path resolved_path(const fs::path& path) {
     std::error_code error;
     fs::path result = fs::weakly_canonical(fs::absolute(path, error), error);
     if (error) return fs::absolute(path, error).lexically_normal();
     return result;
 }
-
-}  // namespace
 
 bool same_file(const std::string& a, const std::string& b) {
     if (a.empty() || b.empty()) return false;
@@ -37,7 +32,7 @@ bool same_file(const std::string& a, const std::string& b) {
             return false;
         }
     }
-    return resolved(a) == resolved(b);
+    return resolved_path(a) == resolved_path(b);
 }
 
 bool names_open_file(const std::string& path, int descriptor) {

@@ -4,6 +4,7 @@
 // another destroys what is being read or recorded.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace meltro::common {
@@ -13,6 +14,10 @@ namespace meltro::common {
 // that both name nothing are the same when they resolve to the same path.
 // An empty path names no file.
 bool same_file(const std::string& a, const std::string& b);
+
+// The absolute form of a path with its links and "." and ".." resolved as
+// far as it exists: the parts that do not exist yet are kept as written.
+std::filesystem::path resolved_path(const std::filesystem::path& path);
 
 // True when `path` names the file open as `descriptor`.
 bool names_open_file(const std::string& path, int descriptor);

@@ -420,6 +420,96 @@ TEST(RecordThreads, ARunWhoseHelpersCannotStartGoesOnWithoutThem) {
     pthread_sigmask(SIG_SETMASK, &callers, nullptr);
 }
 
+// What a run that failed half-way leaves: no output, and in the log the
+// reports of the records before the failure, as a complete run has them,
+// then the report of the failure itself (`failure_report`).
+void expect_stopped_run(const Outcome& stopped, const Outcome& complete, const std::string& failure_report) {
+    EXPECT_EQ(stopped.result, 0);
+    EXPECT_EQ(stopped.record.status, ST_INPUT_NOT_OPENED);
+    EXPECT_FALSE(stopped.output_kept);
+    ASSERT_GE(stopped.log.size(), failure_report.size());
+    const std::size_t before = stopped.log.size() - failure_report.size();
+    EXPECT_EQ(stopped.log.substr(before), failure_report);
+    EXPECT_EQ(complete.log.compare(0, before, stopped.log, 0, before), 0) << "the reports before the failure differ";
+    EXPECT_LT(before, complete.log.size());
+}
+
+// A batch that cannot be read, transformed or written, on whichever thread
+// holds it, stops the run there: it fails as a whole, and its log holds
+// the reports of the batches before that one, which are all written, as
+// one thread that failed on the same batch leaves it.
+TEST(RecordThreads, AFailedBatchStopsTheRunWhereOneThreadWouldStop) {
+    FileTranRun run("csv", "csv");
+    meltro::test::write_file(run.input_path(), joined(mixed_lines(), 0, kRecords));
+    const Outcome complete = run_with(run, small_batches(1));
+    ASSERT_EQ(complete.result, 1);
+    // The report of a run that failed before its first batch.
+    Fault at_the_start(LoopStep::Reading, 0);
+    const std::string failure_report = run_with(run, with_probe(small_batches(1), at_the_start)).log;
+    ASSERT_NE(failure_report, "");
+
+    struct Case {
+        const char* name;
+        LoopStep step;
+        std::uint64_t from;
+        Strikes strikes;
+    };
+    for (const Case& c : {Case{"a batch that cannot be read", LoopStep::Reading, 5, Strikes::AnyThread},
+                          Case{"the first batch cannot be read", LoopStep::Reading, 0, Strikes::AnyThread},
+                          Case{"a batch that cannot be transformed", LoopStep::Transforming, 5, Strikes::AnyThread},
+                          Case{"a helper's batch", LoopStep::Transforming, 5, Strikes::Helpers},
+                          Case{"a batch of the engine's thread", LoopStep::Transforming, 5, Strikes::EnginesThread},
+                          Case{"a batch that cannot be written", LoopStep::Writing, 5, Strikes::AnyThread},
+                          Case{"the first batch cannot be written", LoopStep::Writing, 0, Strikes::AnyThread}}) {
+        for (const std::size_t threads : {2u, 4u}) {
+            SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(threads) + " threads");
+            Fault fault(c.step, c.from, c.strikes);
+            const Outcome stopped = run_with(run, with_probe(small_batches(threads), fault));
+            ASSERT_TRUE(fault.struck());
+            expect_stopped_run(stopped, complete, failure_report);
+            if (c.from > 0) {
+                EXPECT_NE(stopped.log.find("BAD"), std::string::npos);
+            }
+
+            Fault same_batch(c.step, fault.first_struck());
+            const Outcome one_thread = run_with(run, with_probe(small_batches(1), same_batch));
+            EXPECT_EQ(stopped.result, one_thread.result);
+            EXPECT_EQ(stopped.record.status, one_thread.record.status);
+            EXPECT_EQ(stopped.record.points_read, one_thread.record.points_read);
+            EXPECT_EQ(stopped.record.points_transformed, one_thread.record.points_transformed);
+            EXPECT_EQ(stopped.record.points_transformed_grid, one_thread.record.points_transformed_grid);
+            EXPECT_EQ(stopped.output_kept, one_thread.output_kept);
+            EXPECT_TRUE(stopped.log == one_thread.log);
+        }
+    }
+}
+
+// A helper that fails outside any batch fails the run: the failure is
+// neither lost nor the end of the process, and what was written before it
+// is what a complete run writes first.
+TEST(RecordThreads, AHelperThatFailsOutsideItsBatchesFailsTheRun) {
+    FileTranRun run("csv", "csv");
+    meltro::test::write_file(run.input_path(), joined(mixed_lines(), 0, kRecords));
+    const Outcome complete = run_with(run, small_batches(1));
+    ASSERT_EQ(complete.result, 1);
+    Fault at_the_start(LoopStep::Reading, 0);
+    const std::string failure_report = run_with(run, with_probe(small_batches(1), at_the_start)).log;
+
+    struct Case {
+        const char* name;
+        std::size_t threads;
+        std::uint64_t helper;
+    };
+    for (const Case& c : {Case{"the one helper of two threads", 2, 0}, Case{"the last helper of four threads", 4, 2},
+                          Case{"every helper of four threads", 4, 0}}) {
+        SCOPED_TRACE(c.name);
+        Fault fault(LoopStep::HelperRunning, c.helper);
+        const Outcome stopped = run_with(run, with_probe(small_batches(c.threads), fault));
+        ASSERT_TRUE(fault.struck());
+        expect_stopped_run(stopped, complete, failure_report);
+    }
+}
+
 // The signals a thread of this program blocks, from the kernel's account
 // of it.
 std::string blocked_signals(const std::filesystem::path& task) {

@@ -420,18 +420,37 @@ TEST(RecordThreads, ARunWhoseHelpersCannotStartGoesOnWithoutThem) {
     pthread_sigmask(SIG_SETMASK, &callers, nullptr);
 }
 
+// A CSV file of the mixed lines, and what a run stopped half-way on it is
+// held to: the run complete on one thread, and the log of a run that
+// failed before its first batch, which holds the failure's report alone.
+struct MixedFile {
+    MixedFile() {
+        meltro::test::write_file(run.input_path(), joined(mixed_lines(), 0, kRecords));
+        complete = run_with(run, small_batches(1));
+        Fault at_the_start(LoopStep::Reading, 0);
+        failure_report = run_with(run, with_probe(small_batches(1), at_the_start)).log;
+    }
+
+    FileTranRun run{"csv", "csv"};
+    Outcome complete;
+    std::string failure_report;
+};
+
 // What a run that failed half-way leaves: no output, and in the log the
 // reports of the records before the failure, as a complete run has them,
-// then the report of the failure itself (`failure_report`).
-void expect_stopped_run(const Outcome& stopped, const Outcome& complete, const std::string& failure_report) {
+// then the report of the failure itself.
+void expect_stopped_run(const Outcome& stopped, const MixedFile& file) {
+    ASSERT_EQ(file.complete.result, 1);
+    ASSERT_NE(file.failure_report, "");
     EXPECT_EQ(stopped.result, 0);
     EXPECT_EQ(stopped.record.status, ST_INPUT_NOT_OPENED);
     EXPECT_FALSE(stopped.output_kept);
-    ASSERT_GE(stopped.log.size(), failure_report.size());
-    const std::size_t before = stopped.log.size() - failure_report.size();
-    EXPECT_EQ(stopped.log.substr(before), failure_report);
-    EXPECT_EQ(complete.log.compare(0, before, stopped.log, 0, before), 0) << "the reports before the failure differ";
-    EXPECT_LT(before, complete.log.size());
+    ASSERT_GE(stopped.log.size(), file.failure_report.size());
+    const std::size_t before = stopped.log.size() - file.failure_report.size();
+    EXPECT_EQ(stopped.log.substr(before), file.failure_report);
+    EXPECT_EQ(file.complete.log.compare(0, before, stopped.log, 0, before), 0)
+        << "the reports before the failure differ";
+    EXPECT_LT(before, file.complete.log.size());
 }
 
 // A batch that cannot be read, transformed or written, on whichever thread
@@ -439,14 +458,8 @@ void expect_stopped_run(const Outcome& stopped, const Outcome& complete, const s
 // the reports of the batches before that one, which are all written, as
 // one thread that failed on the same batch leaves it.
 TEST(RecordThreads, AFailedBatchStopsTheRunWhereOneThreadWouldStop) {
-    FileTranRun run("csv", "csv");
-    meltro::test::write_file(run.input_path(), joined(mixed_lines(), 0, kRecords));
-    const Outcome complete = run_with(run, small_batches(1));
-    ASSERT_EQ(complete.result, 1);
-    // The report of a run that failed before its first batch.
-    Fault at_the_start(LoopStep::Reading, 0);
-    const std::string failure_report = run_with(run, with_probe(small_batches(1), at_the_start)).log;
-    ASSERT_NE(failure_report, "");
+    MixedFile file;
+    FileTranRun& run = file.run;
 
     struct Case {
         const char* name;
@@ -466,7 +479,7 @@ TEST(RecordThreads, AFailedBatchStopsTheRunWhereOneThreadWouldStop) {
             Fault fault(c.step, c.from, c.strikes);
             const Outcome stopped = run_with(run, with_probe(small_batches(threads), fault));
             ASSERT_TRUE(fault.struck());
-            expect_stopped_run(stopped, complete, failure_report);
+            expect_stopped_run(stopped, file);
             if (c.from > 0) {
                 EXPECT_NE(stopped.log.find("BAD"), std::string::npos);
             }
@@ -488,12 +501,7 @@ TEST(RecordThreads, AFailedBatchStopsTheRunWhereOneThreadWouldStop) {
 // neither lost nor the end of the process, and what was written before it
 // is what a complete run writes first.
 TEST(RecordThreads, AHelperThatFailsOutsideItsBatchesFailsTheRun) {
-    FileTranRun run("csv", "csv");
-    meltro::test::write_file(run.input_path(), joined(mixed_lines(), 0, kRecords));
-    const Outcome complete = run_with(run, small_batches(1));
-    ASSERT_EQ(complete.result, 1);
-    Fault at_the_start(LoopStep::Reading, 0);
-    const std::string failure_report = run_with(run, with_probe(small_batches(1), at_the_start)).log;
+    MixedFile file;
 
     struct Case {
         const char* name;
@@ -504,9 +512,9 @@ TEST(RecordThreads, AHelperThatFailsOutsideItsBatchesFailsTheRun) {
                           Case{"every helper of four threads", 4, 0}}) {
         SCOPED_TRACE(c.name);
         Fault fault(LoopStep::HelperRunning, c.helper);
-        const Outcome stopped = run_with(run, with_probe(small_batches(c.threads), fault));
+        const Outcome stopped = run_with(file.run, with_probe(small_batches(c.threads), fault));
         ASSERT_TRUE(fault.struck());
-        expect_stopped_run(stopped, complete, failure_report);
+        expect_stopped_run(stopped, file);
     }
 }
 

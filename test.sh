@@ -2,7 +2,7 @@
 # Sets up what is missing, builds, and runs every test: once in a Release
 # build, then the library's tests and the fuzz targets again in an
 # AddressSanitizer + UndefinedBehaviorSanitizer build, and the tests of
-# files transformed on two threads in a ThreadSanitizer build.
+# files transformed on several threads in a ThreadSanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")"
 

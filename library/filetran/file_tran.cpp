@@ -1,10 +1,16 @@
 // MELTRO_FileTran: the transformation of one points file from end to end -
 // its files and grid, the output header, the records line by line, the
 // log of every failure, the counts and the progress.
+#include "filetran/file_tran.h"
+
+#include <sched.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "filetran/datum_change.h"
 #include "filetran/file_types.h"
@@ -26,6 +32,31 @@
 namespace meltro {
 namespace {
 
+// Records read at a time: a few hundred kilobytes of lines, few enough
+// turns that they cost nothing beside the records.  A batch of long lines
+// (man records run to a thousand characters) ends sooner, at about
+// kBatchBytes, so that the batches in hand hold much the same memory
+// whatever the family.  A file of no more than a batch is done on the
+// engine's thread alone.
+constexpr std::size_t kBatchRecords = 4096;
+constexpr std::size_t kBatchBytes = 512 * 1024;
+
+// Beyond this many threads the reading and the writing of the batches, one
+// thread's at a time, set the pace, and more would only hold more batches.
+constexpr std::size_t kMostRecordThreads = 4;
+
+// The processors the process may run on.
+std::size_t processors_allowed() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) return std::thread::hardware_concurrency();
+    return static_cast<std::size_t>(CPU_COUNT(&allowed));
+}
+
+// The threads a file longer than a batch is shared among, the engine's
+// own included: one for each processor the process may run on.
+std::size_t record_threads() { return std::clamp<std::size_t>(processors_allowed(), 1, kMostRecordThreads); }
+
 // An empty grid path, or the text the programs pass when no grid is chosen.
 bool names_no_grid(std::string_view grid_path) { return grid_path.empty() || grid_path == kNoGridSpecified; }
 
@@ -39,8 +70,9 @@ void write_header(GridState& state, FileTranRecord& record, std::string_view gri
     }
 }
 
-int transform_points_file(GridState& state, const char* grid_path, const char* grid_type,
-                          FileTranRecord& record) {
+// The run, which may throw (out of memory).
+int run_points_file(GridState& state, const char* grid_path, const char* grid_type, FileTranRecord& record,
+                    const RecordLoopOptions& loop) {
     state.input_offset.store(0, std::memory_order_relaxed);
     state.progress.store(0.0, std::memory_order_relaxed);
     record.points_transformed = 0;
@@ -109,20 +141,20 @@ int transform_points_file(GridState& state, const char* grid_path, const char* g
     bool completed = true;
     switch (input_type) {
         case FileType::FormattedText:
-            read_point_records(run, lines, input->length(), kFormattedTextRecords, log);
+            read_point_records(run, lines, input->length(), kFormattedTextRecords, log, loop);
             break;
         case FileType::Csv:
-            read_point_records(run, lines, input->length(), kCsvRecords, log);
+            read_point_records(run, lines, input->length(), kCsvRecords, log, loop);
             break;
         case FileType::Kif:
             // All or nothing: the branch reports its own failure.
             completed = transform_kif_file(run, lines, input->length(), log, grid_path) == 1;
             break;
         case FileType::Man:
-            read_point_records(run, lines, input->length(), kManRecords, log);
+            read_point_records(run, lines, input->length(), kManRecords, log, loop);
             break;
         case FileType::Res:
-            read_point_records(run, lines, input->length(), kResRecords, log);
+            read_point_records(run, lines, input->length(), kResRecords, log, loop);
             break;
         case FileType::AsciiGrid:
         case FileType::BinaryGrid:
@@ -149,22 +181,37 @@ int transform_points_file(GridState& state, const char* grid_path, const char* g
 }
 
 }  // namespace
+
+RecordLoopOptions record_loop_options() {
+    RecordLoopOptions options;
+    options.threads = record_threads;
+    options.batch_records = kBatchRecords;
+    options.batch_bytes = kBatchBytes;
+    return options;
+}
+
+std::int32_t transform_points_file(GridState& state, const char* grid_file, const char* grid_type,
+                                   FileTranRecord& record, const RecordLoopOptions& loop) {
+    try {
+        return run_points_file(state, grid_file, grid_type, record, loop);
+    } catch (...) {
+        // Only a failed allocation gets here, on the caller's thread or a
+        // helper's: the files are closed, and the run has not read its
+        // input to the end.
+        try {
+            RunLog(record, grid_file).report(ST_INPUT_NOT_OPENED);
+        } catch (...) {
+            record.status = ST_INPUT_NOT_OPENED;
+        }
+        return 0;
+    }
+}
+
 }  // namespace meltro
 
 extern "C" MELTRO_API int32_t MELTRO_FileTran(const char* grid_file, const char* grid_type,
                                               FileTranRecord* record) {
     if (record == nullptr) return 0;
-    try {
-        return meltro::transform_points_file(meltro::grid_state(), grid_file != nullptr ? grid_file : "",
-                                             grid_type != nullptr ? grid_type : "", *record);
-    } catch (...) {
-        // Only a failed allocation gets here: the files are closed, and the
-        // run has not read its input to the end.
-        try {
-            meltro::RunLog(*record, grid_file != nullptr ? grid_file : "").report(ST_INPUT_NOT_OPENED);
-        } catch (...) {
-            record->status = ST_INPUT_NOT_OPENED;
-        }
-        return 0;
-    }
+    return meltro::transform_points_file(meltro::grid_state(), grid_file != nullptr ? grid_file : "",
+                                         grid_type != nullptr ? grid_type : "", *record, meltro::record_loop_options());
 }

@@ -11,7 +11,8 @@
 namespace meltro {
 
 // `consumed` bytes of an input of `length` bytes, the current record
-// included.
+// included; published by whichever thread is reading the input (in the
+// record loop, the one that holds the reading turn).
 inline void publish_progress(GridState& state, std::int64_t consumed, std::int64_t length) {
     const std::int64_t offset_limit = std::numeric_limits<std::int32_t>::max();
     state.input_offset.store(static_cast<std::int32_t>(std::min(consumed, offset_limit)),

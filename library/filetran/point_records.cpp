@@ -1,19 +1,17 @@
 #include "filetran/point_records.h"
 
 #include <pthread.h>
-#include <sched.h>
 #include <signal.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <atomic>
+#include <cassert>
+#include <cstdint>
 #include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -50,15 +48,6 @@ constexpr const char* kParameterNote = "NOTE: A 7-Parameter transformation has b
 
 // The log quotes at most this many characters of a record, and its line end.
 constexpr std::size_t kQuotedLength = 149;
-
-// Records read at a time: a few hundred kilobytes of lines, few enough
-// turns that they cost nothing beside the records.  A batch of long lines
-// (man records run to a thousand characters) ends sooner, at about
-// kBatchBytes, so that the batches in hand hold much the same memory
-// whatever the family.  A file of no more than a batch is done on the
-// engine's thread alone.
-constexpr std::size_t kBatchRecords = 4096;
-constexpr std::size_t kBatchBytes = 512 * 1024;
 
 std::string quoted_record(std::string_view line) {
     if (line.size() <= kQuotedLength + 1) return std::string(line);
@@ -102,11 +91,17 @@ struct Failure {
 };
 
 // What a thread writes as it goes starts on a cache line of its own, so
-// that the other thread, working beside it, does not take the line from
-// under it at every record.
+// that the threads working beside it do not take the line from under it
+// at every record.
 constexpr std::size_t kCacheLine = 64;
 
 struct Lane;
+
+// Where a batch is in its round: taken from the free ones, read, then
+// transformed by the thread that read it, waiting for its turn, written,
+// and free again.  Kept in debug builds only, to check that each batch is
+// in one place at a time and moves only as the round goes.
+enum class Stage { Free, Reading, Transforming, Waiting, Writing };
 
 // A batch of records and what became of them: its lines, failures and
 // counts wait in it, once it is transformed, for its turn to be written.
@@ -121,21 +116,35 @@ struct alignas(kCacheLine) Batch {
     std::int32_t points_transformed_grid = 0;
     std::int32_t status = 0;  // of its last record
     const Lane* transformed_by = nullptr;
+#ifndef NDEBUG
+    Stage stage = Stage::Free;
+#endif
 };
+
+// In a debug build, whether the batch is at that stage of its round.
+[[maybe_unused]] inline bool at_stage([[maybe_unused]] const Batch& batch, [[maybe_unused]] Stage stage) {
+#ifndef NDEBUG
+    return batch.stage == stage;
+#else
+    return true;
+#endif
+}
+
+// Moves a batch on in its round; a debug build checks where it was.  The
+// thread that moves it is the one that holds it, or holds the turns' lock
+// as it takes it from free_ or waiting_ or puts it there.
+inline void move_on([[maybe_unused]] Batch& batch, [[maybe_unused]] Stage from, [[maybe_unused]] Stage to) {
+    assert(at_stage(batch, from));
+#ifndef NDEBUG
+    batch.stage = to;
+#endif
+}
 
 // Batches that may be read, transformed or waiting at once, for each
 // thread.  More than one, so that a thread that finishes a batch before the
 // batches ahead of it are written goes on with the next instead of waiting:
 // the threads rarely run at quite the same pace.
 constexpr std::size_t kBatchesPerThread = 2;
-
-// Beyond this many threads the reading and the writing of the batches, one
-// thread's at a time, set the pace, and more would only hold more batches.
-constexpr std::size_t kMostRecordThreads = 4;
-
-// A number of threads set for the engine's tests; 0 when the processors
-// decide.
-std::atomic<std::size_t> forced_record_threads{0};
 
 // The writers' sink of a lane: the lines of the batch it is transforming.
 class LaneText final : public TextSink {
@@ -164,7 +173,8 @@ struct CursorValues {
 
 // One thread's way through the file: a run of its own on a copy of the
 // caller's record (whose counts and status go with each batch) with
-// cursor values of its own.
+// cursor values of its own.  Only its thread touches it while the run
+// lasts; the grid, shared by every lane, is only read.
 struct alignas(kCacheLine) Lane {
     explicit Lane(const PointFileRun& own)
         : record(own.record),
@@ -210,44 +220,80 @@ struct alignas(kCacheLine) Lane {
     PointFileRun run;
 };
 
-// The processors the process may run on.
-std::size_t processors_allowed() {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) return std::thread::hardware_concurrency();
-    return static_cast<std::size_t>(CPU_COUNT(&allowed));
-}
-
-// The records of one file, read, transformed and written by one thread or
-// several.  A thread takes a free batch, reads it in its turn, transforms
-// it and hands it in; whichever thread hands in the batch that is next in
-// the input writes it, and every batch after it that is waiting.  Reading
-// and writing are one thread's at a time.
+// The records of one file, read, transformed and written by the engine's
+// thread alone or with helpers, in batches.  Each thread goes round the
+// same way (work()): it takes a free batch, reads it, transforms it and
+// hands it in; whichever thread hands in the batch whose turn has come
+// writes it, and every batch after it that is waiting.
+//
+// Who does what:
+// - Reading: any thread, one at a time (reading_), from the start of the
+//   input on; the batches are numbered as they are read, from 0 and
+//   without a gap (a batch that finds no record takes no number).
+// - Transforming: the thread that read the batch, in a lane of its own;
+//   what the threads share there, the grid, is only read.
+// - Writing: one thread at a time, the one that set writer_busy_, in the
+//   order of the numbers: the output, the log and the caller's record are
+//   written by it alone, so they get the bytes and the counts one thread
+//   would give them.
+// - Each batch is in one place at a time: free_, held by the thread that
+//   reads or transforms it, waiting_, or held by the writer.
+//
+// No thread ever waits for another's batch: a thread that hands in a batch
+// out of turn leaves it waiting and goes on.  Reading waits for nothing but
+// the input.  The one wait is for a free batch (take_free_batch), and it
+// ends: while no batch is free, the batch whose turn has come to be written
+// is held by a thread (it is never left waiting while no thread writes,
+// turn_kept()), which is reading or transforming it and will hand it in
+// and write it, or is writing it and will free it.  A failure ends the
+// wait at once.
+//
+// A run stops on the first failure (an exception while a batch is read,
+// transformed or written, or on a helper outside any batch): no batch is
+// read after it, the batches before the one it struck are all written, as
+// one thread would have written them before it failed there, and none
+// from it on.  finish() then throws that failure on the engine's thread.
 class RecordRun {
 public:
     // The batches of the engine's thread alone; add_batches() makes room
     // for helpers.
-    RecordRun(PointFileRun& run, LineReader& lines, std::int64_t length, const RecordFamily& family, RunLog& log)
-        : run_(run), lines_(lines), length_(length), family_(family), log_(log) {
+    RecordRun(PointFileRun& run, LineReader& lines, std::int64_t length, const RecordFamily& family, RunLog& log,
+              const RecordLoopOptions& options)
+        : run_(run), lines_(lines), length_(length), family_(family), log_(log),
+          batch_records_(options.batch_records), batch_bytes_(options.batch_bytes), probe_(options.probe) {
+        assert(batch_records_ > 0 && batch_bytes_ > 0);
         add_batches(kBatchesPerThread);
     }
 
+    // Room for `count` more batches.  Nothing that moves batches between
+    // free_ and waiting_ allocates afterwards: they hold room for all.
     void add_batches(std::size_t count) {
-        const std::lock_guard<std::mutex> lock(writing_);
+        const std::lock_guard<std::mutex> lock(turns_);
+        const std::size_t total = batches_.size() + count;
+        batches_.reserve(total);
+        free_.reserve(total);
+        waiting_.reserve(total);
         for (std::size_t i = 0; i < count; ++i) {
             batches_.push_back(std::make_unique<Batch>());
             free_.push_back(batches_.back().get());
         }
+        batch_freed_.notify_all();
     }
 
     // The next batch of the input, read; null when the input is over or
     // the run stopped.
-    Batch* next_batch() {
+    Batch* next_batch(bool on_helper) {
         Batch* const batch = take_free_batch();
         if (batch == nullptr) return nullptr;
-        if (read(*batch)) return batch;
-        const std::lock_guard<std::mutex> lock(writing_);
-        free_.push_back(batch);
+        try {
+            if (read(*batch, on_helper)) {
+                move_on(*batch, Stage::Reading, Stage::Transforming);
+                return batch;
+            }
+        } catch (...) {
+            fail(batch->number, std::current_exception());
+        }
+        give_back(*batch, Stage::Reading);
         return nullptr;
     }
 
@@ -257,46 +303,38 @@ public:
         return input_over_;
     }
 
-    // Takes a transformed batch in.  Unless another thread is writing, the
-    // batches that are next in the input are written, this one among them
-    // when its turn has come.
-    void hand_in(Batch& batch) {
-        std::unique_lock<std::mutex> lock(writing_);
-        waiting_.push_back(&batch);
-        if (writer_busy_) return;  // the writer looks again after each batch
-        writer_busy_ = true;
-        while (!stopped()) {
-            const auto next = std::find_if(waiting_.begin(), waiting_.end(),
-                                           [&](const Batch* b) { return b->number == batches_written_; });
-            if (next == waiting_.end()) break;
-            Batch* const turn = *next;
-            waiting_.erase(next);
-            lock.unlock();
-            write(*turn);
-            lock.lock();
-            ++batches_written_;
-            last_transformer_ = turn->transformed_by;
-            free_.push_back(turn);
-            batch_freed_.notify_all();
-        }
-        writer_busy_ = false;
+    // The round of one thread: transforms `batch` (read, or null) and hands
+    // it in, then every batch it can read, until no more are read.  A
+    // failure in a batch stops the run; the thread goes on to the end of
+    // its round, which then comes at once.
+    void work(Lane& lane, Batch* batch, bool on_helper) {
+        for (; batch != nullptr; batch = next_batch(on_helper))
+            if (transform(lane, *batch, on_helper)) hand_in(*batch, on_helper);
     }
 
-    // Every batch the lane can read, until the input ends.
-    void work(Lane& lane) {
-        while (Batch* batch = next_batch()) {
-            lane.transform(family_, *batch);
-            hand_in(*batch);
-        }
+    // Stops the run for a failure on a thread outside any batch: the batch
+    // being written, if one is, is the last written.
+    void abandon(std::exception_ptr failure) {
+        const std::lock_guard<std::mutex> lock(turns_);
+        stop_at(batches_written_ + (writer_busy_ ? 1 : 0), std::move(failure));
     }
 
-    // Stops every thread at its next turn, after a failure in one.
-    void stop() {
+    // No batch is read from now on, and the threads that wait for a free
+    // one go to the end of their round: for a run given up on the engine's
+    // thread, whose helpers must end before the run's data goes.
+    void stop_reading() {
+        const std::lock_guard<std::mutex> lock(turns_);
         stopped_.store(true);
-        {
-            const std::lock_guard<std::mutex> lock(writing_);  // no waiter misses the news
-        }
         batch_freed_.notify_all();
+    }
+
+    // Once every thread has ended: throws the failure that stopped the
+    // run, if one did.
+    void finish() {
+        const std::lock_guard<std::mutex> lock(turns_);
+        assert(!writer_busy_ && waiting_.empty() && free_.size() == batches_.size());
+        assert(batches_written_ == std::min(failed_from_, batches_read_));
+        if (failure_) std::rethrow_exception(failure_);
     }
 
     // The lane that transformed the last batch written; null before any
@@ -307,31 +345,161 @@ private:
     bool stopped() const { return stopped_.load(); }
 
     Batch* take_free_batch() {
-        std::unique_lock<std::mutex> lock(writing_);
+        std::unique_lock<std::mutex> lock(turns_);
+        assert(turn_kept());
         batch_freed_.wait(lock, [&] { return !free_.empty() || stopped(); });
         if (stopped()) return nullptr;
         Batch* const batch = free_.back();  // the one used last, still in the cache
         free_.pop_back();
+        move_on(*batch, Stage::Free, Stage::Reading);
         return batch;
     }
 
-    // Reads the next records of the input into the batch; false, with the
-    // input over, when there are none.
-    bool read(Batch& batch) {
+    // A batch that was not handed in, or will not be written, back among
+    // the free ones.
+    void give_back(Batch& batch, Stage from) {
+        const std::lock_guard<std::mutex> lock(turns_);
+        free(batch, from);
+    }
+
+    // Under turns_.
+    void free(Batch& batch, Stage from) {
+        move_on(batch, from, Stage::Free);
+        free_.push_back(&batch);
+        batch_freed_.notify_all();
+    }
+
+    // Transforms a batch in the lane; false, with the run stopped there
+    // and the batch free again, when that failed.
+    bool transform(Lane& lane, Batch& batch, bool on_helper) {
+        try {
+            if (probe_ != nullptr) probe_->at(LoopStep::Transforming, batch.number, on_helper);
+            lane.transform(family_, batch);
+            return true;
+        } catch (...) {
+            fail(batch.number, std::current_exception());
+            give_back(batch, Stage::Transforming);
+            return false;
+        }
+    }
+
+    // Takes a transformed batch in.  Unless another thread is writing, the
+    // batches that are next in the input are written, this one among them
+    // when its turn has come.  A batch handed in out of turn waits: the
+    // thread that hands in the batch before it, or the writer, which looks
+    // again after each batch, writes it.
+    void hand_in(Batch& batch, bool on_helper) {
+        std::unique_lock<std::mutex> lock(turns_);
+        if (batch.number >= failed_from_) return free(batch, Stage::Transforming);
+        move_on(batch, Stage::Transforming, Stage::Waiting);
+        waiting_.push_back(&batch);
+        if (writer_busy_) return;
+        writer_busy_ = true;
+        while (Batch* const turn = take_turn()) {
+            lock.unlock();
+            std::exception_ptr failure;
+            try {
+                if (probe_ != nullptr) probe_->at(LoopStep::Writing, turn->number, on_helper);
+                write(*turn);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            lock.lock();
+            if (failure) {
+                stop_at(turn->number, std::move(failure));
+                free(*turn, Stage::Writing);
+                break;
+            }
+            ++batches_written_;
+            last_transformer_ = turn->transformed_by;
+            free(*turn, Stage::Writing);
+        }
+        writer_busy_ = false;
+        assert(turn_kept());
+    }
+
+    // Under turns_, for the writer: the batch whose turn has come, taken
+    // from those waiting; null when it is not there yet, or the run
+    // stopped before it.
+    Batch* take_turn() {
+        if (batches_written_ >= failed_from_) return nullptr;
+        const auto next = std::find_if(waiting_.begin(), waiting_.end(),
+                                       [&](const Batch* b) { return b->number == batches_written_; });
+        if (next == waiting_.end()) return nullptr;
+        Batch* const turn = *next;
+        waiting_.erase(next);
+        move_on(*turn, Stage::Waiting, Stage::Writing);
+        return turn;
+    }
+
+    // Under turns_: the batch whose turn has come is not left waiting
+    // while no thread writes, or a thread waiting for a free batch might
+    // wait for ever.
+    bool turn_kept() const {
+        return writer_busy_ || batches_written_ >= failed_from_ ||
+               std::none_of(waiting_.begin(), waiting_.end(),
+                            [&](const Batch* b) { return b->number == batches_written_; });
+    }
+
+    // Stops the run for a failure that struck batch `number`.
+    void fail(std::uint64_t number, std::exception_ptr failure) {
+        const std::lock_guard<std::mutex> lock(turns_);
+        stop_at(number, std::move(failure));
+    }
+
+    // Under turns_: the run stops before batch `number`, unless it stopped
+    // before an earlier one, whose failure then stands.  The batches
+    // waiting from there on will not be written.
+    void stop_at(std::uint64_t number, std::exception_ptr failure) {
+        assert(number >= batches_written_);
+        if (number < failed_from_) {
+            failed_from_ = number;
+            failure_ = std::move(failure);
+        }
+        stopped_.store(true);
+        for (auto b = waiting_.begin(); b != waiting_.end();) {
+            if ((*b)->number < failed_from_) {
+                ++b;
+                continue;
+            }
+            free(**b, Stage::Waiting);
+            b = waiting_.erase(b);
+        }
+        batch_freed_.notify_all();
+    }
+
+    // Reads the next records of the input into the batch, numbered in
+    // turn; false when there are none, the input being over, or the run
+    // stopped.  Nothing is read after a read that failed: the input may be
+    // half-way through a line.
+    bool read(Batch& batch, bool on_helper) {
         const std::lock_guard<std::mutex> lock(reading_);
         if (input_over_ || stopped()) return false;
-        RecordBatch& input = batch.input;
+        batch.number = batches_read_;
+        try {
+            if (probe_ != nullptr) probe_->at(LoopStep::Reading, batch.number, on_helper);
+            read_records(batch.input);
+        } catch (...) {
+            input_over_ = true;
+            throw;
+        }
+        if (batch.input.size() == 0) return false;
+        ++batches_read_;
+        return true;
+    }
+
+    // Under reading_.
+    void read_records(RecordBatch& input) {
         input.text.clear();
         input.ends.clear();
         input.long_lines.clear();
         input.overlong.clear();
-        if (batches_read_ == 0 && family_.passes_output_header) pass_output_header(input);
-        while (!input_over_ && input.size() < kBatchRecords && input.text.size() < kBatchBytes) {
+        if (at_start_ && family_.passes_output_header) pass_output_header(input);
+        at_start_ = false;
+        while (!input_over_ && input.size() < batch_records_ && input.text.size() < batch_bytes_) {
             if (!read_line()) break;
             add_line(input);
         }
-        batch.number = batches_read_++;
-        return input.size() > 0;
     }
 
     // Reads the next line into record_ (and quote_, cut_); false, with the
@@ -370,9 +538,10 @@ private:
     }
 
     // Writes a batch's lines and log entries and adds its counts; the
-    // record keeps the status of the last record written.  One thread at
-    // a time, in the order of the input.
+    // record keeps the status of the last record written.  The writer's
+    // alone, in the order of the input.
     void write(const Batch& batch) {
+        assert(at_stage(batch, Stage::Writing));
         run_.output.write(batch.lines);
         FileTranRecord& total = run_.record;
         for (const Failure& failure : batch.failures) report(batch.input, failure);
@@ -394,28 +563,44 @@ private:
         if (failure.status == ST_OUTSIDE_GRID) log_.write(kParameterNote);
     }
 
+    // Written by the writer alone (see write()): the output, the log and
+    // the caller's record in run_.
     PointFileRun& run_;
     LineReader& lines_;
     const std::int64_t length_;
     const RecordFamily& family_;
     RunLog& log_;
+    const std::size_t batch_records_;
+    const std::size_t batch_bytes_;
+    RecordLoopProbe* const probe_;
 
+    // The reading turn: the input and what is read of it, one thread's at
+    // a time.  input_over_ also stands after a read that failed.
     std::mutex reading_;
     std::string record_, quote_;
     bool cut_ = false;
+    bool at_start_ = true;
     bool input_over_ = false;
     std::uint64_t batches_read_ = 0;
 
-    // The batches, and under `writing_` which are free and which wait to
-    // be written.
+    // The batches, and under turns_ which are free and which wait to be
+    // written.  Whenever a thread holds turns_ and finds writer_busy_ set,
+    // the writer is writing the batch numbered batches_written_, outside
+    // the lock.
     std::vector<std::unique_ptr<Batch>> batches_;
-    std::mutex writing_;
+    std::mutex turns_;
     std::condition_variable batch_freed_;
     std::vector<Batch*> free_;
     std::vector<Batch*> waiting_;
     bool writer_busy_ = false;
     std::uint64_t batches_written_ = 0;
     const Lane* last_transformer_ = nullptr;
+    // The first batch not to be written after a failure (none before it
+    // failed), and that failure.
+    std::uint64_t failed_from_ = UINT64_MAX;
+    std::exception_ptr failure_;
+    // Set with failed_from_, or by stop_reading(); read without the lock
+    // by a thread about to read, which then reads no more.
     std::atomic<bool> stopped_{false};
 };
 
@@ -438,41 +623,41 @@ private:
     sigset_t callers_;
 };
 
-// For the engine's tests: helper starts fail from this one on (counted
-// from 0), as when the system has no thread or no memory left to give.
-std::atomic<std::size_t> failing_helper_start{SIZE_MAX};
-std::atomic<bool> failing_for_memory{false};
-
-// The helper threads of a run, stopped and joined however the run ends: a
-// thread left running past its run would end the process.
+// The helper threads of a run, each with its lane and its batches.  They
+// start with every signal blocked; a helper that cannot be had (no thread,
+// no memory for its lane) leaves the work to those that started, down to
+// the engine's thread alone.  A helper's failure, in a batch or outside
+// any, is the run's: it goes to the run, which stops and throws it on the
+// engine's thread once the helpers have ended.  However the run ends the
+// helpers are joined before the run's data goes: a thread left running
+// past its run would end the process.
 class HelperThreads {
 public:
-    explicit HelperThreads(RecordRun& records) : records_(records) {}
+    HelperThreads(RecordRun& records, const PointFileRun& run, std::size_t count, RecordLoopProbe* probe)
+        : records_(records), probe_(probe) {
+        if (count == 0) return;
+        try {
+            lanes_.reserve(count);
+            threads_.reserve(count);
+        } catch (const std::exception&) {
+            return;
+        }
+        const SignalsBlocked blocked;
+        for (std::size_t helper = 0; helper < count; ++helper)
+            if (!start(run, helper)) break;
+    }
+    // For a run given up on the engine's thread: the helpers are stopped
+    // first, since the batch the engine's thread held will never be
+    // written and the batches after it never freed.
     ~HelperThreads() {
         if (threads_.empty()) return;
-        records_.stop();
+        records_.stop_reading();
         join();
     }
     HelperThreads(const HelperThreads&) = delete;
     HelperThreads& operator=(const HelperThreads&) = delete;
 
-    void reserve(std::size_t count) { threads_.reserve(count); }
-
-    // Starts a helper on `work`; false when none can be had.
-    template <typename Work>
-    bool start(Work&& work) {
-        try {
-            if (threads_.size() >= failing_helper_start.load()) {
-                if (failing_for_memory.load()) throw std::bad_alloc();
-                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-            }
-            threads_.emplace_back(std::forward<Work>(work));
-            return true;
-        } catch (const std::exception&) {
-            return false;
-        }
-    }
-
+    // Waits for every helper to end its round.
     void join() {
         for (std::thread& thread : threads_)
             if (thread.joinable()) thread.join();
@@ -480,71 +665,51 @@ public:
     }
 
 private:
-    RecordRun& records_;
-    std::vector<std::thread> threads_;
-};
-
-// The threads a file longer than a batch is shared among, the engine's
-// own included.
-std::size_t record_threads() {
-    if (const std::size_t forced = forced_record_threads.load()) return forced;
-    return std::clamp<std::size_t>(processors_allowed(), 1, kMostRecordThreads);
-}
-
-}  // namespace
-
-void force_record_threads(std::size_t threads) { forced_record_threads.store(threads); }
-
-void fail_record_helper_starts(std::size_t from, bool for_memory) {
-    failing_helper_start.store(from);
-    failing_for_memory.store(for_memory);
-}
-
-void read_point_records(PointFileRun& run, LineReader& lines, std::int64_t length, const RecordFamily& family,
-                        RunLog& log) {
-    RecordRun records(run, lines, length, family, log);
-    Batch* const first = records.next_batch();
-    if (first == nullptr) return;
-    const auto own = std::make_unique<Lane>(run);
-
-    // A file longer than a batch is shared with helper threads, where the
-    // machine has processors for them and the grid can be read by several.
-    // Helpers that cannot be had (no thread, no memory for one) leave the
-    // work to those that started, or to the engine's thread alone.
-    const std::size_t threads = !records.input_over() && can_threads_share_grid(run.grid) ? record_threads() : 1;
-    std::vector<std::unique_ptr<Lane>> helper_lanes;
-    std::vector<std::exception_ptr> helper_failures;
-    HelperThreads helpers(records);
-    if (threads > 1) {
+    // Starts helper `helper` with a lane of its own; false when none can
+    // be had.
+    bool start(const PointFileRun& run, std::size_t helper) {
         try {
-            helper_failures.resize(threads - 1);
-            helpers.reserve(threads - 1);
-            records.add_batches((threads - 1) * kBatchesPerThread);
-            for (std::size_t i = 1; i < threads; ++i) helper_lanes.push_back(std::make_unique<Lane>(run));
-        } catch (const std::bad_alloc&) {
-            // As many helpers as there are lanes for.
-        }
-        const SignalsBlocked blocked;
-        for (std::size_t i = 0; i < helper_lanes.size(); ++i) {
-            const bool started =
-                helpers.start([&records, lane = helper_lanes[i].get(), failure = &helper_failures[i]] {
-                    try {
-                        records.work(*lane);
-                    } catch (...) {
-                        *failure = std::current_exception();
-                        records.stop();
-                    }
-                });
-            if (!started) break;
+            auto lane = std::make_unique<Lane>(run);
+            records_.add_batches(kBatchesPerThread);
+            if (probe_ != nullptr) probe_->at(LoopStep::StartingHelper, helper, false);
+            threads_.emplace_back([&records = records_, lane = lane.get(), helper, probe = probe_] {
+                try {
+                    if (probe != nullptr) probe->at(LoopStep::HelperRunning, helper, true);
+                    records.work(*lane, records.next_batch(true), true);
+                } catch (...) {
+                    records.abandon(std::current_exception());
+                }
+            });
+            lanes_.push_back(std::move(lane));  // room reserved: cannot fail
+            return true;
+        } catch (const std::exception&) {
+            return false;
         }
     }
 
-    own->transform(family, *first);
-    records.hand_in(*first);
-    records.work(*own);
+    RecordRun& records_;
+    RecordLoopProbe* const probe_;
+    std::vector<std::unique_ptr<Lane>> lanes_;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
+void read_point_records(PointFileRun& run, LineReader& lines, std::int64_t length, const RecordFamily& family,
+                        RunLog& log, const RecordLoopOptions& options) {
+    RecordRun records(run, lines, length, family, log, options);
+    Batch* const first = records.next_batch(false);
+    if (first == nullptr) return records.finish();
+    const auto own = std::make_unique<Lane>(run);
+
+    // A file longer than a batch is shared with helper threads, as many as
+    // the driver gives it threads, where the grid can be read by several.
+    const std::size_t threads =
+        !records.input_over() && options.threads && can_threads_share_grid(run.grid) ? options.threads() : 1;
+    HelperThreads helpers(records, run, threads > 1 ? threads - 1 : 0, options.probe);
+    records.work(*own, first, false);
     helpers.join();
-    for (const std::exception_ptr& failure : helper_failures)
-        if (failure) std::rethrow_exception(failure);
+    records.finish();
 
     // The grid is left as the last point written left it, as after a run
     // on one thread.

@@ -3,18 +3,19 @@
 // failure is reported in the log.
 //
 // Lines are read in batches.  When a file is longer than one batch, the
-// machine has more than one processor and the grid can be read by several
+// driver gives it more than one thread and the grid can be read by several
 // threads at once, helper threads join the engine's thread: each reads a
 // batch in its turn and transforms it, and the batches' lines and log
 // entries are written in the order the batches were read.  A record's result
 // depends on nothing but the record (the search from the last point's
 // sub-grid always gives the full search's answer), so the output, the log,
 // the counts and the record's last status are byte for byte those of one
-// thread.
+// thread, and so is what a run that fails half-way leaves written.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "filetran/line_reader.h"
@@ -52,22 +53,46 @@ extern const RecordFamily kCsvRecords;
 extern const RecordFamily kManRecords;
 extern const RecordFamily kResRecords;
 
-// Sets the number of threads a long file is shared among, for the
-// engine's tests, whatever the processors (0 gives the choice back to
-// them: one thread for each processor the process may run on, at most
-// four).
-void force_record_threads(std::size_t threads);
+// What the engine's tests put in the loop's way: each step of a run is
+// announced to the probe first, which may throw there as the system would
+// (no thread or no memory left to give, a failed allocation half-way).
+enum class LoopStep {
+    StartingHelper,  // on the engine's thread, before helper `number` starts
+    HelperRunning,   // on helper `number`, before it takes its first batch
+    Reading,         // before batch `number` is read, by whichever thread
+    Transforming,    // before batch `number` is transformed
+    Writing,         // before batch `number` is written, by whichever thread
+};
 
-// For the engine's tests: from the `from`-th helper thread of a run on
-// (counted from 0), helpers fail to start, as when the system has no
-// thread left (or, `for_memory`, no memory) to give; SIZE_MAX lets them
-// start again.
-void fail_record_helper_starts(std::size_t from, bool for_memory = false);
+class RecordLoopProbe {
+public:
+    virtual void at(LoopStep step, std::uint64_t number, bool on_helper) = 0;
+
+protected:
+    ~RecordLoopProbe() = default;
+};
+
+// How the loop shares one file among threads, given by the driver.
+struct RecordLoopOptions {
+    // The threads a file longer than one batch is shared among, the
+    // engine's own included (1: the engine's thread alone).  Asked only of
+    // such a file, so that a folder of short files costs no call per file.
+    std::function<std::size_t()> threads;
+    // A batch ends at this many records, or as soon as its lines reach
+    // batch_bytes (a batch of long man records ends sooner).
+    std::size_t batch_records = 0;
+    std::size_t batch_bytes = 0;
+    // Null but in the engine's tests.
+    RecordLoopProbe* probe = nullptr;
+};
 
 // Reads every record of `lines` (an input of `length` bytes, for the
 // progress), transforms and writes it through `run` and reports each
-// failure in `log`.  The caller checks lines.failed() afterwards.
+// failure in `log`.  The caller checks lines.failed() afterwards.  A
+// failure that stops the run (out of memory, on any of its threads) is
+// thrown once every thread has ended, with the records before the batch
+// it struck written and logged, as one thread would have left them.
 void read_point_records(PointFileRun& run, LineReader& lines, std::int64_t length, const RecordFamily& family,
-                        RunLog& log);
+                        RunLog& log, const RecordLoopOptions& options);
 
 }  // namespace meltro

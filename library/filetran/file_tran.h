@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "filetran/point_records.h"
-#include "geodesy/grid_state.h"
+#include "grid/grid_state.h"
 #include "meltro.h"
 
 namespace meltro {

@@ -35,7 +35,7 @@
 #include "file_tran_run.h"
 #include "filetran/file_tran.h"
 #include "filetran/point_records.h"
-#include "geodesy/grid_state.h"
+#include "grid/grid_state.h"
 #include "meltro.h"
 
 namespace {

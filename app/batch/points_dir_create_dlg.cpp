@@ -74,8 +74,8 @@ CPointsDirCreateDlg::CPointsDirCreateDlg(const QString& path, int folderDialogWi
                                            {id::CreateNo, kCreateNo},
                                            {id::CreateNoAll, kCreateNoAll},
                                            {id::Cancel, kCreateCancel}};
-    for (const auto& [control, answer] : answers) {
-        auto* button = findChild<QPushButton*>(controlName(control));
+    for (const auto& [controlId, answer] : answers) {
+        auto* button = control<QPushButton>(this, controlId);
         connect(button, &QPushButton::clicked, this, [this, answer = answer] { done(answer); });
     }
     adjustSize();

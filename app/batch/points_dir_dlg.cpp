@@ -50,10 +50,10 @@ CPointsDirDlg::CPointsDirDlg(QWidget* parent)
       zone_(this) {
     ui_->setupUi(this);
     connectHelpButton();
-    for (int control : {id::InputFolderEdit, id::LookIn, id::OutputFolderEdit, id::SaveIn, id::InputTypeCombo,
-                        id::OutputTypeCombo, id::InputSeparatedFields, id::InputHpNotation,
-                        id::OutputSeparatedFields, id::OutputHpNotation, id::WriteHeader, id::SearchSubfolders}) {
-        if (auto* w = findChild<QWidget*>(controlName(control))) w->setToolTip(loadString(control));
+    for (int controlId : {id::InputFolderEdit, id::LookIn, id::OutputFolderEdit, id::SaveIn, id::InputTypeCombo,
+                          id::OutputTypeCombo, id::InputSeparatedFields, id::InputHpNotation,
+                          id::OutputSeparatedFields, id::OutputHpNotation, id::WriteHeader, id::SearchSubfolders}) {
+        if (auto* w = control<QWidget>(this, controlId)) w->setToolTip(loadString(controlId));
     }
     for (const std::string& type : folderInputTypes()) ui_->id1118->addItem(QString::fromStdString(type));
     statusBar_ = new BatchStatusBar({QStringLiteral(" Ready"), QStringLiteral("AMG"), QStringLiteral("MGA")}, this);
@@ -128,6 +128,7 @@ void CPointsDirDlg::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     QAction* viewLog = menu.addAction(QStringLiteral("View Log File"));
     viewLog->setObjectName(controlName(id::ViewLogFile));
+    setControlId(viewLog, id::ViewLogFile);
     connect(viewLog, &QAction::triggered, this, [this] { viewTextFile(this, settings_.LogFile); });
     MessageService::popupMenu(menu, event->globalPos());
 }

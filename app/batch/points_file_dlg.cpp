@@ -43,10 +43,10 @@ CPointsFileDlg::CPointsFileDlg(QWidget* parent)
       zone_(this) {
     ui_->setupUi(this);
     connectHelpButton();
-    for (int control : {id::InputFileEdit, id::InputBrowse, id::OutputFileEdit, id::OutputSaveAs,
-                        id::InputSeparatedFields, id::InputHpNotation, id::OutputSeparatedFields,
-                        id::OutputHpNotation, id::WriteHeader}) {
-        if (auto* w = findChild<QWidget*>(controlName(control))) w->setToolTip(loadString(control));
+    for (int controlId : {id::InputFileEdit, id::InputBrowse, id::OutputFileEdit, id::OutputSaveAs,
+                          id::InputSeparatedFields, id::InputHpNotation, id::OutputSeparatedFields,
+                          id::OutputHpNotation, id::WriteHeader}) {
+        if (auto* w = control<QWidget>(this, controlId)) w->setToolTip(loadString(controlId));
     }
     statusBar_ = new BatchStatusBar({QStringLiteral(" Ready"), QStringLiteral(" "), QStringLiteral("AMG"),
                                      QStringLiteral("MGA")},
@@ -116,6 +116,7 @@ void CPointsFileDlg::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     QAction* viewLog = menu.addAction(QStringLiteral("View Log File"));
     viewLog->setObjectName(controlName(id::ViewLogFile));
+    setControlId(viewLog, id::ViewLogFile);
     connect(viewLog, &QAction::triggered, this, [this] { viewTextFile(this, settings_.LogFile); });
     MessageService::popupMenu(menu, event->globalPos());
 }

@@ -32,7 +32,7 @@ CGridParametersDlg::CGridParametersDlg(int indexResult, const std::string& gridP
     ui_->setupUi(this);
     connectHelpButton();
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->id1072, ui_->id1013, ui_->id1014})
-        w->setToolTip(loadString(w->objectName().mid(2).toInt()));
+        w->setToolTip(loadString(controlIdOf(w)));
     for (const PublishedParameterSet& set : publishedParameterSets())
         ui_->id1072->addItem(QString::fromUtf8(set.name.data(), static_cast<qsizetype>(set.name.size())));
     ui_->id1072->setCurrentIndex(ui_->id1072->findText(QString::fromStdString(setName_)));

@@ -25,7 +25,7 @@ CGridPropertiesDlg::CGridPropertiesDlg(const std::string& gridPath, QWidget* par
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->id1011, ui_->id1012, ui_->id1104, ui_->id1053,
                                                       ui_->id1097, ui_->id1052, ui_->id1095, ui_->id1106,
                                                       ui_->id1010, ui_->id1098, ui_->id1099})
-        w->setToolTip(loadString(w->objectName().mid(2).toInt()));
+        w->setToolTip(loadString(controlIdOf(w)));
     ui_->id1011->setText(QString::fromStdString(gridPath_));
 
     const int status = reportGridProperties(gridPath_, extensionOf(gridPath_), *record_);

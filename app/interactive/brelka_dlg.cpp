@@ -137,7 +137,7 @@ void CBrelkaDlg::keepLayoutSteady() {
 }
 
 QAction* CBrelkaDlg::action(int commandId) const {
-    return findChild<QAction*>(controlName(commandId));
+    return control<QAction>(this, commandId);
 }
 
 QMenu* CBrelkaDlg::contextMenu(int menuId) const {
@@ -156,6 +156,7 @@ void CBrelkaDlg::buildMenus() {
     auto command = [this](int commandId, const QString& text, void (CBrelkaDlg::*handler)() = nullptr) {
         auto* a = new QAction(text, this);
         a->setObjectName(controlName(commandId));
+        setControlId(a, commandId);
         if (handler != nullptr) connect(a, &QAction::triggered, this, handler);
         return a;
     };
@@ -624,7 +625,7 @@ void CBrelkaDlg::menuStateUpdate() { updateMenuState(nullptr); }
 void CBrelkaDlg::updateMenuState(QMenu* menu) {
     const MenuState state = menuStateFor(settings_);
     auto apply = [](QAction* a, bool enabled) {
-        if (a != nullptr) a->setEnabled(enabled && commandAvailable(a->objectName().mid(2).toInt()));
+        if (a != nullptr) a->setEnabled(enabled && commandAvailable(controlIdOf(a)));
     };
     if (menu == nullptr) {
         apply(action(id::AgdToGda), state.agdToGda);
@@ -636,7 +637,7 @@ void CBrelkaDlg::updateMenuState(QMenu* menu) {
     apply(action(id::ExportToAscii), state.exportToAscii);
     apply(action(id::ExportToBinary), state.exportToBinary);
     for (QAction* a : findChildren<QAction*>()) {
-        const int commandId = a->objectName().mid(2).toInt();
+        const int commandId = controlIdOf(a);
         if (!commandAvailable(commandId)) a->setEnabled(false);
     }
 }
@@ -650,7 +651,7 @@ void CBrelkaDlg::setPaneText(int paneIndex, const QString& text) {
 void CBrelkaDlg::showPrompt(QAction* hovered) {
     QString prompt = hovered->menu() != nullptr || hovered->isSeparator()
                          ? loadString(id::PromptBlank)
-                         : loadString(hovered->objectName().mid(2).toInt());
+                         : loadString(controlIdOf(hovered));
     // The item names the geocentric datum of the output, and so does its prompt.
     if (hovered == action(id::AgdToGda) && settings_.OutputDatum == MELTRO_GDA2020)
         prompt.replace(QStringLiteral("GDA94"), QStringLiteral("GDA2020"));

@@ -24,7 +24,7 @@ namespace {
 
 void setToolTips(QWidget* page, std::initializer_list<int> controls) {
     for (int id : controls)
-        if (auto* w = page->findChild<QWidget*>(controlName(id))) w->setToolTip(loadString(id));
+        if (auto* w = control<QWidget>(page, id)) w->setToolTip(loadString(id));
 }
 
 std::string text(const QLineEdit* field) { return field->text().toStdString(); }

@@ -20,7 +20,7 @@ namespace {
 // Puts the caret in a refused field with its text selected, so typing
 // replaces it.
 void focusAndSelect(QWidget* page, int controlId) {
-    QWidget* field = page->findChild<QWidget*>(controlName(controlId));
+    QWidget* field = control<QWidget>(page, controlId);
     if (field == nullptr) return;
     field->setFocus();
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) spin->selectAll();

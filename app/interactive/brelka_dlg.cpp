@@ -80,13 +80,13 @@ bool usable(int gridStatus) { return gridStatus == ST_OK || gridStatus == ST_OBS
 CBrelkaDlg::CBrelkaDlg(QWidget* parent) : QDialog(parent), ui_(new Ui::BrelkaDlgLayout) {
     initialiseResources();
     ui_->setupUi(this);
-    ui_->picture105->setPixmap(brelkaBitmap(105));
+    ui_->surveyMarkPicture->setPixmap(brelkaBitmap(105));
     buildMenus();
     keepLayoutSteady();
 
-    for (QLineEdit* field : {ui_->id1038, ui_->id1046, ui_->id1107, ui_->id1091})
+    for (QLineEdit* field : {ui_->input1Edit, ui_->input2Edit, ui_->inputZoneEdit, ui_->pointNumberEdit})
         field->installEventFilter(this);
-    connect(ui_->id1004, &QPushButton::clicked, this, &CBrelkaDlg::compute);
+    connect(ui_->computeButton, &QPushButton::clicked, this, &CBrelkaDlg::compute);
 
     auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
     connect(f1, &QShortcut::activated, this, [] { showHelpContents(); });
@@ -109,7 +109,8 @@ void CBrelkaDlg::keepLayoutSteady() {
     // The window keeps its size and its controls their places when the
     // coordinate types change: the zone rows keep their room while hidden,
     // and each label is as wide as the longest text it can show.
-    for (QWidget* zone : std::initializer_list<QWidget*>{ui_->id1037, ui_->id1107, ui_->id1071, ui_->id1108}) {
+    for (QWidget* zone : std::initializer_list<QWidget*>{ui_->inputZoneLabel, ui_->inputZoneEdit, ui_->outputZoneLabel,
+                                                         ui_->outputZoneEdit}) {
         QSizePolicy policy = zone->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         zone->setSizePolicy(policy);
@@ -127,13 +128,14 @@ void CBrelkaDlg::keepLayoutSteady() {
     };
     const QStringList fieldNames{QStringLiteral("Latitude: "), QStringLiteral("Longitude: "),
                                  QStringLiteral("Easting: "), QStringLiteral("Northing: ")};
-    for (QLabel* label : {ui_->id1035, ui_->id1036, ui_->id1069, ui_->id1070}) reserve(label, fieldNames);
+    for (QLabel* label : {ui_->input1Label, ui_->input2Label, ui_->output1Label, ui_->output2Label})
+        reserve(label, fieldNames);
     const QStringList datums = datumNames();
     QStringList types;
     for (int datum = 0; datum < datums.size(); ++datum) types << mapGridName(datum);
     for (int angleFormat = 0; angleFormat < 3; ++angleFormat) types << typeLabel(0, 0, angleFormat);
-    for (QLabel* label : {ui_->id1019, ui_->id1054}) reserve(label, datums);
-    for (QLabel* label : {ui_->id1027, ui_->id1059}) reserve(label, types);
+    for (QLabel* label : {ui_->inputDatumLabel, ui_->outputDatumLabel}) reserve(label, datums);
+    for (QLabel* label : {ui_->inputTypeLabel, ui_->outputTypeLabel}) reserve(label, types);
 }
 
 QAction* CBrelkaDlg::action(int commandId) const {
@@ -303,9 +305,9 @@ void CBrelkaDlg::initialise() {
 
     clearFields();
     pointNumber_ = settings_.StartNumber;
-    ui_->id1091->setText(QString::number(pointNumber_));
-    ui_->id1038->setText(displayForm(latitudeText_, settings_, DisplayKind::Input1));
-    ui_->id1046->setText(displayForm(longitudeText_, settings_, DisplayKind::Input2));
+    ui_->pointNumberEdit->setText(QString::number(pointNumber_));
+    ui_->input1Edit->setText(displayForm(latitudeText_, settings_, DisplayKind::Input1));
+    ui_->input2Edit->setText(displayForm(longitudeText_, settings_, DisplayKind::Input2));
     buildStatusBar();
 
     if (settings_.DistortionGrid == kNoGridSpecified) {
@@ -369,10 +371,13 @@ void CBrelkaDlg::clearFields() {
     typed_ = TypedInput{};
     typed_.number1 = typed_.number2 = false;
     editing_ = nullptr;
-    for (QLineEdit* field : {ui_->id1038, ui_->id1046, ui_->id1107}) field->setText(QStringLiteral("0."));
-    for (QLineEdit* field : {ui_->id1041, ui_->id1047, ui_->id1108, ui_->id1083, ui_->id1085}) field->clear();
+    for (QLineEdit* field : {ui_->input1Edit, ui_->input2Edit, ui_->inputZoneEdit})
+        field->setText(QStringLiteral("0."));
+    for (QLineEdit* field :
+         {ui_->output1Edit, ui_->output2Edit, ui_->outputZoneEdit, ui_->accuracy1Edit, ui_->accuracy2Edit})
+        field->clear();
     // A field being edited goes on being edited from its new text.
-    for (QLineEdit* field : {ui_->id1038, ui_->id1046}) {
+    for (QLineEdit* field : {ui_->input1Edit, ui_->input2Edit}) {
         if (field->hasFocus()) editing_ = field;
     }
 }
@@ -380,9 +385,9 @@ void CBrelkaDlg::clearFields() {
 bool CBrelkaDlg::eventFilter(QObject* watched, QEvent* event) {
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (field != nullptr && event->type() == QEvent::FocusIn) {
-        if (field == ui_->id1038 || field == ui_->id1046) {
+        if (field == ui_->input1Edit || field == ui_->input2Edit) {
             // The typed text, for editing.
-            field->setText(field == ui_->id1038 ? latitudeText_ : longitudeText_);
+            field->setText(field == ui_->input1Edit ? latitudeText_ : longitudeText_);
             editing_ = field;
         }
         // Selected once the focus has settled, caret at the end in view.
@@ -392,10 +397,10 @@ bool CBrelkaDlg::eventFilter(QObject* watched, QEvent* event) {
             field->selectAll();
         });
     } else if (field != nullptr && event->type() == QEvent::FocusOut) {
-        if (field == ui_->id1038 || field == ui_->id1046 || field == ui_->id1107) readField(field);
+        if (field == ui_->input1Edit || field == ui_->input2Edit || field == ui_->inputZoneEdit) readField(field);
         if (field == editing_) {
-            field->setText(displayForm(field == ui_->id1038 ? latitudeText_ : longitudeText_, settings_,
-                                       field == ui_->id1038 ? DisplayKind::Input1 : DisplayKind::Input2));
+            field->setText(displayForm(field == ui_->input1Edit ? latitudeText_ : longitudeText_, settings_,
+                                       field == ui_->input1Edit ? DisplayKind::Input1 : DisplayKind::Input2));
             editing_ = nullptr;
         }
     }
@@ -403,7 +408,7 @@ bool CBrelkaDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CBrelkaDlg::readField(QLineEdit* field) {
-    if (field == ui_->id1107) {
+    if (field == ui_->inputZoneEdit) {
         const TypedValue zone = readTypedValue(field->text(), QStringLiteral("0"));
         zoneText_ = zone.text;
         typed_.zone = zone.value;
@@ -414,7 +419,7 @@ void CBrelkaDlg::readField(QLineEdit* field) {
     if (field != editing_) return;
     const TypedValue value = readTypedValue(field->text(), QStringLiteral("0."));
     const std::string typedText = field->text().trimmed().toStdString();
-    if (field == ui_->id1038) {
+    if (field == ui_->input1Edit) {
         latitudeText_ = value.text;
         typed_.value1 = value.value;
         typed_.number1 = value.number;
@@ -431,14 +436,14 @@ void CBrelkaDlg::commitEditedField() {
     // Enter in a field computes what the field holds now, as a click on
     // "Compute..." (which takes the focus from the field) does.
     if (editing_ != nullptr) readField(editing_);
-    if (ui_->id1107->hasFocus()) readField(ui_->id1107);
+    if (ui_->inputZoneEdit->hasFocus()) readField(ui_->inputZoneEdit);
 }
 
 void CBrelkaDlg::compute() {
     commitEditedField();
     StatusMessageRecord message;
     message.grid_path = settings_.DistortionGrid;
-    pointNumber_ = leadingInteger(ui_->id1091->text());
+    pointNumber_ = leadingInteger(ui_->pointNumberEdit->text());
 
     TransformPoint point = typedPointInDegrees(typed_, settings_);
     if (const auto problem = checkTypedPoint(point, typed_, settings_)) {
@@ -520,31 +525,33 @@ void CBrelkaDlg::finishCompute() {
         setLatitudeFocus();
         if (settings_.ShowPtNum != 0) {
             ++pointNumber_;
-            ui_->id1091->setText(QString::number(pointNumber_));
+            ui_->pointNumberEdit->setText(QString::number(pointNumber_));
         } else {
-            ui_->id1091->clear();
+            ui_->pointNumberEdit->clear();
         }
     } else if (settings_.ShowPtNum != 0) {
-        ui_->id1091->setFocus();
+        ui_->pointNumberEdit->setFocus();
     } else {
         setLatitudeFocus();
-        ui_->id1091->clear();
+        ui_->pointNumberEdit->clear();
     }
 }
 
 void CBrelkaDlg::setLatitudeFocus() {
-    if (ui_->id1038->hasFocus()) {
+    if (ui_->input1Edit->hasFocus()) {
         // Already there: show the typed text for editing again.
-        ui_->id1038->setText(latitudeText_);
-        editing_ = ui_->id1038;
-        ui_->id1038->selectAll();
+        ui_->input1Edit->setText(latitudeText_);
+        editing_ = ui_->input1Edit;
+        ui_->input1Edit->selectAll();
     } else {
-        ui_->id1038->setFocus();
+        ui_->input1Edit->setFocus();
     }
 }
 
 void CBrelkaDlg::clearResult() {
-    for (QLineEdit* field : {ui_->id1041, ui_->id1047, ui_->id1108, ui_->id1083, ui_->id1085}) field->clear();
+    for (QLineEdit* field :
+         {ui_->output1Edit, ui_->output2Edit, ui_->outputZoneEdit, ui_->accuracy1Edit, ui_->accuracy2Edit})
+        field->clear();
     ui_->resultSource->clear();
     ui_->resultSource->setToolTip(QString());
 }
@@ -557,50 +564,52 @@ TransformPoint CBrelkaDlg::outputDisplay(const TransformPoint& degrees, bool ask
         if (MessageService::runDialog(prompt) == QDialog::Accepted) zone = prompt.zone();
     }
     const OutputForm form = toOutputForm(degrees, settings_, zone);
-    ui_->id1041->setText(displayForm(form.coordinate1, settings_, DisplayKind::Output1));
-    ui_->id1047->setText(displayForm(form.coordinate2, settings_, DisplayKind::Output2));
-    ui_->id1108->setText(form.zone);
-    ui_->id1083->setText(form.accuracy1);
-    ui_->id1085->setText(form.accuracy2);
+    ui_->output1Edit->setText(displayForm(form.coordinate1, settings_, DisplayKind::Output1));
+    ui_->output2Edit->setText(displayForm(form.coordinate2, settings_, DisplayKind::Output2));
+    ui_->outputZoneEdit->setText(form.zone);
+    ui_->accuracy1Edit->setText(form.accuracy1);
+    ui_->accuracy2Edit->setText(form.accuracy2);
     return form.point;
 }
 
 void CBrelkaDlg::labelsRefresh() {
     const UserSettings& s = settings_;
-    ui_->id1019->setText(datumName(s.InputDatum));
-    ui_->id1054->setText(datumName(s.OutputDatum));
-    ui_->id1027->setText(typeLabel(s.InputDatum, s.InputProj, s.InputDMS));
-    ui_->id1059->setText(typeLabel(s.OutputDatum, s.OutputProj, s.OutputDMS));
-    ui_->id1037->setText(QStringLiteral("Zone: "));
-    ui_->id1071->setText(QStringLiteral("Zone: "));
+    ui_->inputDatumLabel->setText(datumName(s.InputDatum));
+    ui_->outputDatumLabel->setText(datumName(s.OutputDatum));
+    ui_->inputTypeLabel->setText(typeLabel(s.InputDatum, s.InputProj, s.InputDMS));
+    ui_->outputTypeLabel->setText(typeLabel(s.OutputDatum, s.OutputProj, s.OutputDMS));
+    ui_->inputZoneLabel->setText(QStringLiteral("Zone: "));
+    ui_->outputZoneLabel->setText(QStringLiteral("Zone: "));
     const bool gridIn = s.InputProj == 1;
     const bool gridOut = s.OutputProj == 1;
-    ui_->id1035->setText(gridIn ? QStringLiteral("Easting: ") : QStringLiteral("Latitude: "));
-    ui_->id1036->setText(gridIn ? QStringLiteral("Northing: ") : QStringLiteral("Longitude: "));
-    ui_->id1069->setText(gridOut ? QStringLiteral("Easting: ") : QStringLiteral("Latitude: "));
-    ui_->id1070->setText(gridOut ? QStringLiteral("Northing: ") : QStringLiteral("Longitude: "));
+    ui_->input1Label->setText(gridIn ? QStringLiteral("Easting: ") : QStringLiteral("Latitude: "));
+    ui_->input2Label->setText(gridIn ? QStringLiteral("Northing: ") : QStringLiteral("Longitude: "));
+    ui_->output1Label->setText(gridOut ? QStringLiteral("Easting: ") : QStringLiteral("Latitude: "));
+    ui_->output2Label->setText(gridOut ? QStringLiteral("Northing: ") : QStringLiteral("Longitude: "));
 
-    ui_->id1004->setToolTip(loadString(id::Compute));
-    ui_->id1091->setToolTip(loadString(id::PointNumber));
-    ui_->id1038->setToolTip(loadString(gridIn ? id::TipEastingInput : id::TipLatitudeInput));
-    ui_->id1046->setToolTip(loadString(gridIn ? id::TipNorthingInput : id::TipLongitudeInput));
-    ui_->id1107->setToolTip(gridIn ? loadString(id::InputZone) : QString());
-    ui_->id1041->setToolTip(loadString(gridOut ? id::TipEastingOutput : id::TipLatitudeOutput));
-    ui_->id1047->setToolTip(loadString(gridOut ? id::TipNorthingOutput : id::TipLongitudeOutput));
-    ui_->id1108->setToolTip(gridOut ? loadString(id::OutputZone) : QString());
-    ui_->id1083->setToolTip(loadString(gridOut ? id::TipEastingAccuracy : id::TipLatitudeAccuracy));
-    ui_->id1085->setToolTip(loadString(gridOut ? id::TipNorthingAccuracy : id::TipLongitudeAccuracy));
+    ui_->computeButton->setToolTip(loadString(id::Compute));
+    ui_->pointNumberEdit->setToolTip(loadString(id::PointNumber));
+    ui_->input1Edit->setToolTip(loadString(gridIn ? id::TipEastingInput : id::TipLatitudeInput));
+    ui_->input2Edit->setToolTip(loadString(gridIn ? id::TipNorthingInput : id::TipLongitudeInput));
+    ui_->inputZoneEdit->setToolTip(gridIn ? loadString(id::InputZone) : QString());
+    ui_->output1Edit->setToolTip(loadString(gridOut ? id::TipEastingOutput : id::TipLatitudeOutput));
+    ui_->output2Edit->setToolTip(loadString(gridOut ? id::TipNorthingOutput : id::TipLongitudeOutput));
+    ui_->outputZoneEdit->setToolTip(gridOut ? loadString(id::OutputZone) : QString());
+    ui_->accuracy1Edit->setToolTip(loadString(gridOut ? id::TipEastingAccuracy : id::TipLatitudeAccuracy));
+    ui_->accuracy2Edit->setToolTip(loadString(gridOut ? id::TipNorthingAccuracy : id::TipLongitudeAccuracy));
 
-    ui_->id1037->setVisible(gridIn);
-    ui_->id1107->setVisible(gridIn);
-    ui_->id1071->setVisible(gridOut);
-    ui_->id1108->setVisible(gridOut);
+    ui_->inputZoneLabel->setVisible(gridIn);
+    ui_->inputZoneEdit->setVisible(gridIn);
+    ui_->outputZoneLabel->setVisible(gridOut);
+    ui_->outputZoneEdit->setVisible(gridOut);
 }
 
 void CBrelkaDlg::viewRefresh() {
     const bool numbering = settings_.ShowPtNum != 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{ui_->id1075, ui_->id1091, ui_->id1076}) w->setVisible(numbering);
-    if (!ui_->id1041->text().isEmpty()) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui_->pointNumberGroup, ui_->pointNumberEdit, ui_->pointNumberLabel})
+        w->setVisible(numbering);
+    if (!ui_->output1Edit->text().isEmpty()) {
         TransformPoint last{};
         last.coordinate1 = lastResult_.coordinate1;
         last.coordinate2 = lastResult_.coordinate2;
@@ -609,12 +618,13 @@ void CBrelkaDlg::viewRefresh() {
         // Shown anew, in the zone of the point: a redisplay asks nothing.
         outputDisplay(last, false);
     }
-    if (editing_ != ui_->id1046) ui_->id1046->setText(displayForm(longitudeText_, settings_, DisplayKind::Input2));
-    if (!numbering) ui_->id1091->clear();
+    if (editing_ != ui_->input2Edit)
+        ui_->input2Edit->setText(displayForm(longitudeText_, settings_, DisplayKind::Input2));
+    if (!numbering) ui_->pointNumberEdit->clear();
     if (numbering && settings_.AutoIncrement == 0) {
         editing_ = nullptr;
-        ui_->id1038->setText(displayForm(latitudeText_, settings_, DisplayKind::Input1));
-        ui_->id1091->setFocus();
+        ui_->input1Edit->setText(displayForm(latitudeText_, settings_, DisplayKind::Input1));
+        ui_->pointNumberEdit->setFocus();
     } else {
         setLatitudeFocus();
     }
@@ -792,7 +802,7 @@ void CBrelkaDlg::viewLogFile() {
 
 void CBrelkaDlg::options() {
     commitEditedField();
-    ui_->id1004->setFocus();
+    ui_->computeButton->setFocus();
     OptionsCommandContext context{
         this,
         settings_,
@@ -800,7 +810,7 @@ void CBrelkaDlg::options() {
         optionsPage_,
         [this](int32_t start) {
             pointNumber_ = start;
-            ui_->id1091->setText(QString::number(start));
+            ui_->pointNumberEdit->setText(QString::number(start));
         },
         [this](const QString& name) { setPaneText(2, name); },
         [this] { viewRefresh(); }};
@@ -815,7 +825,7 @@ void CBrelkaDlg::about() {
 
 void CBrelkaDlg::coordinateSystem() {
     commitEditedField();
-    ui_->id1004->setFocus();
+    ui_->computeButton->setFocus();
     CCoordinateSystemDlg dialog(settings_, this);
     if (MessageService::runDialog(dialog) == QDialog::Accepted) {
         const UserSettings before = settings_;
@@ -839,10 +849,10 @@ void CBrelkaDlg::coordinateSystem() {
             longitudeText_ = QString::fromStdString(converted->text2);
             if (after.InputProj == 1) {
                 zoneText_ = QString::fromStdString(format("%.0f", typed_.zone));
-                ui_->id1107->setText(zoneText_);
+                ui_->inputZoneEdit->setText(zoneText_);
             }
-            ui_->id1038->setText(displayForm(latitudeText_, settings_, DisplayKind::Input1));
-            ui_->id1046->setText(displayForm(longitudeText_, settings_, DisplayKind::Input2));
+            ui_->input1Edit->setText(displayForm(latitudeText_, settings_, DisplayKind::Input1));
+            ui_->input2Edit->setText(displayForm(longitudeText_, settings_, DisplayKind::Input2));
         }
         // A change of settings shows an existing result in the new output
         // form at most: it computes nothing and records nothing.  A result
@@ -855,7 +865,7 @@ void CBrelkaDlg::coordinateSystem() {
         menuStateUpdate();
     }
     if (settings_.ShowPtNum == 0 || settings_.AutoIncrement != 0) setLatitudeFocus();
-    else ui_->id1091->setFocus();
+    else ui_->pointNumberEdit->setFocus();
 }
 
 }  // namespace brelka

@@ -130,7 +130,7 @@ void CPointsDirDlg::saveIn() {
 void CPointsDirDlg::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     QAction* viewLog = menu.addAction(QStringLiteral("View Log File"));
-    viewLog->setObjectName(controlName(id::ViewLogFile));
+    viewLog->setObjectName(QStringLiteral("viewLogFileAction"));
     setControlId(viewLog, id::ViewLogFile);
     connect(viewLog, &QAction::triggered, this, [this] { viewTextFile(this, settings_.LogFile); });
     MessageService::popupMenu(menu, event->globalPos());

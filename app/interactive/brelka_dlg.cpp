@@ -155,9 +155,10 @@ void CBrelkaDlg::buildMenus() {
     menuBar_ = new QMenuBar(this);
     layout()->setMenuBar(menuBar_);
 
-    auto command = [this](int commandId, const QString& text, void (CBrelkaDlg::*handler)() = nullptr) {
+    auto command = [this](int commandId, const char* name, const QString& text,
+                          void (CBrelkaDlg::*handler)() = nullptr) {
         auto* a = new QAction(text, this);
-        a->setObjectName(controlName(commandId));
+        a->setObjectName(QLatin1String(name));
         setControlId(a, commandId);
         if (handler != nullptr) connect(a, &QAction::triggered, this, handler);
         return a;
@@ -169,27 +170,34 @@ void CBrelkaDlg::buildMenus() {
         return menu;
     };
 
-    QAction* exportAscii = command(id::ExportToAscii, QStringLiteral("...to &Ascii"));
-    QAction* exportBinary = command(id::ExportToBinary, QStringLiteral("...to &Binary"));
-    QAction* extractor = command(id::RunGridExtractor, QStringLiteral("Run Grid &Extractor"));
-    QAction* select = command(id::SelectGrid, QStringLiteral("&Select New Grid File..."), &CBrelkaDlg::selectGrid);
-    QAction* properties = command(id::GridProperties, QStringLiteral("Grid &Properties..."));
-    QAction* newOutput = command(id::NewOutputFile, QStringLiteral("&New Output File"), &CBrelkaDlg::newOutputFile);
-    QAction* viewOutput = command(id::ViewOutputFile, QStringLiteral("&View Output File"), &CBrelkaDlg::viewOutputFile);
-    QAction* pointsFiles = command(id::TransformPointsFiles, QStringLiteral("&Transform Points Files..."));
-    QAction* folder = command(id::TransformFolder, QStringLiteral("Transform F&older..."));
+    QAction* exportAscii = command(id::ExportToAscii, "exportToAsciiAction", QStringLiteral("...to &Ascii"));
+    QAction* exportBinary = command(id::ExportToBinary, "exportToBinaryAction", QStringLiteral("...to &Binary"));
+    QAction* extractor = command(id::RunGridExtractor, "runGridExtractorAction", QStringLiteral("Run Grid &Extractor"));
+    QAction* select = command(id::SelectGrid, "selectGridAction", QStringLiteral("&Select New Grid File..."),
+                              &CBrelkaDlg::selectGrid);
+    QAction* properties = command(id::GridProperties, "gridPropertiesAction", QStringLiteral("Grid &Properties..."));
+    QAction* newOutput = command(id::NewOutputFile, "newOutputFileAction", QStringLiteral("&New Output File"),
+                                 &CBrelkaDlg::newOutputFile);
+    QAction* viewOutput = command(id::ViewOutputFile, "viewOutputFileAction", QStringLiteral("&View Output File"),
+                                  &CBrelkaDlg::viewOutputFile);
+    QAction* pointsFiles =
+        command(id::TransformPointsFiles, "transformPointsFilesAction", QStringLiteral("&Transform Points Files..."));
+    QAction* folder = command(id::TransformFolder, "transformFolderAction", QStringLiteral("Transform F&older..."));
     // Esc no longer ends the program (see keyPressEvent), so the item names no key.
-    QAction* exit = command(id::Exit, QStringLiteral("E&xit"), &QDialog::reject);
-    QAction* agdToGda = command(id::AgdToGda, QStringLiteral("AGD66/84 to GDA94"), &CBrelkaDlg::compute);
-    QAction* gdaToAgd = command(id::GdaToAgd, QStringLiteral("GDA94 to AGD66/84"), &CBrelkaDlg::compute);
-    QAction* coordinates = command(id::CoordinateSystem, QStringLiteral("&Coordinate System..."),
-                                   &CBrelkaDlg::coordinateSystem);
-    QAction* options = command(id::Options, QStringLiteral("&Options..."), &CBrelkaDlg::options);
-    QAction* viewLog = command(id::ViewLogFile, QStringLiteral("View &Log File"), &CBrelkaDlg::viewLogFile);
-    QAction* contents = command(id::HelpContents, QStringLiteral("&Contents..."));
-    QAction* index = command(id::HelpIndex, QStringLiteral("&Index"));
-    QAction* search = command(id::HelpSearch, QStringLiteral("&Search"));
-    QAction* aboutBox = command(id::About, QStringLiteral("&About Brelka 2.1"), &CBrelkaDlg::about);
+    QAction* exit = command(id::Exit, "exitAction", QStringLiteral("E&xit"), &QDialog::reject);
+    QAction* agdToGda =
+        command(id::AgdToGda, "agdToGdaAction", QStringLiteral("AGD66/84 to GDA94"), &CBrelkaDlg::compute);
+    QAction* gdaToAgd =
+        command(id::GdaToAgd, "gdaToAgdAction", QStringLiteral("GDA94 to AGD66/84"), &CBrelkaDlg::compute);
+    QAction* coordinates = command(id::CoordinateSystem, "coordinateSystemAction",
+                                   QStringLiteral("&Coordinate System..."), &CBrelkaDlg::coordinateSystem);
+    QAction* options = command(id::Options, "optionsAction", QStringLiteral("&Options..."), &CBrelkaDlg::options);
+    QAction* viewLog =
+        command(id::ViewLogFile, "viewLogFileAction", QStringLiteral("View &Log File"), &CBrelkaDlg::viewLogFile);
+    QAction* contents = command(id::HelpContents, "helpContentsAction", QStringLiteral("&Contents..."));
+    QAction* index = command(id::HelpIndex, "helpIndexAction", QStringLiteral("&Index"));
+    QAction* search = command(id::HelpSearch, "helpSearchAction", QStringLiteral("&Search"));
+    QAction* aboutBox = command(id::About, "aboutAction", QStringLiteral("&About Brelka 2.1"), &CBrelkaDlg::about);
     // The grid commands live with the grid; they get the window's settings and status bar.
     auto gridCommand = [this](QAction* a, std::function<void(GridCommandContext&)> run) {
         connect(a, &QAction::triggered, this, [this, run = std::move(run)] {

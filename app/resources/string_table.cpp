@@ -123,8 +123,6 @@ const QHash<int, QString>& table() {
 
 QString loadString(int stringId) { return table().value(stringId); }
 
-QString controlName(int controlId) { return QStringLiteral("id%1").arg(controlId); }
-
 int controlIdOf(const QObject* object) { return object->property(kControlIdProperty).toInt(); }
 
 void setControlId(QObject* object, int controlId) { object->setProperty(kControlIdProperty, controlId); }

@@ -201,9 +201,6 @@ enum : int {
 // The text of a string-table entry; empty for an unknown id.
 QString loadString(int stringId);
 
-// The object name that carries a control id.
-QString controlName(int controlId);
-
 // The dynamic property that carries a widget's control id or an action's
 // command id; the .ui layouts set it as <property name="controlId" stdset="0">.
 inline constexpr char kControlIdProperty[] = "controlId";
@@ -216,6 +213,8 @@ void setControlId(QObject* object, int controlId);
 // in the order of QObject::findChild: root's own children, then each child's.
 QObject* findControl(const QObject* root, int controlId, const QMetaObject& type);
 
+// The widget (or action) of that id below root: how the code and the tests
+// reach a control from the string table's side.
 template <typename T>
 T* control(const QWidget* root, int controlId) {
     return qobject_cast<T*>(findControl(root, controlId, T::staticMetaObject));

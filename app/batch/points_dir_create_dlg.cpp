@@ -54,28 +54,28 @@ CPointsDirCreateDlg::CPointsDirCreateDlg(const QString& path, int folderDialogWi
     ui_->setupUi(this);
     connectHelpButton();
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-    ui_->id1132->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(iconSize));
+    ui_->questionIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(iconSize));
 
     // The message area grows with the path up to the folder dialog's width
     // and then wraps; a word wider than that (a long path without spaces) is
     // given break opportunities so that it wraps too.
-    const QFontMetrics metrics(ui_->id1133->font());
+    const QFontMetrics metrics(ui_->messageLabel->font());
     const QString text = QString::fromStdString(createFolderMessage(path.toStdString()));
     const int widthLimit = std::max(kMessageWidth, folderDialogWidth);
     const QString fitted =
         breakLongWords(text, widthLimit, [&metrics](const QString& w) { return metrics.horizontalAdvance(w); });
-    ui_->id1133->setText(fitted);
+    ui_->messageLabel->setText(fitted);
     const QRect needed = metrics.boundingRect(QRect(0, 0, widthLimit, 100000), Qt::TextWordWrap, fitted);
-    ui_->id1133->setMinimumSize(std::clamp(needed.width(), kMessageWidth, widthLimit),
-                                std::max(kMessageHeight, needed.height()));
+    ui_->messageLabel->setMinimumSize(std::clamp(needed.width(), kMessageWidth, widthLimit),
+                                      std::max(kMessageHeight, needed.height()));
 
     const std::pair<int, int> answers[] = {{id::CreateYes, kCreateYes},
                                            {id::CreateYesAll, kCreateYesAll},
                                            {id::CreateNo, kCreateNo},
                                            {id::CreateNoAll, kCreateNoAll},
                                            {id::Cancel, kCreateCancel}};
-    for (const auto& [control, answer] : answers) {
-        auto* button = findChild<QPushButton*>(controlName(control));
+    for (const auto& [controlId, answer] : answers) {
+        auto* button = control<QPushButton>(this, controlId);
         connect(button, &QPushButton::clicked, this, [this, answer = answer] { done(answer); });
     }
     adjustSize();
@@ -84,7 +84,7 @@ CPointsDirCreateDlg::CPointsDirCreateDlg(const QString& path, int folderDialogWi
 CPointsDirCreateDlg::~CPointsDirCreateDlg() { delete ui_; }
 
 QString CPointsDirCreateDlg::message() const {
-    QString text = ui_->id1133->text();
+    QString text = ui_->messageLabel->text();
     text.remove(kZeroWidthSpace);
     return text;
 }

@@ -50,21 +50,21 @@ CPointsDirDlg::CPointsDirDlg(QWidget* parent)
       zone_(this) {
     ui_->setupUi(this);
     connectHelpButton();
-    for (int control : {id::InputFolderEdit, id::LookIn, id::OutputFolderEdit, id::SaveIn, id::InputTypeCombo,
-                        id::OutputTypeCombo, id::InputSeparatedFields, id::InputHpNotation,
-                        id::OutputSeparatedFields, id::OutputHpNotation, id::WriteHeader, id::SearchSubfolders}) {
-        if (auto* w = findChild<QWidget*>(controlName(control))) w->setToolTip(loadString(control));
+    for (int controlId : {id::InputFolderEdit, id::LookIn, id::OutputFolderEdit, id::SaveIn, id::InputTypeCombo,
+                          id::OutputTypeCombo, id::InputSeparatedFields, id::InputHpNotation,
+                          id::OutputSeparatedFields, id::OutputHpNotation, id::WriteHeader, id::SearchSubfolders}) {
+        if (auto* w = control<QWidget>(this, controlId)) w->setToolTip(loadString(controlId));
     }
-    for (const std::string& type : folderInputTypes()) ui_->id1118->addItem(QString::fromStdString(type));
+    for (const std::string& type : folderInputTypes()) ui_->inputTypeCombo->addItem(QString::fromStdString(type));
     statusBar_ = new BatchStatusBar({QStringLiteral(" Ready"), QStringLiteral("AMG"), QStringLiteral("MGA")}, this);
     layout()->addWidget(statusBar_);
 
-    connect(ui_->id1, &QPushButton::clicked, this, &CPointsDirDlg::accept);
-    connect(ui_->id2, &QPushButton::clicked, this, &CPointsDirDlg::reject);
-    connect(ui_->id1122, &QPushButton::clicked, this, &CPointsDirDlg::lookIn);
-    connect(ui_->id1123, &QPushButton::clicked, this, &CPointsDirDlg::saveIn);
-    connect(ui_->id1118, &QComboBox::currentIndexChanged, this, &CPointsDirDlg::inputTypeChanged);
-    connect(ui_->id1119, &QComboBox::currentIndexChanged, this, &CPointsDirDlg::applyEnables);
+    connect(ui_->transformButton, &QPushButton::clicked, this, &CPointsDirDlg::accept);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &CPointsDirDlg::reject);
+    connect(ui_->lookInButton, &QPushButton::clicked, this, &CPointsDirDlg::lookIn);
+    connect(ui_->saveInButton, &QPushButton::clicked, this, &CPointsDirDlg::saveIn);
+    connect(ui_->inputTypeCombo, &QComboBox::currentIndexChanged, this, &CPointsDirDlg::inputTypeChanged);
+    connect(ui_->outputTypeCombo, &QComboBox::currentIndexChanged, this, &CPointsDirDlg::applyEnables);
 }
 
 CPointsDirDlg::~CPointsDirDlg() { delete ui_; }
@@ -72,62 +72,66 @@ CPointsDirDlg::~CPointsDirDlg() { delete ui_; }
 CPointsDirProgressDlg* CPointsDirDlg::progressWindow() const { return progress_; }
 
 void CPointsDirDlg::showEvent(QShowEvent* event) {
-    (settings_.InputHP == 1 ? ui_->id1032 : ui_->id1034)->setChecked(true);
-    (settings_.OutputHP == 1 ? ui_->id1066 : ui_->id1068)->setChecked(true);
-    ui_->id1065->setChecked(settings_.AddPFileHeader != 0);
-    ui_->id1129->setChecked(subfolders_);
-    ui_->id1121->setText(QString::fromStdString(inputFolder_));
-    ui_->id1124->setText(QString::fromStdString(outputFolder_));
+    (settings_.InputHP == 1 ? ui_->inputHpNotationRadio : ui_->inputSeparatedFieldsRadio)->setChecked(true);
+    (settings_.OutputHP == 1 ? ui_->outputHpNotationRadio : ui_->outputSeparatedFieldsRadio)->setChecked(true);
+    ui_->writeHeaderCheck->setChecked(settings_.AddPFileHeader != 0);
+    ui_->searchSubfoldersCheck->setChecked(subfolders_);
+    ui_->inputFolderEdit->setText(QString::fromStdString(inputFolder_));
+    ui_->outputFolderEdit->setText(QString::fromStdString(outputFolder_));
     statusBar_->showIdle(settings_, QStringLiteral("Ready"));
     zoneForAll_ = false;
     {
-        const QSignalBlocker quiet(ui_->id1118);
-        ui_->id1118->setCurrentIndex(inputIndex_);
+        const QSignalBlocker quiet(ui_->inputTypeCombo);
+        ui_->inputTypeCombo->setCurrentIndex(inputIndex_);
     }
     inputTypeChanged();
     HelpfulDialog::showEvent(event);
 }
 
 void CPointsDirDlg::inputTypeChanged() {
-    const FolderOutputTypes list = folderOutputTypes(ui_->id1118->currentIndex());
-    const QSignalBlocker quiet(ui_->id1119);
-    ui_->id1119->clear();
-    for (const std::string& type : list.types) ui_->id1119->addItem(QString::fromStdString(type));
-    ui_->id1119->setCurrentIndex(list.selected);
+    const FolderOutputTypes list = folderOutputTypes(ui_->inputTypeCombo->currentIndex());
+    const QSignalBlocker quiet(ui_->outputTypeCombo);
+    ui_->outputTypeCombo->clear();
+    for (const std::string& type : list.types) ui_->outputTypeCombo->addItem(QString::fromStdString(type));
+    ui_->outputTypeCombo->setCurrentIndex(list.selected);
     applyEnables();
 }
 
 void CPointsDirDlg::applyEnables() {
-    const FolderEnables e =
-        folderEnables(settings_, ui_->id1118->currentIndex(), ui_->id1119->currentText().toStdString());
-    for (QWidget* w : std::initializer_list<QWidget*>{ui_->id1125, ui_->id1034, ui_->id1032})
+    const FolderEnables e = folderEnables(settings_, ui_->inputTypeCombo->currentIndex(),
+                                          ui_->outputTypeCombo->currentText().toStdString());
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->inputGeographicGroup, ui_->inputSeparatedFieldsRadio,
+                                                      ui_->inputHpNotationRadio})
         w->setEnabled(e.inputFormat);
-    for (QWidget* w : std::initializer_list<QWidget*>{ui_->id1127, ui_->id1068, ui_->id1066})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->outputGeographicGroup, ui_->outputSeparatedFieldsRadio,
+                                                      ui_->outputHpNotationRadio})
         w->setEnabled(e.outputFormat);
-    ui_->id1065->setEnabled(e.header);
+    ui_->writeHeaderCheck->setEnabled(e.header);
 }
 
 void CPointsDirDlg::lookIn() {
-    if (!ui_->id1121->text().isEmpty()) QDir::setCurrent(ui_->id1121->text());
+    if (!ui_->inputFolderEdit->text().isEmpty()) QDir::setCurrent(ui_->inputFolderEdit->text());
     const std::string folder = chooseFolder(this, "Choose the folder containing the input coordinate files");
     if (!folder.empty()) {
-        ui_->id1121->setText(QString::fromStdString(folder));
+        ui_->inputFolderEdit->setText(QString::fromStdString(folder));
         QDir::setCurrent(QString::fromStdString(folder));
     }
-    ui_->id1123->setFocus();
+    ui_->saveInButton->setFocus();
 }
 
 void CPointsDirDlg::saveIn() {
-    if (!ui_->id1124->text().isEmpty()) QDir::setCurrent(ui_->id1124->text());
-    const std::string folder = chooseFolder(this, "Choose the folder to save the transformed output coordinate files in");
-    if (!folder.empty()) ui_->id1124->setText(QString::fromStdString(folder));
-    ui_->id1->setFocus();
+    if (!ui_->outputFolderEdit->text().isEmpty()) QDir::setCurrent(ui_->outputFolderEdit->text());
+    const std::string folder =
+        chooseFolder(this, "Choose the folder to save the transformed output coordinate files in");
+    if (!folder.empty()) ui_->outputFolderEdit->setText(QString::fromStdString(folder));
+    ui_->transformButton->setFocus();
 }
 
 void CPointsDirDlg::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     QAction* viewLog = menu.addAction(QStringLiteral("View Log File"));
-    viewLog->setObjectName(controlName(id::ViewLogFile));
+    viewLog->setObjectName(QStringLiteral("viewLogFileAction"));
+    setControlId(viewLog, id::ViewLogFile);
     connect(viewLog, &QAction::triggered, this, [this] { viewTextFile(this, settings_.LogFile); });
     MessageService::popupMenu(menu, event->globalPos());
 }
@@ -148,7 +152,7 @@ void CPointsDirDlg::cancelRun() {
     cancelling_ = true;
     workerState().cancel_requested.store(1);
     statusBar_->setMessage(QStringLiteral("Cancelling..."));
-    ui_->id2->setEnabled(false);
+    ui_->cancelButton->setEnabled(false);
     if (progress_) progress_->showCancelling();
     if (QApplication::overrideCursor() == nullptr) QApplication::setOverrideCursor(Qt::WaitCursor);
 }
@@ -159,9 +163,10 @@ bool CPointsDirDlg::cancelled() const {
 
 void CPointsDirDlg::setControlsEnabled(bool enabled) {
     // Cancel stays: during a run it cancels the run.
-    for (QWidget* w : std::initializer_list<QWidget*>{ui_->inputGroup, ui_->outputGroup, ui_->id1, ui_->id57670})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui_->inputGroup, ui_->outputGroup, ui_->transformButton, ui_->helpButton})
         w->setEnabled(enabled);
-    ui_->id2->setEnabled(true);
+    ui_->cancelButton->setEnabled(true);
 }
 
 std::vector<std::string> CPointsDirDlg::subfoldersOf(const std::string& folder) const {
@@ -229,10 +234,10 @@ void CPointsDirDlg::accept() {
                              MessageIcon::Exclamation);
         return;
     }
-    inputFolder_ = ui_->id1121->text().toStdString();
-    outputFolder_ = ui_->id1124->text().toStdString();
-    subfolders_ = ui_->id1129->isChecked();
-    inputIndex_ = ui_->id1118->currentIndex();
+    inputFolder_ = ui_->inputFolderEdit->text().toStdString();
+    outputFolder_ = ui_->outputFolderEdit->text().toStdString();
+    subfolders_ = ui_->searchSubfoldersCheck->isChecked();
+    inputIndex_ = ui_->inputTypeCombo->currentIndex();
     createAnswer_ = kCreateYes;
     skipFolder_ = false;
     WorkerState& state = workerState();
@@ -246,20 +251,21 @@ void CPointsDirDlg::accept() {
                                  ? "Please choose the folder of the points files to transform (\"Look in\")."
                                  : "Please choose the folder to save the transformed files in (\"Save in\").",
                              kFolderCaption, MessageIcon::Exclamation);
-        (inputFolder_.empty() ? ui_->id1122 : ui_->id1123)->setFocus();
+        (inputFolder_.empty() ? ui_->lookInButton : ui_->saveInButton)->setFocus();
         return;
     }
     if (!locateFileWorker()) {
         MessageService::show(this, fileWorkerMissingText(), kFolderCaption, MessageIcon::Exclamation);
         return;
     }
-    if (auto problem = logAmongInputsProblem(settings_.LogFile, inputFolder_, folderInputType(inputIndex_), subfolders_)) {
+    if (auto problem =
+            logAmongInputsProblem(settings_.LogFile, inputFolder_, folderInputType(inputIndex_), subfolders_)) {
         MessageService::show(this, *problem, kFolderCaption, MessageIcon::Exclamation);
         return;
     }
     writeLog(settings_, folderBeginningLogText(inputFolder_));
     inputType_ = folderInputType(inputIndex_);
-    outputType_ = ui_->id1119->currentText().toStdString();
+    outputType_ = ui_->outputTypeCombo->currentText().toStdString();
     if (inputType_.empty()) {
         MessageService::show(this, "Unknown file type", kFolderCaption, MessageIcon::Exclamation);
         return;
@@ -277,9 +283,9 @@ void CPointsDirDlg::accept() {
     skipFolder_ = false;
     sameFolder_ = sameFolder(inputFolder_, outputFolder_);
 
-    settings_.InputHP = ui_->id1032->isChecked() ? 1 : 0;
-    settings_.OutputHP = ui_->id1066->isChecked() ? 1 : 0;
-    settings_.AddPFileHeader = ui_->id1065->isChecked() ? 1 : 0;
+    settings_.InputHP = ui_->inputHpNotationRadio->isChecked() ? 1 : 0;
+    settings_.OutputHP = ui_->outputHpNotationRadio->isChecked() ? 1 : 0;
+    settings_.AddPFileHeader = ui_->writeHeaderCheck->isChecked() ? 1 : 0;
 
     const DatumParameters parameters = lookUpParameterSet(this, settings_.Current);
     if (!fillFixedFields(record_, settings_, inputType_, outputType_, parameters)) {

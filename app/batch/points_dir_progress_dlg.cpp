@@ -12,16 +12,16 @@ CPointsDirProgressDlg::CPointsDirProgressDlg(QWidget* owner)
       ui_(new Ui::PointsDirProgressDlgLayout) {
     ui_->setupUi(this);
     setModal(false);
-    ui_->id1136->setRange(0, 100);
-    ui_->id1136->setValue(0);
-    connect(ui_->id2, &QPushButton::clicked, this, &CPointsDirProgressDlg::reject);
+    ui_->progressBar->setRange(0, 100);
+    ui_->progressBar->setValue(0);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &CPointsDirProgressDlg::reject);
 }
 
 CPointsDirProgressDlg::~CPointsDirProgressDlg() { delete ui_; }
 
-QLabel* CPointsDirProgressDlg::currentFile() const { return ui_->id1011; }
-QLabel* CPointsDirProgressDlg::source() const { return ui_->id1135; }
-QProgressBar* CPointsDirProgressDlg::bar() const { return ui_->id1136; }
+QLabel* CPointsDirProgressDlg::currentFile() const { return ui_->currentFileLabel; }
+QLabel* CPointsDirProgressDlg::source() const { return ui_->sourceLabel; }
+QProgressBar* CPointsDirProgressDlg::bar() const { return ui_->progressBar; }
 
 void CPointsDirProgressDlg::showOverOwner() {
     adjustSize();
@@ -42,8 +42,8 @@ void CPointsDirProgressDlg::reject() {
 }
 
 void CPointsDirProgressDlg::showCancelling() {
-    ui_->id2->setText(QStringLiteral("Cancelling..."));
-    ui_->id2->setEnabled(false);
+    ui_->cancelButton->setText(QStringLiteral("Cancelling..."));
+    ui_->cancelButton->setEnabled(false);
 }
 
 }  // namespace brelka

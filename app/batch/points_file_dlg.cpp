@@ -43,19 +43,19 @@ CPointsFileDlg::CPointsFileDlg(QWidget* parent)
       zone_(this) {
     ui_->setupUi(this);
     connectHelpButton();
-    for (int control : {id::InputFileEdit, id::InputBrowse, id::OutputFileEdit, id::OutputSaveAs,
-                        id::InputSeparatedFields, id::InputHpNotation, id::OutputSeparatedFields,
-                        id::OutputHpNotation, id::WriteHeader}) {
-        if (auto* w = findChild<QWidget*>(controlName(control))) w->setToolTip(loadString(control));
+    for (int controlId : {id::InputFileEdit, id::InputBrowse, id::OutputFileEdit, id::OutputSaveAs,
+                          id::InputSeparatedFields, id::InputHpNotation, id::OutputSeparatedFields,
+                          id::OutputHpNotation, id::WriteHeader}) {
+        if (auto* w = control<QWidget>(this, controlId)) w->setToolTip(loadString(controlId));
     }
     statusBar_ = new BatchStatusBar({QStringLiteral(" Ready"), QStringLiteral(" "), QStringLiteral("AMG"),
                                      QStringLiteral("MGA")},
                                     this);
     layout()->addWidget(statusBar_);
-    connect(ui_->id1, &QPushButton::clicked, this, &CPointsFileDlg::accept);
-    connect(ui_->id2, &QPushButton::clicked, this, &CPointsFileDlg::reject);
-    connect(ui_->id1029, &QPushButton::clicked, this, &CPointsFileDlg::browse);
-    connect(ui_->id1060, &QPushButton::clicked, this, &CPointsFileDlg::saveAs);
+    connect(ui_->transformButton, &QPushButton::clicked, this, &CPointsFileDlg::accept);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &CPointsFileDlg::reject);
+    connect(ui_->browseButton, &QPushButton::clicked, this, &CPointsFileDlg::browse);
+    connect(ui_->saveAsButton, &QPushButton::clicked, this, &CPointsFileDlg::saveAs);
 }
 
 CPointsFileDlg::~CPointsFileDlg() { delete ui_; }
@@ -63,30 +63,32 @@ CPointsFileDlg::~CPointsFileDlg() { delete ui_; }
 CPointsDirProgressDlg* CPointsFileDlg::progressWindow() const { return progress_; }
 
 void CPointsFileDlg::showEvent(QShowEvent* event) {
-    (settings_.InputHP == 1 ? ui_->id1032 : ui_->id1034)->setChecked(true);
-    (settings_.OutputHP == 1 ? ui_->id1066 : ui_->id1068)->setChecked(true);
-    ui_->id1065->setChecked(settings_.AddPFileHeader != 0);
+    (settings_.InputHP == 1 ? ui_->inputHpNotationRadio : ui_->inputSeparatedFieldsRadio)->setChecked(true);
+    (settings_.OutputHP == 1 ? ui_->outputHpNotationRadio : ui_->outputSeparatedFieldsRadio)->setChecked(true);
+    ui_->writeHeaderCheck->setChecked(settings_.AddPFileHeader != 0);
     statusBar_->showIdle(settings_, QStringLiteral("Ready"));
-    ui_->id1063->setText(QString::fromStdString(output_));
-    ui_->id1031->setText(QString::fromStdString(input_));
+    ui_->outputFileEdit->setText(QString::fromStdString(output_));
+    ui_->inputFileEdit->setText(QString::fromStdString(input_));
     applyEnables();
     HelpfulDialog::showEvent(event);
 }
 
 void CPointsFileDlg::applyEnables() {
     const PointsFileEnables e = pointsFileEnables(settings_, inputType_, outputType_, multipleFiles_);
-    for (QWidget* w : std::initializer_list<QWidget*>{ui_->id1016, ui_->id1034, ui_->id1032})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->inputFormatLabel, ui_->inputSeparatedFieldsRadio,
+                                                      ui_->inputHpNotationRadio})
         w->setEnabled(e.inputFormat);
-    for (QWidget* w : std::initializer_list<QWidget*>{ui_->id1018, ui_->id1068, ui_->id1066})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->outputFormatLabel, ui_->outputSeparatedFieldsRadio,
+                                                      ui_->outputHpNotationRadio})
         w->setEnabled(e.outputFormat);
-    ui_->id1060->setEnabled(e.saveAs);
-    ui_->id1031->setReadOnly(!e.saveAs);
-    ui_->id1063->setReadOnly(!e.saveAs);
-    ui_->id1065->setEnabled(e.header);
+    ui_->saveAsButton->setEnabled(e.saveAs);
+    ui_->inputFileEdit->setReadOnly(!e.saveAs);
+    ui_->outputFileEdit->setReadOnly(!e.saveAs);
+    ui_->writeHeaderCheck->setEnabled(e.header);
 }
 
 void CPointsFileDlg::browse() {
-    const ChooseFileRequest request = browseRequest(ui_->id1031->text().toStdString(), multipleFiles_);
+    const ChooseFileRequest request = browseRequest(ui_->inputFileEdit->text().toStdString(), multipleFiles_);
     FileChooserState chosen;
     if (chooseFile(this, chosen, request).empty()) return;
     const BrowseOutcome outcome = browseOutcome(chosen.files, multipleFiles_);
@@ -96,8 +98,8 @@ void CPointsFileDlg::browse() {
     }
     chooser_ = chosen;
     multipleFiles_ = outcome.multipleFiles;
-    if (outcome.outputField) ui_->id1063->setText(QString::fromStdString(*outcome.outputField));
-    ui_->id1031->setText(QString::fromStdString(outcome.inputField));
+    if (outcome.outputField) ui_->outputFileEdit->setText(QString::fromStdString(*outcome.outputField));
+    ui_->inputFileEdit->setText(QString::fromStdString(outcome.inputField));
     inputType_ = extensionOf(outcome.inputField);
     applyEnables();
 }
@@ -105,9 +107,10 @@ void CPointsFileDlg::browse() {
 void CPointsFileDlg::saveAs() {
     FileChooserState chosen;
     const std::string path =
-        chooseFile(this, chosen, saveAsRequest(ui_->id1031->text().toStdString(), ui_->id1063->text().toStdString()));
+        chooseFile(this, chosen,
+                   saveAsRequest(ui_->inputFileEdit->text().toStdString(), ui_->outputFileEdit->text().toStdString()));
     if (path.empty()) return;
-    ui_->id1063->setText(QString::fromStdString(path));
+    ui_->outputFileEdit->setText(QString::fromStdString(path));
     outputType_ = extensionOf(path);
     applyEnables();
 }
@@ -115,7 +118,8 @@ void CPointsFileDlg::saveAs() {
 void CPointsFileDlg::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     QAction* viewLog = menu.addAction(QStringLiteral("View Log File"));
-    viewLog->setObjectName(controlName(id::ViewLogFile));
+    viewLog->setObjectName(QStringLiteral("viewLogFileAction"));
+    setControlId(viewLog, id::ViewLogFile);
     connect(viewLog, &QAction::triggered, this, [this] { viewTextFile(this, settings_.LogFile); });
     MessageService::popupMenu(menu, event->globalPos());
 }
@@ -135,17 +139,17 @@ void CPointsFileDlg::cancelRun() {
     // says so.
     workerState().cancel_requested.store(1);
     statusBar_->setMessage(QStringLiteral("Cancelling..."));
-    ui_->id2->setEnabled(false);
+    ui_->cancelButton->setEnabled(false);
     if (progress_) progress_->showCancelling();
     if (QApplication::overrideCursor() == nullptr) QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void CPointsFileDlg::accept() {
     if (running_) return;
-    input_ = ui_->id1031->text().toStdString();
-    output_ = ui_->id1063->text().toStdString();
-    settings_.InputHP = ui_->id1032->isChecked() ? 1 : 0;
-    settings_.OutputHP = ui_->id1066->isChecked() ? 1 : 0;
+    input_ = ui_->inputFileEdit->text().toStdString();
+    output_ = ui_->outputFileEdit->text().toStdString();
+    settings_.InputHP = ui_->inputHpNotationRadio->isChecked() ? 1 : 0;
+    settings_.OutputHP = ui_->outputHpNotationRadio->isChecked() ? 1 : 0;
     if (auto problem = checkPointsFileRequest({input_, output_, settings_.InputHP, settings_.OutputHP}, settings_)) {
         if (problem->text.empty()) return;
         MessageService::show(this, problem->text, kPointsFileCaption, problem->icon);
@@ -162,9 +166,10 @@ void CPointsFileDlg::accept() {
 
 void CPointsFileDlg::setControlsEnabled(bool enabled) {
     // Cancel stays: during a run it cancels the run.
-    for (QWidget* w : std::initializer_list<QWidget*>{ui_->inputGroup, ui_->outputGroup, ui_->id1, ui_->id57670})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui_->inputGroup, ui_->outputGroup, ui_->transformButton, ui_->helpButton})
         w->setEnabled(enabled);
-    ui_->id2->setEnabled(true);
+    ui_->cancelButton->setEnabled(true);
     if (enabled) applyEnables();
 }
 
@@ -183,12 +188,13 @@ void CPointsFileDlg::run() {
         MessageService::show(this, pathTooLongText(settings_.LogFile), kPointsFileCaption, MessageIcon::Exclamation);
         return;
     }
-    settings_.AddPFileHeader = ui_->id1065->isChecked() ? 1 : 0;
+    settings_.AddPFileHeader = ui_->writeHeaderCheck->isChecked() ? 1 : 0;
     zone_.setPrompt(QString::fromStdString(zonePromptText(settings_.OutputDatum)));
 
     std::vector<std::pair<std::string, std::string>> files;
     if (multipleFiles_)
-        for (const std::string& file : chooser_.files) files.emplace_back(file, multipleFilesOutputPath(file, outputType_));
+        for (const std::string& file : chooser_.files)
+            files.emplace_back(file, multipleFilesOutputPath(file, outputType_));
     else
         files.emplace_back(input_, output_);
     if (auto problem = logAmongFilesProblem(settings_.LogFile, files)) {
@@ -323,7 +329,8 @@ void CPointsFileDlg::transformOne(FileTranRecord& record, std::size_t index, std
             report.end = FileReport::End::Failed;
             report.failure = failure;
         }
-        if (!multipleFiles_) MessageService::show(this, failure, "File Transformation Error...", MessageIcon::Exclamation);
+        if (!multipleFiles_)
+            MessageService::show(this, failure, "File Transformation Error...", MessageIcon::Exclamation);
     }
     writeLog(settings_, fileEndLogText(report.counts.points_transformed, report.counts.points_transformed_grid));
     tally_.add(report);

@@ -24,23 +24,23 @@ CPointsFileZoneDlg::CPointsFileZoneDlg(QWidget* parent)
     : HelpfulDialog(parent, QStringLiteral("brelka.chm::/html/TF_zone.htm")),
       ui_(new Ui::PointsFileZoneDlgLayout) {
     ui_->setupUi(this);
-    ui_->id1074->setToolTip(loadString(id::ZoneEdit));
+    ui_->zoneEdit->setToolTip(loadString(id::ZoneEdit));
     // The field keeps whatever was typed or pasted, so that "55.5" is seen
     // and refused at OK rather than cut silently to the "55" it is not.
-    connect(ui_->id1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 CPointsFileZoneDlg::~CPointsFileZoneDlg() { delete ui_; }
 
-void CPointsFileZoneDlg::setPrompt(const QString& prompt) { ui_->id1089->setText(prompt); }
-void CPointsFileZoneDlg::setZoneText(const QString& text) { ui_->id1074->setText(text); }
+void CPointsFileZoneDlg::setPrompt(const QString& prompt) { ui_->promptLabel->setText(prompt); }
+void CPointsFileZoneDlg::setZoneText(const QString& text) { ui_->zoneEdit->setText(text); }
 
 void CPointsFileZoneDlg::accept() {
-    zone_ = zoneFromText(ui_->id1074->text());
+    zone_ = zoneFromText(ui_->zoneEdit->text());
     if (!meltro_is_output_zone(zone_)) {
         MessageService::show(this, "Specify a zone between 47 and 58", "Invalid zone", MessageIcon::Exclamation);
-        ui_->id1074->setFocus();
+        ui_->zoneEdit->setFocus();
         return;
     }
     HelpfulDialog::accept();

@@ -12,22 +12,22 @@ namespace brelka {
 CGridDefaultSelectDlg::CGridDefaultSelectDlg(QWidget* parent)
     : QDialog(parent), ui_(new Ui::GridDefaultSelectDlgLayout) {
     ui_->setupUi(this);
-    ui_->id1132->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
-    ui_->id1144->setToolTip(loadString(id::DoNotRemind));
-    connect(ui_->id1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
+    ui_->questionIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+    ui_->doNotRemindCheck->setToolTip(loadString(id::DoNotRemind));
+    connect(ui_->yesButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->noButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 CGridDefaultSelectDlg::~CGridDefaultSelectDlg() { delete ui_; }
 
 void CGridDefaultSelectDlg::setDoNotRemind(int value) {
     doNotRemind_ = value;
-    ui_->id1144->setChecked(value != 0);
+    ui_->doNotRemindCheck->setChecked(value != 0);
 }
 
 void CGridDefaultSelectDlg::done(int result) {
     // "Yes" and "No" both take the check box.
-    doNotRemind_ = ui_->id1144->isChecked() ? 1 : 0;
+    doNotRemind_ = ui_->doNotRemindCheck->isChecked() ? 1 : 0;
     QDialog::done(result);
 }
 

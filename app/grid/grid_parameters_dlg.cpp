@@ -31,16 +31,16 @@ CGridParametersDlg::CGridParametersDlg(int indexResult, const std::string& gridP
       openedSetName_(setName) {
     ui_->setupUi(this);
     connectHelpButton();
-    for (QWidget* w : std::initializer_list<QWidget*>{ui_->id1072, ui_->id1013, ui_->id1014})
-        w->setToolTip(loadString(w->objectName().mid(2).toInt()));
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->parameterSetCombo, ui_->browseButton, ui_->gridFileNameEdit})
+        w->setToolTip(loadString(controlIdOf(w)));
     for (const PublishedParameterSet& set : publishedParameterSets())
-        ui_->id1072->addItem(QString::fromUtf8(set.name.data(), static_cast<qsizetype>(set.name.size())));
-    ui_->id1072->setCurrentIndex(ui_->id1072->findText(QString::fromStdString(setName_)));
+        ui_->parameterSetCombo->addItem(QString::fromUtf8(set.name.data(), static_cast<qsizetype>(set.name.size())));
+    ui_->parameterSetCombo->setCurrentIndex(ui_->parameterSetCombo->findText(QString::fromStdString(setName_)));
 
-    ui_->id1014->installEventFilter(this);
-    connect(ui_->id1013, &QPushButton::clicked, this, &CGridParametersDlg::browse);
-    connect(ui_->id1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
+    ui_->gridFileNameEdit->installEventFilter(this);
+    connect(ui_->browseButton, &QPushButton::clicked, this, &CGridParametersDlg::browse);
+    connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     if (gridPath_ == kNoGridSpecified) return;
     computeLimits();
@@ -49,7 +49,7 @@ CGridParametersDlg::CGridParametersDlg(int indexResult, const std::string& gridP
 
 void CGridParametersDlg::showPath(const QString& path) {
     shownPath_ = path;
-    QLineEdit* field = ui_->id1014;
+    QLineEdit* field = ui_->gridFileNameEdit;
     const QMargins margins = field->textMargins();
     // The frame and the field's own inner margins take a few pixels.
     const int room = field->width() - margins.left() - margins.right() - 12;
@@ -60,14 +60,15 @@ void CGridParametersDlg::showPath(const QString& path) {
 }
 
 bool CGridParametersDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui_->id1014 && event->type() == QEvent::Resize && !shownPath_.isEmpty()) showPath(shownPath_);
+    if (watched == ui_->gridFileNameEdit && event->type() == QEvent::Resize && !shownPath_.isEmpty())
+        showPath(shownPath_);
     return HelpfulDialog::eventFilter(watched, event);
 }
 
 CGridParametersDlg::~CGridParametersDlg() { delete ui_; }
 
 void CGridParametersDlg::clearLimits(const QString& text) {
-    for (QLabel* limit : {ui_->id1050, ui_->id1094, ui_->id1105, ui_->id1008}) limit->setText(text);
+    for (QLabel* limit : {ui_->northLimit, ui_->southLimit, ui_->westLimit, ui_->eastLimit}) limit->setText(text);
 }
 
 void CGridParametersDlg::computeLimits() {
@@ -77,12 +78,12 @@ void CGridParametersDlg::computeLimits() {
     gridFrom_ = record->SYSTEM_F;
     if (const auto limits = gridLimits(*record)) {
         const GridLimitTexts texts = gridLimitTexts(*limits);
-        ui_->id1050->setText(texts.north);
-        ui_->id1094->setText(texts.south);
-        ui_->id1008->setText(texts.east);
-        ui_->id1105->setText(texts.west);
+        ui_->northLimit->setText(texts.north);
+        ui_->southLimit->setText(texts.south);
+        ui_->eastLimit->setText(texts.east);
+        ui_->westLimit->setText(texts.west);
     }
-    ui_->id1->setEnabled(true);
+    ui_->okButton->setEnabled(true);
 }
 
 void CGridParametersDlg::browse() {
@@ -114,19 +115,20 @@ void CGridParametersDlg::browse() {
         // A new grid brings the national set of its own datum, in sight in
         // the list, where the user may still choose another.
         if (const auto national = nationalSetFor(gridFrom_))
-            ui_->id1072->setCurrentIndex(ui_->id1072->findText(QString::fromStdString(*national)));
+            ui_->parameterSetCombo->setCurrentIndex(
+                ui_->parameterSetCombo->findText(QString::fromStdString(*national)));
         return;
     }
     StatusMessageRecord message;
     message.grid_path = chosen;
     composeStatusMessage(message, status, NewGridMarker{});
     MessageService::show(this, message.message, "Select Distortion Grid", MessageIcon::Exclamation);
-    ui_->id1->setEnabled(false);
+    ui_->okButton->setEnabled(false);
     clearLimits(QStringLiteral(" "));
 }
 
 void CGridParametersDlg::accept() {
-    setName_ = ui_->id1072->currentText().toStdString();
+    setName_ = ui_->parameterSetCombo->currentText().toStdString();
     const bool changed = gridPath_ != openedGridPath_ || setName_ != openedSetName_;
     if (changed) {
         if (const auto warning = setDatumWarning(setName_, gridFrom_, fileNameOf(gridPath_)))

@@ -21,12 +21,13 @@ CGridPropertiesDlg::CGridPropertiesDlg(const std::string& gridPath, QWidget* par
       record_(std::make_unique<GridFileRecord>()) {
     ui_->setupUi(this);
     connectHelpButton();
-    connect(ui_->id1, &QPushButton::clicked, this, &QDialog::accept);
-    for (QWidget* w : std::initializer_list<QWidget*>{ui_->id1011, ui_->id1012, ui_->id1104, ui_->id1053,
-                                                      ui_->id1097, ui_->id1052, ui_->id1095, ui_->id1106,
-                                                      ui_->id1010, ui_->id1098, ui_->id1099})
-        w->setToolTip(loadString(w->objectName().mid(2).toInt()));
-    ui_->id1011->setText(QString::fromStdString(gridPath_));
+    connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->fileNameEdit, ui_->fileTypeEdit, ui_->versionEdit,
+                                                      ui_->subGridCountEdit, ui_->subGridCombo, ui_->subGridNorthEdit,
+                                                      ui_->subGridSouthEdit, ui_->subGridWestEdit, ui_->subGridEastEdit,
+                                                      ui_->systemFromEdit, ui_->systemToEdit})
+        w->setToolTip(loadString(controlIdOf(w)));
+    ui_->fileNameEdit->setText(QString::fromStdString(gridPath_));
 
     const int status = reportGridProperties(gridPath_, extensionOf(gridPath_), *record_);
     if (status > 0) {
@@ -34,22 +35,22 @@ CGridPropertiesDlg::CGridPropertiesDlg(const std::string& gridPath, QWidget* par
         return;
     }
     const GridPropertiesView view = gridPropertiesView(gridPath_, status, *record_);
-    ui_->id1012->setText(QString::fromStdString(view.typeText));
-    ui_->id1053->setText(QString::fromStdString(view.subGridCount));
-    ui_->id1104->setText(QString::fromStdString(view.version));
-    ui_->id1098->setText(QString::fromStdString(view.systemFrom));
-    ui_->id1099->setText(QString::fromStdString(view.systemTo));
-    ui_->id1097->clear();
-    for (const std::string& name : view.subGridNames) ui_->id1097->addItem(QString::fromStdString(name));
+    ui_->fileTypeEdit->setText(QString::fromStdString(view.typeText));
+    ui_->subGridCountEdit->setText(QString::fromStdString(view.subGridCount));
+    ui_->versionEdit->setText(QString::fromStdString(view.version));
+    ui_->systemFromEdit->setText(QString::fromStdString(view.systemFrom));
+    ui_->systemToEdit->setText(QString::fromStdString(view.systemTo));
+    ui_->subGridCombo->clear();
+    for (const std::string& name : view.subGridNames) ui_->subGridCombo->addItem(QString::fromStdString(name));
     if (view.shown < 0) {
-        ui_->id1097->setCurrentIndex(-1);
+        ui_->subGridCombo->setCurrentIndex(-1);
         MessageService::show(this, "Brelka found an error in the default grid file.\n", "Grid Properties",
                              MessageIcon::Exclamation);
     } else {
-        ui_->id1097->setCurrentIndex(view.shown);
+        ui_->subGridCombo->setCurrentIndex(view.shown);
         showSubGrid(view.shown);
     }
-    connect(ui_->id1097, &QComboBox::currentIndexChanged, this, &CGridPropertiesDlg::showSubGrid);
+    connect(ui_->subGridCombo, &QComboBox::currentIndexChanged, this, &CGridPropertiesDlg::showSubGrid);
 }
 
 CGridPropertiesDlg::~CGridPropertiesDlg() { delete ui_; }
@@ -58,10 +59,10 @@ void CGridPropertiesDlg::showSubGrid(int index) {
     if (index < 0 || index >= record_->NUM_FILE || record_->sub_grids == nullptr) return;
     shown_ = index;
     const GridLimitTexts limits = subGridLimitTexts(record_->sub_grids[index]);
-    ui_->id1052->setText(limits.north);
-    ui_->id1095->setText(limits.south);
-    ui_->id1106->setText(limits.west);
-    ui_->id1010->setText(limits.east);
+    ui_->subGridNorthEdit->setText(limits.north);
+    ui_->subGridSouthEdit->setText(limits.south);
+    ui_->subGridWestEdit->setText(limits.west);
+    ui_->subGridEastEdit->setText(limits.east);
 }
 
 }  // namespace brelka

@@ -7,9 +7,9 @@ namespace brelka {
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), ui_(new Ui::AboutDlgLayout) {
     ui_->setupUi(this);
-    ui_->icon121->setPixmap(brelkaIcon().pixmap(32, 32));
-    ui_->picture155->setPixmap(brelkaBitmap(155));
-    connect(ui_->id1, &QPushButton::clicked, this, &QDialog::accept);
+    ui_->programIcon->setPixmap(brelkaIcon().pixmap(32, 32));
+    ui_->surveyMarkPicture->setPixmap(brelkaBitmap(155));
+    connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 CAboutDlg::~CAboutDlg() { delete ui_; }

@@ -80,13 +80,13 @@ bool usable(int gridStatus) { return gridStatus == ST_OK || gridStatus == ST_OBS
 CBrelkaDlg::CBrelkaDlg(QWidget* parent) : QDialog(parent), ui_(new Ui::BrelkaDlgLayout) {
     initialiseResources();
     ui_->setupUi(this);
-    ui_->picture105->setPixmap(brelkaBitmap(105));
+    ui_->surveyMarkPicture->setPixmap(brelkaBitmap(105));
     buildMenus();
     keepLayoutSteady();
 
-    for (QLineEdit* field : {ui_->id1038, ui_->id1046, ui_->id1107, ui_->id1091})
+    for (QLineEdit* field : {ui_->input1Edit, ui_->input2Edit, ui_->inputZoneEdit, ui_->pointNumberEdit})
         field->installEventFilter(this);
-    connect(ui_->id1004, &QPushButton::clicked, this, &CBrelkaDlg::compute);
+    connect(ui_->computeButton, &QPushButton::clicked, this, &CBrelkaDlg::compute);
 
     auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
     connect(f1, &QShortcut::activated, this, [] { showHelpContents(); });
@@ -109,7 +109,8 @@ void CBrelkaDlg::keepLayoutSteady() {
     // The window keeps its size and its controls their places when the
     // coordinate types change: the zone rows keep their room while hidden,
     // and each label is as wide as the longest text it can show.
-    for (QWidget* zone : std::initializer_list<QWidget*>{ui_->id1037, ui_->id1107, ui_->id1071, ui_->id1108}) {
+    for (QWidget* zone : std::initializer_list<QWidget*>{ui_->inputZoneLabel, ui_->inputZoneEdit, ui_->outputZoneLabel,
+                                                         ui_->outputZoneEdit}) {
         QSizePolicy policy = zone->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         zone->setSizePolicy(policy);
@@ -127,17 +128,18 @@ void CBrelkaDlg::keepLayoutSteady() {
     };
     const QStringList fieldNames{QStringLiteral("Latitude: "), QStringLiteral("Longitude: "),
                                  QStringLiteral("Easting: "), QStringLiteral("Northing: ")};
-    for (QLabel* label : {ui_->id1035, ui_->id1036, ui_->id1069, ui_->id1070}) reserve(label, fieldNames);
+    for (QLabel* label : {ui_->input1Label, ui_->input2Label, ui_->output1Label, ui_->output2Label})
+        reserve(label, fieldNames);
     const QStringList datums = datumNames();
     QStringList types;
     for (int datum = 0; datum < datums.size(); ++datum) types << mapGridName(datum);
     for (int angleFormat = 0; angleFormat < 3; ++angleFormat) types << typeLabel(0, 0, angleFormat);
-    for (QLabel* label : {ui_->id1019, ui_->id1054}) reserve(label, datums);
-    for (QLabel* label : {ui_->id1027, ui_->id1059}) reserve(label, types);
+    for (QLabel* label : {ui_->inputDatumLabel, ui_->outputDatumLabel}) reserve(label, datums);
+    for (QLabel* label : {ui_->inputTypeLabel, ui_->outputTypeLabel}) reserve(label, types);
 }
 
 QAction* CBrelkaDlg::action(int commandId) const {
-    return findChild<QAction*>(controlName(commandId));
+    return control<QAction>(this, commandId);
 }
 
 QMenu* CBrelkaDlg::contextMenu(int menuId) const {
@@ -153,9 +155,11 @@ void CBrelkaDlg::buildMenus() {
     menuBar_ = new QMenuBar(this);
     layout()->setMenuBar(menuBar_);
 
-    auto command = [this](int commandId, const QString& text, void (CBrelkaDlg::*handler)() = nullptr) {
+    auto command = [this](int commandId, const char* name, const QString& text,
+                          void (CBrelkaDlg::*handler)() = nullptr) {
         auto* a = new QAction(text, this);
-        a->setObjectName(controlName(commandId));
+        a->setObjectName(QLatin1String(name));
+        setControlId(a, commandId);
         if (handler != nullptr) connect(a, &QAction::triggered, this, handler);
         return a;
     };
@@ -166,27 +170,34 @@ void CBrelkaDlg::buildMenus() {
         return menu;
     };
 
-    QAction* exportAscii = command(id::ExportToAscii, QStringLiteral("...to &Ascii"));
-    QAction* exportBinary = command(id::ExportToBinary, QStringLiteral("...to &Binary"));
-    QAction* extractor = command(id::RunGridExtractor, QStringLiteral("Run Grid &Extractor"));
-    QAction* select = command(id::SelectGrid, QStringLiteral("&Select New Grid File..."), &CBrelkaDlg::selectGrid);
-    QAction* properties = command(id::GridProperties, QStringLiteral("Grid &Properties..."));
-    QAction* newOutput = command(id::NewOutputFile, QStringLiteral("&New Output File"), &CBrelkaDlg::newOutputFile);
-    QAction* viewOutput = command(id::ViewOutputFile, QStringLiteral("&View Output File"), &CBrelkaDlg::viewOutputFile);
-    QAction* pointsFiles = command(id::TransformPointsFiles, QStringLiteral("&Transform Points Files..."));
-    QAction* folder = command(id::TransformFolder, QStringLiteral("Transform F&older..."));
+    QAction* exportAscii = command(id::ExportToAscii, "exportToAsciiAction", QStringLiteral("...to &Ascii"));
+    QAction* exportBinary = command(id::ExportToBinary, "exportToBinaryAction", QStringLiteral("...to &Binary"));
+    QAction* extractor = command(id::RunGridExtractor, "runGridExtractorAction", QStringLiteral("Run Grid &Extractor"));
+    QAction* select = command(id::SelectGrid, "selectGridAction", QStringLiteral("&Select New Grid File..."),
+                              &CBrelkaDlg::selectGrid);
+    QAction* properties = command(id::GridProperties, "gridPropertiesAction", QStringLiteral("Grid &Properties..."));
+    QAction* newOutput = command(id::NewOutputFile, "newOutputFileAction", QStringLiteral("&New Output File"),
+                                 &CBrelkaDlg::newOutputFile);
+    QAction* viewOutput = command(id::ViewOutputFile, "viewOutputFileAction", QStringLiteral("&View Output File"),
+                                  &CBrelkaDlg::viewOutputFile);
+    QAction* pointsFiles =
+        command(id::TransformPointsFiles, "transformPointsFilesAction", QStringLiteral("&Transform Points Files..."));
+    QAction* folder = command(id::TransformFolder, "transformFolderAction", QStringLiteral("Transform F&older..."));
     // Esc no longer ends the program (see keyPressEvent), so the item names no key.
-    QAction* exit = command(id::Exit, QStringLiteral("E&xit"), &QDialog::reject);
-    QAction* agdToGda = command(id::AgdToGda, QStringLiteral("AGD66/84 to GDA94"), &CBrelkaDlg::compute);
-    QAction* gdaToAgd = command(id::GdaToAgd, QStringLiteral("GDA94 to AGD66/84"), &CBrelkaDlg::compute);
-    QAction* coordinates = command(id::CoordinateSystem, QStringLiteral("&Coordinate System..."),
-                                   &CBrelkaDlg::coordinateSystem);
-    QAction* options = command(id::Options, QStringLiteral("&Options..."), &CBrelkaDlg::options);
-    QAction* viewLog = command(id::ViewLogFile, QStringLiteral("View &Log File"), &CBrelkaDlg::viewLogFile);
-    QAction* contents = command(id::HelpContents, QStringLiteral("&Contents..."));
-    QAction* index = command(id::HelpIndex, QStringLiteral("&Index"));
-    QAction* search = command(id::HelpSearch, QStringLiteral("&Search"));
-    QAction* aboutBox = command(id::About, QStringLiteral("&About Brelka 2.1"), &CBrelkaDlg::about);
+    QAction* exit = command(id::Exit, "exitAction", QStringLiteral("E&xit"), &QDialog::reject);
+    QAction* agdToGda =
+        command(id::AgdToGda, "agdToGdaAction", QStringLiteral("AGD66/84 to GDA94"), &CBrelkaDlg::compute);
+    QAction* gdaToAgd =
+        command(id::GdaToAgd, "gdaToAgdAction", QStringLiteral("GDA94 to AGD66/84"), &CBrelkaDlg::compute);
+    QAction* coordinates = command(id::CoordinateSystem, "coordinateSystemAction",
+                                   QStringLiteral("&Coordinate System..."), &CBrelkaDlg::coordinateSystem);
+    QAction* options = command(id::Options, "optionsAction", QStringLiteral("&Options..."), &CBrelkaDlg::options);
+    QAction* viewLog =
+        command(id::ViewLogFile, "viewLogFileAction", QStringLiteral("View &Log File"), &CBrelkaDlg::viewLogFile);
+    QAction* contents = command(id::HelpContents, "helpContentsAction", QStringLiteral("&Contents..."));
+    QAction* index = command(id::HelpIndex, "helpIndexAction", QStringLiteral("&Index"));
+    QAction* search = command(id::HelpSearch, "helpSearchAction", QStringLiteral("&Search"));
+    QAction* aboutBox = command(id::About, "aboutAction", QStringLiteral("&About Brelka 2.1"), &CBrelkaDlg::about);
     // The grid commands live with the grid; they get the window's settings and status bar.
     auto gridCommand = [this](QAction* a, std::function<void(GridCommandContext&)> run) {
         connect(a, &QAction::triggered, this, [this, run = std::move(run)] {
@@ -302,9 +313,9 @@ void CBrelkaDlg::initialise() {
 
     clearFields();
     pointNumber_ = settings_.StartNumber;
-    ui_->id1091->setText(QString::number(pointNumber_));
-    ui_->id1038->setText(displayForm(latitudeText_, settings_, DisplayKind::Input1));
-    ui_->id1046->setText(displayForm(longitudeText_, settings_, DisplayKind::Input2));
+    ui_->pointNumberEdit->setText(QString::number(pointNumber_));
+    ui_->input1Edit->setText(displayForm(latitudeText_, settings_, DisplayKind::Input1));
+    ui_->input2Edit->setText(displayForm(longitudeText_, settings_, DisplayKind::Input2));
     buildStatusBar();
 
     if (settings_.DistortionGrid == kNoGridSpecified) {
@@ -368,10 +379,13 @@ void CBrelkaDlg::clearFields() {
     typed_ = TypedInput{};
     typed_.number1 = typed_.number2 = false;
     editing_ = nullptr;
-    for (QLineEdit* field : {ui_->id1038, ui_->id1046, ui_->id1107}) field->setText(QStringLiteral("0."));
-    for (QLineEdit* field : {ui_->id1041, ui_->id1047, ui_->id1108, ui_->id1083, ui_->id1085}) field->clear();
+    for (QLineEdit* field : {ui_->input1Edit, ui_->input2Edit, ui_->inputZoneEdit})
+        field->setText(QStringLiteral("0."));
+    for (QLineEdit* field :
+         {ui_->output1Edit, ui_->output2Edit, ui_->outputZoneEdit, ui_->accuracy1Edit, ui_->accuracy2Edit})
+        field->clear();
     // A field being edited goes on being edited from its new text.
-    for (QLineEdit* field : {ui_->id1038, ui_->id1046}) {
+    for (QLineEdit* field : {ui_->input1Edit, ui_->input2Edit}) {
         if (field->hasFocus()) editing_ = field;
     }
 }
@@ -379,9 +393,9 @@ void CBrelkaDlg::clearFields() {
 bool CBrelkaDlg::eventFilter(QObject* watched, QEvent* event) {
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (field != nullptr && event->type() == QEvent::FocusIn) {
-        if (field == ui_->id1038 || field == ui_->id1046) {
+        if (field == ui_->input1Edit || field == ui_->input2Edit) {
             // The typed text, for editing.
-            field->setText(field == ui_->id1038 ? latitudeText_ : longitudeText_);
+            field->setText(field == ui_->input1Edit ? latitudeText_ : longitudeText_);
             editing_ = field;
         }
         // Selected once the focus has settled, caret at the end in view.
@@ -391,10 +405,10 @@ bool CBrelkaDlg::eventFilter(QObject* watched, QEvent* event) {
             field->selectAll();
         });
     } else if (field != nullptr && event->type() == QEvent::FocusOut) {
-        if (field == ui_->id1038 || field == ui_->id1046 || field == ui_->id1107) readField(field);
+        if (field == ui_->input1Edit || field == ui_->input2Edit || field == ui_->inputZoneEdit) readField(field);
         if (field == editing_) {
-            field->setText(displayForm(field == ui_->id1038 ? latitudeText_ : longitudeText_, settings_,
-                                       field == ui_->id1038 ? DisplayKind::Input1 : DisplayKind::Input2));
+            field->setText(displayForm(field == ui_->input1Edit ? latitudeText_ : longitudeText_, settings_,
+                                       field == ui_->input1Edit ? DisplayKind::Input1 : DisplayKind::Input2));
             editing_ = nullptr;
         }
     }
@@ -402,7 +416,7 @@ bool CBrelkaDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CBrelkaDlg::readField(QLineEdit* field) {
-    if (field == ui_->id1107) {
+    if (field == ui_->inputZoneEdit) {
         const TypedValue zone = readTypedValue(field->text(), QStringLiteral("0"));
         zoneText_ = zone.text;
         typed_.zone = zone.value;
@@ -413,7 +427,7 @@ void CBrelkaDlg::readField(QLineEdit* field) {
     if (field != editing_) return;
     const TypedValue value = readTypedValue(field->text(), QStringLiteral("0."));
     const std::string typedText = field->text().trimmed().toStdString();
-    if (field == ui_->id1038) {
+    if (field == ui_->input1Edit) {
         latitudeText_ = value.text;
         typed_.value1 = value.value;
         typed_.number1 = value.number;
@@ -430,14 +444,14 @@ void CBrelkaDlg::commitEditedField() {
     // Enter in a field computes what the field holds now, as a click on
     // "Compute..." (which takes the focus from the field) does.
     if (editing_ != nullptr) readField(editing_);
-    if (ui_->id1107->hasFocus()) readField(ui_->id1107);
+    if (ui_->inputZoneEdit->hasFocus()) readField(ui_->inputZoneEdit);
 }
 
 void CBrelkaDlg::compute() {
     commitEditedField();
     StatusMessageRecord message;
     message.grid_path = settings_.DistortionGrid;
-    pointNumber_ = leadingInteger(ui_->id1091->text());
+    pointNumber_ = leadingInteger(ui_->pointNumberEdit->text());
 
     TransformPoint point = typedPointInDegrees(typed_, settings_);
     if (const auto problem = checkTypedPoint(point, typed_, settings_)) {
@@ -519,31 +533,33 @@ void CBrelkaDlg::finishCompute() {
         setLatitudeFocus();
         if (settings_.ShowPtNum != 0) {
             ++pointNumber_;
-            ui_->id1091->setText(QString::number(pointNumber_));
+            ui_->pointNumberEdit->setText(QString::number(pointNumber_));
         } else {
-            ui_->id1091->clear();
+            ui_->pointNumberEdit->clear();
         }
     } else if (settings_.ShowPtNum != 0) {
-        ui_->id1091->setFocus();
+        ui_->pointNumberEdit->setFocus();
     } else {
         setLatitudeFocus();
-        ui_->id1091->clear();
+        ui_->pointNumberEdit->clear();
     }
 }
 
 void CBrelkaDlg::setLatitudeFocus() {
-    if (ui_->id1038->hasFocus()) {
+    if (ui_->input1Edit->hasFocus()) {
         // Already there: show the typed text for editing again.
-        ui_->id1038->setText(latitudeText_);
-        editing_ = ui_->id1038;
-        ui_->id1038->selectAll();
+        ui_->input1Edit->setText(latitudeText_);
+        editing_ = ui_->input1Edit;
+        ui_->input1Edit->selectAll();
     } else {
-        ui_->id1038->setFocus();
+        ui_->input1Edit->setFocus();
     }
 }
 
 void CBrelkaDlg::clearResult() {
-    for (QLineEdit* field : {ui_->id1041, ui_->id1047, ui_->id1108, ui_->id1083, ui_->id1085}) field->clear();
+    for (QLineEdit* field :
+         {ui_->output1Edit, ui_->output2Edit, ui_->outputZoneEdit, ui_->accuracy1Edit, ui_->accuracy2Edit})
+        field->clear();
     ui_->resultSource->clear();
     ui_->resultSource->setToolTip(QString());
 }
@@ -556,50 +572,52 @@ TransformPoint CBrelkaDlg::outputDisplay(const TransformPoint& degrees, bool ask
         if (MessageService::runDialog(prompt) == QDialog::Accepted) zone = prompt.zone();
     }
     const OutputForm form = toOutputForm(degrees, settings_, zone);
-    ui_->id1041->setText(displayForm(form.coordinate1, settings_, DisplayKind::Output1));
-    ui_->id1047->setText(displayForm(form.coordinate2, settings_, DisplayKind::Output2));
-    ui_->id1108->setText(form.zone);
-    ui_->id1083->setText(form.accuracy1);
-    ui_->id1085->setText(form.accuracy2);
+    ui_->output1Edit->setText(displayForm(form.coordinate1, settings_, DisplayKind::Output1));
+    ui_->output2Edit->setText(displayForm(form.coordinate2, settings_, DisplayKind::Output2));
+    ui_->outputZoneEdit->setText(form.zone);
+    ui_->accuracy1Edit->setText(form.accuracy1);
+    ui_->accuracy2Edit->setText(form.accuracy2);
     return form.point;
 }
 
 void CBrelkaDlg::labelsRefresh() {
     const UserSettings& s = settings_;
-    ui_->id1019->setText(datumName(s.InputDatum));
-    ui_->id1054->setText(datumName(s.OutputDatum));
-    ui_->id1027->setText(typeLabel(s.InputDatum, s.InputProj, s.InputDMS));
-    ui_->id1059->setText(typeLabel(s.OutputDatum, s.OutputProj, s.OutputDMS));
-    ui_->id1037->setText(QStringLiteral("Zone: "));
-    ui_->id1071->setText(QStringLiteral("Zone: "));
+    ui_->inputDatumLabel->setText(datumName(s.InputDatum));
+    ui_->outputDatumLabel->setText(datumName(s.OutputDatum));
+    ui_->inputTypeLabel->setText(typeLabel(s.InputDatum, s.InputProj, s.InputDMS));
+    ui_->outputTypeLabel->setText(typeLabel(s.OutputDatum, s.OutputProj, s.OutputDMS));
+    ui_->inputZoneLabel->setText(QStringLiteral("Zone: "));
+    ui_->outputZoneLabel->setText(QStringLiteral("Zone: "));
     const bool gridIn = s.InputProj == 1;
     const bool gridOut = s.OutputProj == 1;
-    ui_->id1035->setText(gridIn ? QStringLiteral("Easting: ") : QStringLiteral("Latitude: "));
-    ui_->id1036->setText(gridIn ? QStringLiteral("Northing: ") : QStringLiteral("Longitude: "));
-    ui_->id1069->setText(gridOut ? QStringLiteral("Easting: ") : QStringLiteral("Latitude: "));
-    ui_->id1070->setText(gridOut ? QStringLiteral("Northing: ") : QStringLiteral("Longitude: "));
+    ui_->input1Label->setText(gridIn ? QStringLiteral("Easting: ") : QStringLiteral("Latitude: "));
+    ui_->input2Label->setText(gridIn ? QStringLiteral("Northing: ") : QStringLiteral("Longitude: "));
+    ui_->output1Label->setText(gridOut ? QStringLiteral("Easting: ") : QStringLiteral("Latitude: "));
+    ui_->output2Label->setText(gridOut ? QStringLiteral("Northing: ") : QStringLiteral("Longitude: "));
 
-    ui_->id1004->setToolTip(loadString(id::Compute));
-    ui_->id1091->setToolTip(loadString(id::PointNumber));
-    ui_->id1038->setToolTip(loadString(gridIn ? id::TipEastingInput : id::TipLatitudeInput));
-    ui_->id1046->setToolTip(loadString(gridIn ? id::TipNorthingInput : id::TipLongitudeInput));
-    ui_->id1107->setToolTip(gridIn ? loadString(id::InputZone) : QString());
-    ui_->id1041->setToolTip(loadString(gridOut ? id::TipEastingOutput : id::TipLatitudeOutput));
-    ui_->id1047->setToolTip(loadString(gridOut ? id::TipNorthingOutput : id::TipLongitudeOutput));
-    ui_->id1108->setToolTip(gridOut ? loadString(id::OutputZone) : QString());
-    ui_->id1083->setToolTip(loadString(gridOut ? id::TipEastingAccuracy : id::TipLatitudeAccuracy));
-    ui_->id1085->setToolTip(loadString(gridOut ? id::TipNorthingAccuracy : id::TipLongitudeAccuracy));
+    ui_->computeButton->setToolTip(loadString(id::Compute));
+    ui_->pointNumberEdit->setToolTip(loadString(id::PointNumber));
+    ui_->input1Edit->setToolTip(loadString(gridIn ? id::TipEastingInput : id::TipLatitudeInput));
+    ui_->input2Edit->setToolTip(loadString(gridIn ? id::TipNorthingInput : id::TipLongitudeInput));
+    ui_->inputZoneEdit->setToolTip(gridIn ? loadString(id::InputZone) : QString());
+    ui_->output1Edit->setToolTip(loadString(gridOut ? id::TipEastingOutput : id::TipLatitudeOutput));
+    ui_->output2Edit->setToolTip(loadString(gridOut ? id::TipNorthingOutput : id::TipLongitudeOutput));
+    ui_->outputZoneEdit->setToolTip(gridOut ? loadString(id::OutputZone) : QString());
+    ui_->accuracy1Edit->setToolTip(loadString(gridOut ? id::TipEastingAccuracy : id::TipLatitudeAccuracy));
+    ui_->accuracy2Edit->setToolTip(loadString(gridOut ? id::TipNorthingAccuracy : id::TipLongitudeAccuracy));
 
-    ui_->id1037->setVisible(gridIn);
-    ui_->id1107->setVisible(gridIn);
-    ui_->id1071->setVisible(gridOut);
-    ui_->id1108->setVisible(gridOut);
+    ui_->inputZoneLabel->setVisible(gridIn);
+    ui_->inputZoneEdit->setVisible(gridIn);
+    ui_->outputZoneLabel->setVisible(gridOut);
+    ui_->outputZoneEdit->setVisible(gridOut);
 }
 
 void CBrelkaDlg::viewRefresh() {
     const bool numbering = settings_.ShowPtNum != 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{ui_->id1075, ui_->id1091, ui_->id1076}) w->setVisible(numbering);
-    if (!ui_->id1041->text().isEmpty()) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui_->pointNumberGroup, ui_->pointNumberEdit, ui_->pointNumberLabel})
+        w->setVisible(numbering);
+    if (!ui_->output1Edit->text().isEmpty()) {
         TransformPoint last{};
         last.coordinate1 = lastResult_.coordinate1;
         last.coordinate2 = lastResult_.coordinate2;
@@ -608,12 +626,13 @@ void CBrelkaDlg::viewRefresh() {
         // Shown anew, in the zone of the point: a redisplay asks nothing.
         outputDisplay(last, false);
     }
-    if (editing_ != ui_->id1046) ui_->id1046->setText(displayForm(longitudeText_, settings_, DisplayKind::Input2));
-    if (!numbering) ui_->id1091->clear();
+    if (editing_ != ui_->input2Edit)
+        ui_->input2Edit->setText(displayForm(longitudeText_, settings_, DisplayKind::Input2));
+    if (!numbering) ui_->pointNumberEdit->clear();
     if (numbering && settings_.AutoIncrement == 0) {
         editing_ = nullptr;
-        ui_->id1038->setText(displayForm(latitudeText_, settings_, DisplayKind::Input1));
-        ui_->id1091->setFocus();
+        ui_->input1Edit->setText(displayForm(latitudeText_, settings_, DisplayKind::Input1));
+        ui_->pointNumberEdit->setFocus();
     } else {
         setLatitudeFocus();
     }
@@ -624,7 +643,7 @@ void CBrelkaDlg::menuStateUpdate() { updateMenuState(nullptr); }
 void CBrelkaDlg::updateMenuState(QMenu* menu) {
     const MenuState state = menuStateFor(settings_);
     auto apply = [](QAction* a, bool enabled) {
-        if (a != nullptr) a->setEnabled(enabled && commandAvailable(a->objectName().mid(2).toInt()));
+        if (a != nullptr) a->setEnabled(enabled && commandAvailable(controlIdOf(a)));
     };
     if (menu == nullptr) {
         apply(action(id::AgdToGda), state.agdToGda);
@@ -636,7 +655,7 @@ void CBrelkaDlg::updateMenuState(QMenu* menu) {
     apply(action(id::ExportToAscii), state.exportToAscii);
     apply(action(id::ExportToBinary), state.exportToBinary);
     for (QAction* a : findChildren<QAction*>()) {
-        const int commandId = a->objectName().mid(2).toInt();
+        const int commandId = controlIdOf(a);
         if (!commandAvailable(commandId)) a->setEnabled(false);
     }
 }
@@ -650,7 +669,7 @@ void CBrelkaDlg::setPaneText(int paneIndex, const QString& text) {
 void CBrelkaDlg::showPrompt(QAction* hovered) {
     QString prompt = hovered->menu() != nullptr || hovered->isSeparator()
                          ? loadString(id::PromptBlank)
-                         : loadString(hovered->objectName().mid(2).toInt());
+                         : loadString(controlIdOf(hovered));
     // The item names the geocentric datum of the output, and so does its prompt.
     if (hovered == action(id::AgdToGda) && settings_.OutputDatum == MELTRO_GDA2020)
         prompt.replace(QStringLiteral("GDA94"), QStringLiteral("GDA2020"));
@@ -791,7 +810,7 @@ void CBrelkaDlg::viewLogFile() {
 
 void CBrelkaDlg::options() {
     commitEditedField();
-    ui_->id1004->setFocus();
+    ui_->computeButton->setFocus();
     OptionsCommandContext context{
         this,
         settings_,
@@ -799,7 +818,7 @@ void CBrelkaDlg::options() {
         optionsPage_,
         [this](int32_t start) {
             pointNumber_ = start;
-            ui_->id1091->setText(QString::number(start));
+            ui_->pointNumberEdit->setText(QString::number(start));
         },
         [this](const QString& name) { setPaneText(2, name); },
         [this] { viewRefresh(); }};
@@ -814,7 +833,7 @@ void CBrelkaDlg::about() {
 
 void CBrelkaDlg::coordinateSystem() {
     commitEditedField();
-    ui_->id1004->setFocus();
+    ui_->computeButton->setFocus();
     CCoordinateSystemDlg dialog(settings_, this);
     if (MessageService::runDialog(dialog) == QDialog::Accepted) {
         const UserSettings before = settings_;
@@ -838,10 +857,10 @@ void CBrelkaDlg::coordinateSystem() {
             longitudeText_ = QString::fromStdString(converted->text2);
             if (after.InputProj == 1) {
                 zoneText_ = QString::fromStdString(format("%.0f", typed_.zone));
-                ui_->id1107->setText(zoneText_);
+                ui_->inputZoneEdit->setText(zoneText_);
             }
-            ui_->id1038->setText(displayForm(latitudeText_, settings_, DisplayKind::Input1));
-            ui_->id1046->setText(displayForm(longitudeText_, settings_, DisplayKind::Input2));
+            ui_->input1Edit->setText(displayForm(latitudeText_, settings_, DisplayKind::Input1));
+            ui_->input2Edit->setText(displayForm(longitudeText_, settings_, DisplayKind::Input2));
         }
         // A change of settings shows an existing result in the new output
         // form at most: it computes nothing and records nothing.  A result
@@ -854,7 +873,7 @@ void CBrelkaDlg::coordinateSystem() {
         menuStateUpdate();
     }
     if (settings_.ShowPtNum == 0 || settings_.AutoIncrement != 0) setLatitudeFocus();
-    else ui_->id1091->setFocus();
+    else ui_->pointNumberEdit->setFocus();
 }
 
 }  // namespace brelka

@@ -20,7 +20,7 @@ namespace {
 // Puts the caret in a refused field with its text selected, so typing
 // replaces it.
 void focusAndSelect(QWidget* page, int controlId) {
-    QWidget* field = page->findChild<QWidget*>(controlName(controlId));
+    QWidget* field = control<QWidget>(page, controlId);
     if (field == nullptr) return;
     field->setFocus();
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) spin->selectAll();
@@ -49,9 +49,9 @@ COptions::COptions(const OptionsValues& values, int startPage, QWidget* parent)
     for (OptionsPage* p : std::initializer_list<OptionsPage*>{view_, output_, log_})
         connect(p, &OptionsPage::modified, this, &COptions::updateApply);
     connect(ui_->pages, &QTabWidget::currentChanged, this, &COptions::pageSwitched);
-    connect(ui_->id1, &QPushButton::clicked, this, &COptions::accept);
-    connect(ui_->id2, &QPushButton::clicked, this, &COptions::reject);
-    connect(ui_->id12321, &QPushButton::clicked, this, &COptions::apply);
+    connect(ui_->okButton, &QPushButton::clicked, this, &COptions::accept);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &COptions::reject);
+    connect(ui_->applyButton, &QPushButton::clicked, this, &COptions::apply);
     updateApply();
 }
 
@@ -126,7 +126,7 @@ void COptions::accept() {
 }
 
 void COptions::updateApply() {
-    ui_->id12321->setEnabled(view_->changed() || output_->changed() || log_->changed());
+    ui_->applyButton->setEnabled(view_->changed() || output_->changed() || log_->changed());
 }
 
 }  // namespace brelka

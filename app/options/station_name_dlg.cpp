@@ -15,10 +15,10 @@ CStationNameDlg::CStationNameDlg(QWidget* parent)
     : HelpfulDialog(parent, QStringLiteral("brelka.chm::/html/IO_station_naming.htm")),
       ui_(new Ui::StationNameDlgLayout) {
     ui_->setupUi(this);
-    ui_->id1096->setToolTip(loadString(id::StationNameEdit));
-    ui_->id1096->installEventFilter(this);
-    connect(ui_->id1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
+    ui_->stationNameEdit->setToolTip(loadString(id::StationNameEdit));
+    ui_->stationNameEdit->installEventFilter(this);
+    connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 CStationNameDlg::~CStationNameDlg() { delete ui_; }
@@ -26,17 +26,17 @@ CStationNameDlg::~CStationNameDlg() { delete ui_; }
 bool CStationNameDlg::eventFilter(QObject* watched, QEvent* event) {
     // The whole name is selected when the field gets the focus, so typing
     // replaces it.
-    if (watched == ui_->id1096 && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, ui_->id1096, &QLineEdit::selectAll);
+    if (watched == ui_->stationNameEdit && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, ui_->stationNameEdit, &QLineEdit::selectAll);
     return HelpfulDialog::eventFilter(watched, event);
 }
 
 void CStationNameDlg::accept() {
-    const QString typed = ui_->id1096->text();
+    const QString typed = ui_->stationNameEdit->text();
     if (const auto problem = stationNameProblem(typed.toStdString())) {
         MessageService::show(this, *problem, "Brelka", MessageIcon::Exclamation);
-        ui_->id1096->setFocus();
-        ui_->id1096->selectAll();
+        ui_->stationNameEdit->setFocus();
+        ui_->stationNameEdit->selectAll();
         return;
     }
     stationName_ = typed;

@@ -123,6 +123,17 @@ const QHash<int, QString>& table() {
 
 QString loadString(int stringId) { return table().value(stringId); }
 
-QString controlName(int controlId) { return QStringLiteral("id%1").arg(controlId); }
+int controlIdOf(const QObject* object) { return object->property(kControlIdProperty).toInt(); }
+
+void setControlId(QObject* object, int controlId) { object->setProperty(kControlIdProperty, controlId); }
+
+QObject* findControl(const QObject* root, int controlId, const QMetaObject& type) {
+    const QObjectList& children = root->children();
+    for (QObject* child : children)
+        if (type.cast(child) != nullptr && controlIdOf(child) == controlId) return child;
+    for (QObject* child : children)
+        if (QObject* found = findControl(child, controlId, type)) return found;
+    return nullptr;
+}
 
 }  // namespace brelka

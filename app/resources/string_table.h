@@ -1,8 +1,10 @@
-// The program's table of ids and texts: control ids (widgets carry them in
-// their object names as "id<number>"), menu command ids, and the string
+// The program's table of ids and texts: control ids (each widget carries its
+// id in a "controlId" property; its object name says what it holds), menu
+// command ids (carried the same way by the command's action), and the string
 // table of tool tips, status-bar prompts and format names keyed by id.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QWidget>
 
@@ -199,12 +201,23 @@ enum : int {
 // The text of a string-table entry; empty for an unknown id.
 QString loadString(int stringId);
 
-// The object name that carries a control id.
-QString controlName(int controlId);
+// The dynamic property that carries a widget's control id or an action's
+// command id; the .ui layouts set it as <property name="controlId" stdset="0">.
+inline constexpr char kControlIdProperty[] = "controlId";
 
+// The id an object carries; 0 when it carries none.
+int controlIdOf(const QObject* object);
+void setControlId(QObject* object, int controlId);
+
+// The first object below root that is a `type` and carries the id, looked for
+// in the order of QObject::findChild: root's own children, then each child's.
+QObject* findControl(const QObject* root, int controlId, const QMetaObject& type);
+
+// The widget (or action) of that id below root: how the code and the tests
+// reach a control from the string table's side.
 template <typename T>
 T* control(const QWidget* root, int controlId) {
-    return root->findChild<T*>(controlName(controlId));
+    return qobject_cast<T*>(findControl(root, controlId, T::staticMetaObject));
 }
 
 }  // namespace brelka

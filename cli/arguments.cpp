@@ -395,7 +395,14 @@ void read_option(const ParsedOption& o, Invocation& invocation, OptionsNamed& na
         case Option::kParams: t.parameters = parse_parameters(o.value, topic); break;
         case Option::kGrid: t.grid = file_value(o, "a grid file", topic); break;
         case Option::kGrid2: t.grid2 = file_value(o, "a grid file", topic); break;
-        case Option::kLog: t.log = file_value(o, "a file", topic); break;
+        case Option::kLog:
+            // "-" stands for standard input or output among the operands; as
+            // a log it would quietly make a file of that name.
+            if (o.value == "-")
+                throw UsageError("--log needs a file: '-' stands for standard input or output only as INPUT or OUTPUT",
+                                 topic);
+            t.log = file_value(o, "a file", topic);
+            break;
         case Option::kHeader:
             t.header_mode = kHeader;
             named.header = true;

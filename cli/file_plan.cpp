@@ -1,5 +1,7 @@
 #include "file_plan.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "failure_reason.h"
@@ -44,9 +46,13 @@ void check_file_types(const Invocation& invocation, const FilePlan& plan, const 
 }
 
 // The log takes the run's reports: it cannot be the input or the output.
+// Standard input or output taken from or sent to a file counts as that
+// file: a run would read back its own log lines, or mix them with its points.
 void check_log_apart(const FilePlan& plan) {
     const std::string& log = plan.setup.log;
-    if ((!plan.from_stdin && same_file(log, plan.input)) || (!plan.to_stdout && same_file(log, plan.output)))
+    const bool input = plan.from_stdin ? common::names_open_file(log, STDIN_FILENO) : same_file(log, plan.input);
+    const bool output = plan.to_stdout ? common::names_open_file(log, STDOUT_FILENO) : same_file(log, plan.output);
+    if (input || output)
         throw UsageError("the log must be a file of its own, not the input or the output: " + log, "file");
 }
 

@@ -181,6 +181,8 @@ TEST(Arguments, LinesThatCannotRunAreRefusedWithTheReason) {
         {{"grid", "export", "g.gsb"}, "usage: meltro grid export GRID OUTPUT", "grid"},
         {{"grid", "info", "a.gsb", "b.gsb"}, "usage: meltro grid info [GRID] (2 operands given)", "grid"},
         {{"file", "--type", "", "-", "-"}, "--type needs a file type", "file"},
+        {{"file", "--log", "-", "a.dat", "b.dat"}, "--log needs a file: '-' stands for standard input or output", "file"},
+        {{"folder", "--log=-", "in", "out"}, "--log needs a file", "folder"},
         {{"help", "transform"}, "there is no command 'transform'", ""},
         {{"point", "--version", "-27", "153"}, "option --version does not apply to point", "point"},
         {{"point", "--grid2", "g.gsb", "-27", "153"}, "--grid2 names the GDA94 -> GDA2020 grid", "point"},

@@ -259,6 +259,18 @@ TEST(FileTool, RunsThatCannotStartLeaveEveryFileAsItWas) {
     EXPECT_EQ(read_file(dir.path() / "in.dat"), sample);
     EXPECT_EQ(read_file(dir.path() / "keep.xls"), "a spreadsheet\n");
     EXPECT_FALSE(fs::exists(dir.path() / "no"));
+
+    // Standard output sent to the log's own file would mix the points with
+    // the log's lines.
+    ToolSettings into_log;
+    into_log.standard_output = dir.path() / "run.log";
+    const ToolRun run = run_meltro({"file", "--log", dir.file("run.log"), dir.file("in.dat"), "-"}, into_log);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_NE(run.err.find("meltro: the log must be a file of its own, not the input or the output: " +
+                           dir.file("run.log")),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(read_file(dir.path() / "run.log"), "");
 }
 
 TEST(FileTool, AProgressBarOnlyWhenStandardErrorIsATerminal) {

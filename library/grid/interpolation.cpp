@@ -15,6 +15,7 @@
 #include "grid/ntv2_layout.h"
 #include "grid/sub_grid_search.h"
 #include "no_accuracy.h"
+#include "ntv2_lattice.h"
 
 namespace meltro {
 namespace {
@@ -152,9 +153,9 @@ int interpolate_in_cell(const GridState& state, GridFileRecord& g, CellNodes* ke
     const int failure = is_binary(state.grid_file->layout) ? ST_BINARY_SHIFTS : ST_ASCII_SHIFTS;
 
     std::int64_t row = 0, col = 0, last_col = 0;
-    if (!truncated_index((phi - s.S_LAT + 1e-5) / s.LAT_INC, row) ||
-        !truncated_index((lambda - s.E_LONG + 1e-5) / s.LONG_INC, col) ||
-        !truncated_index((s.W_LONG - s.E_LONG + 1e-5) / s.LONG_INC, last_col))
+    if (!truncated_index((phi - s.S_LAT + common::kLimitTolerance) / s.LAT_INC, row) ||
+        !truncated_index((lambda - s.E_LONG + common::kLimitTolerance) / s.LONG_INC, col) ||
+        !truncated_index((s.W_LONG - s.E_LONG + common::kLimitTolerance) / s.LONG_INC, last_col))
         return failure;
     const std::int64_t columns = last_col + 1;
 

@@ -26,9 +26,10 @@ void geographic_to_cartesian(TransformPoint& point) {
     const double lambda = degrees_to_radians(point.coordinate2);
     const double h = point.coordinate3;
     const double sin_phi = std::sin(phi);
+    const double cos_phi = std::cos(phi);
     const double nu = el.a / std::pow(1.0 - el.e2 * sin_phi * sin_phi, 0.5);
-    point.coordinate1 = (nu + h) * std::cos(phi) * std::cos(lambda);
-    point.coordinate2 = (nu + h) * std::cos(phi) * std::sin(lambda);
+    point.coordinate1 = (nu + h) * cos_phi * std::cos(lambda);
+    point.coordinate2 = (nu + h) * cos_phi * std::sin(lambda);
     point.coordinate3 = ((1.0 - el.e2) * nu + h) * sin_phi;
 }
 
@@ -78,9 +79,14 @@ void cartesian_to_geographic(TransformPoint& point) {
     double phi = std::atan((z + el.e2 * el.a * std::sin(phi0)) / p);
     const double sin_phi = std::sin(phi);
     double nu = el.a / std::pow(1.0 - el.e2 * sin_phi * sin_phi, 0.5);
+    double last_phi_prime = 0.0;
     for (int i = 0; i < 100; ++i) {
         // Each sine once: the same argument gives the same bits.
         const double phi_prime = std::atan((z + el.e2 * nu * std::sin(phi)) / p);
+        // The rest of the iteration is a function of phi' alone: the same
+        // phi' as the iteration before gives back the state it gave.
+        if (i > 0 && same_bits(phi_prime, last_phi_prime)) break;
+        last_phi_prime = phi_prime;
         const double sin_phi_prime = std::sin(phi_prime);
         const double next_nu = el.a / std::pow(1.0 - el.e2 * sin_phi_prime * sin_phi_prime, 0.5);
         const double next_phi = std::atan((z + el.e2 * next_nu * sin_phi_prime) / p);

@@ -9,37 +9,33 @@
 #include <string>
 #include <vector>
 
-#include "ntv2_lattice.h"
+#include "ntv2_headers.h"
 
 namespace meltro::extract {
 
 // The three layouts read.  Written are the binary layout with 16-byte
 // records and the ASCII layout.
-enum class SourceLayout { Binary, ObsoleteBinary, Ascii };
+using SourceLayout = common::Ntv2Layout;
 enum class OutputLayout { Binary, Ascii };
 
 // An 8-character header value exactly as the file holds it (blank-padded,
 // no terminating zero).
-using HeaderText = std::array<char, 8>;
+using HeaderText = common::Ntv2Text;
 
 HeaderText header_text(const char* text);  // blank-padded, cut at 8 characters
 std::string trimmed(const HeaderText& text);  // without the trailing blanks
 
 // Limits and spacings in the order of the sub-grid header.
-enum Limit { kSouth, kNorth, kEast, kWest, kLatitudeSpacing, kLongitudeSpacing };
+using Limit = common::Ntv2Limit;
+using common::kSouth, common::kNorth, common::kEast, common::kWest, common::kLatitudeSpacing,
+    common::kLongitudeSpacing;
 
-struct SubGridHeader {
-    HeaderText name, parent, created, updated;
-    // As read: arc-seconds, or radians in a "RADIANS " grid; longitudes
-    // positive west.
-    std::array<double, 6> raw{};
-    // In arc-seconds, as an interpolating reader converts them.
-    std::array<double, 6> seconds{};
-    std::int32_t gs_count = 0;
+// A sub-grid as the shared reader reads it (names, limits as read and in
+// arc-seconds, count, lattice, where its nodes start), and what a plan
+// needs besides.
+struct SubGridHeader : common::Ntv2SubGrid {
     // The lattice: rows from the south limit, columns from the east limit.
     int rows = 0, columns = 0;
-    // Where node 1 starts: a byte offset (binary) or a file position (ASCII).
-    std::int64_t node_start = 0;
     // The largest absolute latitude and longitude shifts of its nodes, in
     // arc-seconds: how far a reverse transformation's estimates can move.
     double largest_latitude_shift = 0, largest_longitude_shift = 0;
@@ -58,7 +54,7 @@ struct GridHeaders {
 };
 
 // Arc-seconds per radian, the factor by which "RADIANS " grids are read.
-inline constexpr double kSecondsPerRadian = 648000.0 / 3.14159265359;
+using common::kSecondsPerRadian;
 
 // Limits within this many arc-seconds count as met (0.3 mm): the sub-grid
 // search and the cell index both use it.

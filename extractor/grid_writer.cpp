@@ -93,7 +93,7 @@ OutputLayout output_layout_of(const std::string& path) {
 }
 
 std::int64_t output_size(const GridHeaders& g, const ExtractionPlan& plan, OutputLayout layout) {
-    const CNumbers c_numbers;
+    const common::CNumbers c_numbers;
     const bool ascii = layout == OutputLayout::Ascii;
     std::int64_t size = static_cast<std::int64_t>(overview_text(g, plan.sub_grids.size(), ascii).size());
     for (const SubGridCrop& crop : plan.sub_grids) {
@@ -108,7 +108,7 @@ void write_extraction(SourceGrid& source, const ExtractionPlan& plan, const std:
     if (plan.empty()) throw GridError("The region meets no sub-grid of " + source.path() + ": there is nothing to write.");
     if (common::same_file(source.path(), output))
         throw GridError("The output " + output + " is the source grid itself; choose another file.");
-    const CNumbers c_numbers;
+    const common::CNumbers c_numbers;
     const GridHeaders& g = source.headers();
     const bool ascii = layout == OutputLayout::Ascii;
 

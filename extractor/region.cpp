@@ -42,7 +42,7 @@ std::optional<double> parse_angle(std::string_view text, AngleKind kind) {
         while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.')) ++end;
         const std::string number(text.substr(i, end - i));
         char* stop = nullptr;
-        const double value = strtod_l(number.c_str(), &stop, c_numeric_locale());
+        const double value = strtod_l(number.c_str(), &stop, common::c_numeric_locale());
         if (stop != number.c_str() + number.size()) return std::nullopt;
         parts.push_back(value);
         i = end;
@@ -80,7 +80,7 @@ std::string angle_text(double degrees, AngleKind kind) {
     tenth_millis -= whole_degrees * 3600LL * 10000;
     const long long minutes = tenth_millis / (60LL * 10000);
     tenth_millis -= minutes * 60LL * 10000;
-    const CNumbers c_numbers;
+    const common::CNumbers c_numbers;
     char text[64];
     std::snprintf(text, sizeof text, "%lld %02lld %07.4f %c", whole_degrees, minutes,
                   static_cast<double>(tenth_millis) / 10000.0, hemisphere);

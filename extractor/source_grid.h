@@ -53,11 +53,10 @@ public:
 
 private:
     SourceGrid() = default;
-    void read_binary_headers();
-    void read_ascii_headers();
-    // Sets the sub-grid's rows and columns, or throws when its limits,
-    // spacings and count describe no one lattice.
-    void check_lattice(SubGridHeader& s) const;
+    // Reads and checks the headers; throws GridError with what is wrong.
+    void read_headers(bool ascii);
+    [[noreturn]] void refuse(const common::Ntv2Reading& reading) const;
+    [[noreturn]] void refuse_lattice(const common::Ntv2Reading& reading) const;
     [[noreturn]] void misplaced_header(std::size_t index) const;
     [[noreturn]] void misplaced_end() const;
     void find_largest_shifts();

@@ -76,6 +76,7 @@ inline std::vector<std::string> ascii_lines() {
     }
     return lines;
 }
+inline constexpr std::size_t kOuterCreatedLine = 13;
 inline constexpr std::size_t kOuterNorthLine = 16;
 inline constexpr std::size_t kOuterLatitudeSpacingLine = 19;
 inline constexpr std::size_t kOuterLongitudeSpacingLine = 20;
@@ -204,6 +205,11 @@ inline std::vector<UnusualGrid> unusual_whole_grids() {
         {"AsciiWithoutItsEndLine", crlf.substr(0, crlf.size() - 20 - 2), "asc"},
         {"AsciiLineFeedsAloneWithoutItsEndLine", lf.substr(0, lf.size() - 19 - 1), "asc"},
         {"BinaryLowerCaseKeywordsEndPaddedWithZeros", lower, "gsb"},
+        // Zero bytes after a header text, as a writer with fixed-length
+        // lines leaves them: a line is read through its line feed, zero
+        // bytes and all, so the lines after it stay where they are.
+        {"AsciiHeaderLineWithZeroBytesAfterItsText",
+         ascii_with_line(kOuterCreatedLine, std::string("CREATED 20260101\0\0\0\0\r\n", 22)), "asc"},
     };
 }
 

@@ -68,7 +68,6 @@ public:
             throw GridError("The output file " + output + " cannot be created: " + std::strerror(error) + ".");
     }
     std::FILE* file() { return file_->file(); }
-    void write(const std::string& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), file_->file()); }
 
     // Completes the file under the name `output`.
     void keep_as(const std::string& output) {
@@ -103,43 +102,49 @@ std::int64_t output_size(const GridHeaders& g, const ExtractionPlan& plan, Outpu
     return size + static_cast<std::int64_t>(end_text(ascii).size());
 }
 
-void write_extraction(SourceGrid& source, const ExtractionPlan& plan, const std::string& output, OutputLayout layout,
-                      const ProgressReport& progress) {
-    if (plan.empty()) throw GridError("The region meets no sub-grid of " + source.path() + ": there is nothing to write.");
-    if (common::same_file(source.path(), output))
-        throw GridError("The output " + output + " is the source grid itself; choose another file.");
+void write_grid(SourceGrid& source, const ExtractionPlan& plan, std::FILE* out, OutputLayout layout,
+                const ProgressReport& progress) {
     const common::CNumbers c_numbers;
     const GridHeaders& g = source.headers();
     const bool ascii = layout == OutputLayout::Ascii;
+    const auto write = [out](const std::string& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), out); };
 
     std::int64_t total = 0, done = 0;
     for (const SubGridCrop& crop : plan.sub_grids) total += crop.gs_count();
 
-    ExtractedGrid out(output);
-    out.write(overview_text(g, plan.sub_grids.size(), ascii));
+    write(overview_text(g, plan.sub_grids.size(), ascii));
     std::vector<NodeValues> nodes;
     std::vector<unsigned char> records;
     std::string text;
     for (const SubGridCrop& crop : plan.sub_grids) {
         const SubGridHeader& s = g.sub_grids[crop.source];
-        out.write(sub_grid_text(s, crop, ascii));
+        write(sub_grid_text(s, crop, ascii));
         for (int row = crop.first_row; row < crop.first_row + crop.rows; ++row) {
             if (ascii) {
                 source.read_row(crop.source, row, crop.first_column, crop.columns, nodes);
                 text.clear();
                 for (const NodeValues& node : nodes) text += common::ntv2::ascii_node(node);
-                out.write(text);
+                write(text);
             } else {
                 // Binary to binary copies the node records byte for byte.
                 source.read_row_records(crop.source, row, crop.first_column, crop.columns, records);
-                std::fwrite(records.data(), 1, records.size(), out.file());
+                std::fwrite(records.data(), 1, records.size(), out);
             }
             done += crop.columns;
             if (progress && !progress(total > 0 ? 100.0 * static_cast<double>(done) / static_cast<double>(total) : 100.0))
                 throw GridError("The extraction was stopped; nothing was written.");
         }
     }
-    out.write(end_text(ascii));
+    write(end_text(ascii));
+}
+
+void write_extraction(SourceGrid& source, const ExtractionPlan& plan, const std::string& output, OutputLayout layout,
+                      const ProgressReport& progress) {
+    if (plan.empty()) throw GridError("The region meets no sub-grid of " + source.path() + ": there is nothing to write.");
+    if (common::same_file(source.path(), output))
+        throw GridError("The output " + output + " is the source grid itself; choose another file.");
+    ExtractedGrid out(output);
+    write_grid(source, plan, out.file(), layout, progress);
     out.keep_as(output);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -27,7 +28,13 @@ std::int64_t output_size(const GridHeaders& headers, const ExtractionPlan& plan,
 // Told the share written so far (0 to 100); returns false to stop the run.
 using ProgressReport = std::function<bool(double percent)>;
 
-// Throws GridError when the plan is empty, the output is the source itself,
+// Writes the grid the plan describes to `out`, a stream of the caller's.
+// Throws GridError when a node cannot be read or the run was stopped.
+void write_grid(SourceGrid& source, const ExtractionPlan& plan, std::FILE* out, OutputLayout layout,
+                const ProgressReport& progress = {});
+
+// The grid written to `output` as every output is written.  Throws
+// GridError when the plan is empty, the output is the source itself,
 // the output cannot be created or written, a node cannot be read, or the
 // run was stopped; nothing is then left at `output`, and an earlier file
 // there is untouched.

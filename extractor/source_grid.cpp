@@ -110,13 +110,17 @@ SourceGrid SourceGrid::open(const std::string& path) {
     const bool ascii = is_ascii_path(path);
     if (!ascii && !is_binary_path(path))
         throw GridError("The grid file " + path + " is neither a binary grid (.gsb) nor an ASCII grid (.asc).");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) throw GridError("The grid file " + path + " cannot be opened: " + std::strerror(errno) + ".");
+    return read(file, path, ascii);
+}
+
+SourceGrid SourceGrid::read(std::FILE* file, const std::string& name, bool ascii) {
     SourceGrid grid;
-    grid.path_ = path;
-    grid.file_ = std::fopen(path.c_str(), "rb");
-    if (grid.file_ == nullptr)
-        throw GridError("The grid file " + path + " cannot be opened: " + std::strerror(errno) + ".");
+    grid.path_ = name;
+    grid.file_ = file;
     if (fseeko(grid.file_, 0, SEEK_END) != 0 || (grid.length_ = ftello(grid.file_)) < 0)
-        throw GridError("The grid file " + path + " cannot be read.");
+        throw GridError("The grid file " + name + " cannot be read.");
     grid.read_headers(ascii);
     grid.find_largest_shifts();
     return grid;

@@ -34,6 +34,9 @@ public:
     // not match its node count, a header or the end does not stand where
     // the counts put it, or its nodes are cut off.
     static SourceGrid open(const std::string& path);
+    // The same from a stream already open (a file, or bytes in memory),
+    // which the grid then owns and closes; `name` names it in messages.
+    static SourceGrid read(std::FILE* file, const std::string& name, bool ascii);
 
     SourceGrid(SourceGrid&&) noexcept;
     SourceGrid& operator=(SourceGrid&&) noexcept;

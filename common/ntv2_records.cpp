@@ -2,6 +2,9 @@
 
 #include <bit>
 #include <cstdio>
+#include <cstring>
+
+#include "ntv2_headers.h"
 
 namespace meltro::common::ntv2 {
 namespace {
@@ -40,15 +43,25 @@ std::string ascii_value(const Text8& text) {
     return value;
 }
 
-std::string line(const char* format, const char* keyword, auto value) {
-    char text[128];
-    std::snprintf(text, sizeof text, format, keyword, value);
-    return std::string(text) + kLineEnd;
-}
+// ASCII records put together line by line; `whole` turns false at the
+// first line a reader could not read as one.
+struct AsciiLines {
+    std::string text;
+    bool whole = true;
 
-std::string text_line(const char* keyword, const std::string& value) {
-    return line("%8s%-8s", keyword, value.c_str());
-}
+    void line(const char* format, const char* keyword, auto value) {
+        char buffer[kNtv2LineLimit + 1];
+        const int length = std::snprintf(buffer, sizeof buffer, format, keyword, value);
+        if (length < 0 || static_cast<std::size_t>(length) + std::strlen(kLineEnd) > kNtv2LineLimit) {
+            whole = false;
+            return;
+        }
+        text.append(buffer, static_cast<std::size_t>(length));
+        text += kLineEnd;
+    }
+    void text_line(const char* keyword, const std::string& value) { line("%8s%-8s", keyword, value.c_str()); }
+    std::optional<std::string> result() { return whole ? std::optional<std::string>(std::move(text)) : std::nullopt; }
+};
 
 }  // namespace
 
@@ -91,29 +104,45 @@ std::string binary_end() {
     return out;
 }
 
-std::string ascii_overview(const Overview& o) {
+std::optional<std::string> ascii_overview(const Overview& o) {
     const std::string gs_type = ascii_value(o.gs_type);
-    return line("%8s%3d", "NUM_OREC", o.num_orec) + line("%8s%3d", "NUM_SREC", o.num_srec) +
-           line("%8s%3d", "NUM_FILE", o.num_file) +
-           text_line("GS_TYPE ", !o.radians && gs_type == "RADIANS " ? "SECONDS " : gs_type) +
-           text_line("VERSION ", ascii_value(o.version)) + text_line("SYSTEM_F", ascii_value(o.system_f)) +
-           text_line("SYSTEM_T", ascii_value(o.system_t)) + line("%8s%12.3f", "MAJOR_F ", o.major_f) +
-           line("%8s%12.3f", "MINOR_F ", o.minor_f) + line("%8s%12.3f", "MAJOR_T ", o.major_t) +
-           line("%8s%12.3f", "MINOR_T ", o.minor_t);
+    AsciiLines out;
+    out.line("%8s%3d", "NUM_OREC", o.num_orec);
+    out.line("%8s%3d", "NUM_SREC", o.num_srec);
+    out.line("%8s%3d", "NUM_FILE", o.num_file);
+    out.text_line("GS_TYPE ", !o.radians && gs_type == "RADIANS " ? "SECONDS " : gs_type);
+    out.text_line("VERSION ", ascii_value(o.version));
+    out.text_line("SYSTEM_F", ascii_value(o.system_f));
+    out.text_line("SYSTEM_T", ascii_value(o.system_t));
+    out.line("%8s%12.3f", "MAJOR_F ", o.major_f);
+    out.line("%8s%12.3f", "MINOR_F ", o.minor_f);
+    out.line("%8s%12.3f", "MAJOR_T ", o.major_t);
+    out.line("%8s%12.3f", "MINOR_T ", o.minor_t);
+    return out.result();
 }
 
-std::string ascii_sub_grid(const SubGridRecords& s) {
-    std::string text = text_line("SUB_NAME", ascii_value(s.name)) + text_line("PARENT  ", ascii_value(s.parent)) +
-                       text_line("CREATED ", ascii_value(s.created)) + text_line("UPDATED ", ascii_value(s.updated));
-    for (std::size_t k = 0; k < s.limits.size(); ++k) text += line("%8s%15.6f", kLimitKeywords[k], s.limits[k]);
-    return text + line("%8s%6ld", "GS_COUNT", static_cast<long>(s.gs_count));
+std::optional<std::string> ascii_sub_grid(const SubGridRecords& s) {
+    AsciiLines out;
+    out.text_line("SUB_NAME", ascii_value(s.name));
+    out.text_line("PARENT  ", ascii_value(s.parent));
+    out.text_line("CREATED ", ascii_value(s.created));
+    out.text_line("UPDATED ", ascii_value(s.updated));
+    for (std::size_t k = 0; k < s.limits.size(); ++k) out.line("%8s%15.6f", kLimitKeywords[k], s.limits[k]);
+    out.line("%8s%6ld", "GS_COUNT", static_cast<long>(s.gs_count));
+    return out.result();
 }
 
-std::string ascii_node(const NodeValues& node) {
-    char text[128];
-    std::snprintf(text, sizeof text, "%10.6f%10.6f%10.6f%10.6f", static_cast<double>(node[0]),
-                  static_cast<double>(node[1]), static_cast<double>(node[2]), static_cast<double>(node[3]));
-    return std::string(text) + kLineEnd;
+bool ascii_node(const NodeValues& node, std::string& line) {
+    constexpr int kFieldWidth = 10;
+    char text[4 * 64];
+    line.clear();
+    for (const float value : node) {
+        const int written = std::snprintf(text, sizeof text, "%10.6f", static_cast<double>(value));
+        if (written != kFieldWidth) return false;
+        line.append(text, kFieldWidth);
+    }
+    line += kLineEnd;
+    return true;
 }
 
 std::string ascii_end() { return std::string("END      3.33e+032") + kLineEnd; }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace meltro::common::ntv2 {
@@ -46,9 +47,19 @@ std::string binary_sub_grid(const SubGridRecords& sub_grid);
 std::string binary_node(const NodeValues& node);
 std::string binary_end();
 
-std::string ascii_overview(const Overview& overview);
-std::string ascii_sub_grid(const SubGridRecords& sub_grid);
-std::string ascii_node(const NodeValues& node);
+// The lines of the ASCII layout, or nothing when a value would make a line
+// longer than a reader reads as one line (kNtv2LineLimit bytes with its
+// line end): a wild header value, a number of a hundred digits, would be
+// cut or run into the next record.  Real grids' values fit many times over.
+std::optional<std::string> ascii_overview(const Overview& overview);
+std::optional<std::string> ascii_sub_grid(const SubGridRecords& sub_grid);
+// The node line, or false when a value does not take exactly the ten
+// characters of its "%10.6f" field: readers find the values by position
+// and a node by the length of its line, so a wider value would run into its
+// neighbour ("1234.5000001.500000" reads as one number) or move every line
+// after it.  Grid shifts and accuracies fit; only a damaged grid has such
+// values.
+bool ascii_node(const NodeValues& node, std::string& line);
 // The end line, with the three-digit exponent "3.33e+032" grid readers have
 // always been given, whatever this platform's printf does with exponents.
 std::string ascii_end();

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "c_numbers.h"
 #include "ntv2_records.h"
@@ -44,14 +45,27 @@ common::ntv2::SubGridRecords records_of(const SubGridHeader& s, const SubGridCro
     return r;
 }
 
-std::string overview_text(const GridHeaders& g, std::size_t sub_grids, bool ascii) {
-    const common::ntv2::Overview o = overview_of(g, sub_grids);
-    return ascii ? common::ntv2::ascii_overview(o) : common::ntv2::binary_overview(o);
+// A header the ASCII layout cannot hold: a value whose line would be
+// longer than a reader reads.
+[[noreturn]] void too_wide(const std::string& what) {
+    throw GridError(what + " holds a value too large for a line of the ASCII layout; write the region as a binary "
+                           "grid (.gsb).");
 }
 
-std::string sub_grid_text(const SubGridHeader& s, const SubGridCrop& crop, bool ascii) {
+std::string overview_text(const GridHeaders& g, std::size_t sub_grids, bool ascii, const std::string& path) {
+    const common::ntv2::Overview o = overview_of(g, sub_grids);
+    if (!ascii) return common::ntv2::binary_overview(o);
+    std::optional<std::string> text = common::ntv2::ascii_overview(o);
+    if (!text) too_wide("The overview header of " + path);
+    return std::move(*text);
+}
+
+std::string sub_grid_text(const SubGridHeader& s, const SubGridCrop& crop, bool ascii, const std::string& path) {
     const common::ntv2::SubGridRecords r = records_of(s, crop);
-    return ascii ? common::ntv2::ascii_sub_grid(r) : common::ntv2::binary_sub_grid(r);
+    if (!ascii) return common::ntv2::binary_sub_grid(r);
+    std::optional<std::string> text = common::ntv2::ascii_sub_grid(r);
+    if (!text) too_wide("The header of sub-grid " + trimmed(s.name) + " in " + path);
+    return std::move(*text);
 }
 
 std::string end_text(bool ascii) { return ascii ? common::ntv2::ascii_end() : common::ntv2::binary_end(); }
@@ -94,9 +108,17 @@ OutputLayout output_layout_of(const std::string& path) {
 std::int64_t output_size(const GridHeaders& g, const ExtractionPlan& plan, OutputLayout layout) {
     const common::CNumbers c_numbers;
     const bool ascii = layout == OutputLayout::Ascii;
-    std::int64_t size = static_cast<std::int64_t>(overview_text(g, plan.sub_grids.size(), ascii).size());
+    // A header the ASCII layout cannot hold counts as nothing: writing
+    // refuses it.
+    const auto size_of = [](const std::optional<std::string>& text) {
+        return static_cast<std::int64_t>(text ? text->size() : 0);
+    };
+    const common::ntv2::Overview overview = overview_of(g, plan.sub_grids.size());
+    std::int64_t size = ascii ? size_of(common::ntv2::ascii_overview(overview))
+                              : size_of(common::ntv2::binary_overview(overview));
     for (const SubGridCrop& crop : plan.sub_grids) {
-        size += static_cast<std::int64_t>(sub_grid_text(g.sub_grids[crop.source], crop, ascii).size());
+        const common::ntv2::SubGridRecords r = records_of(g.sub_grids[crop.source], crop);
+        size += ascii ? size_of(common::ntv2::ascii_sub_grid(r)) : size_of(common::ntv2::binary_sub_grid(r));
         size += static_cast<std::int64_t>(crop.gs_count()) * (ascii ? kNodeLineSize : kRecordSize);
     }
     return size + static_cast<std::int64_t>(end_text(ascii).size());
@@ -112,18 +134,24 @@ void write_grid(SourceGrid& source, const ExtractionPlan& plan, std::FILE* out, 
     std::int64_t total = 0, done = 0;
     for (const SubGridCrop& crop : plan.sub_grids) total += crop.gs_count();
 
-    write(overview_text(g, plan.sub_grids.size(), ascii));
+    write(overview_text(g, plan.sub_grids.size(), ascii, source.path()));
     std::vector<NodeValues> nodes;
     std::vector<unsigned char> records;
-    std::string text;
+    std::string text, line;
     for (const SubGridCrop& crop : plan.sub_grids) {
         const SubGridHeader& s = g.sub_grids[crop.source];
-        write(sub_grid_text(s, crop, ascii));
+        write(sub_grid_text(s, crop, ascii, source.path()));
         for (int row = crop.first_row; row < crop.first_row + crop.rows; ++row) {
             if (ascii) {
                 source.read_row(crop.source, row, crop.first_column, crop.columns, nodes);
                 text.clear();
-                for (const NodeValues& node : nodes) text += common::ntv2::ascii_node(node);
+                for (const NodeValues& node : nodes) {
+                    if (!common::ntv2::ascii_node(node, line))
+                        throw GridError("A node of sub-grid " + trimmed(s.name) + " in " + source.path() +
+                                        " holds a value too large for the ten characters of the ASCII layout; "
+                                        "write the region as a binary grid (.gsb).");
+                    text += line;
+                }
                 write(text);
             } else {
                 // Binary to binary copies the node records byte for byte.

@@ -20,16 +20,17 @@ namespace meltro::extract {
 // throws GridError for any other.
 OutputLayout output_layout_of(const std::string& path);
 
-// Size in bytes of the grid the plan would write.  Exact for the binary
-// layout; for the ASCII layout exact as long as every node value fits its
-// ten characters, as grid shifts and accuracies do.
+// Size in bytes of the grid the plan would write: exact, since a node value
+// that does not fit the ten characters of its ASCII field is refused, never
+// written wider.
 std::int64_t output_size(const GridHeaders& headers, const ExtractionPlan& plan, OutputLayout layout);
 
 // Told the share written so far (0 to 100); returns false to stop the run.
 using ProgressReport = std::function<bool(double percent)>;
 
 // Writes the grid the plan describes to `out`, a stream of the caller's.
-// Throws GridError when a node cannot be read or the run was stopped.
+// Throws GridError when a node cannot be read or written in the layout, or
+// the run was stopped.
 void write_grid(SourceGrid& source, const ExtractionPlan& plan, std::FILE* out, OutputLayout layout,
                 const ProgressReport& progress = {});
 

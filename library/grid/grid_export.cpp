@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "geodesy/c_number_locale.h"
@@ -95,11 +96,17 @@ void put(std::FILE* out, const std::string& bytes) { std::fwrite(bytes.data(), 1
 int export_to_ascii(GridState& state, std::FILE* out) {
     const GridFileRecord& g = *state.grid;
     const common::ntv2::Overview overview = overview_of(g);
-    put(out, common::ntv2::ascii_overview(overview));
+    // A header value no ASCII line can hold is no value a grid has.
+    const std::optional<std::string> header = common::ntv2::ascii_overview(overview);
+    if (!header) return ST_GRID_ERROR;
+    put(out, *header);
     GridFile& source = *state.grid_file;
     const std::int64_t length = source.length();
+    std::string line;
     for (const SubGridRecord& s : state.sub_grids) {
-        put(out, common::ntv2::ascii_sub_grid(records_of(s, overview.radians)));
+        const std::optional<std::string> sub_grid = common::ntv2::ascii_sub_grid(records_of(s, overview.radians));
+        if (!sub_grid) return ST_GRID_ERROR;
+        put(out, *sub_grid);
         std::int64_t position = s.node_offset;
         // The source cannot be positioned at the sub-grid's first node.
         if (position < 0) return ST_INPUT_NOT_OPENED;
@@ -109,7 +116,9 @@ int export_to_ascii(GridState& state, std::FILE* out) {
             position += ntv2::kNodeRecordSize;
             common::ntv2::NodeValues values;
             for (int i = 0; i < 4; ++i) values[static_cast<std::size_t>(i)] = ntv2::little_endian_float(bytes + 4 * i);
-            put(out, common::ntv2::ascii_node(values));
+            // A value no ASCII node line can hold is no shift a grid has.
+            if (!common::ntv2::ascii_node(values, line)) return ST_BINARY_SHIFTS;
+            put(out, line);
             set_progress(state, position, length);
         }
     }

@@ -298,4 +298,59 @@ TEST(ExtractionWriter, AFailedRunLeavesNoFileAndAnEarlierOneUntouched) {
     EXPECT_EQ(last, 100.0);
 }
 
+// A node value wider than the ten characters of its ASCII field would run
+// into its neighbour or move every line after it: the ASCII extraction is
+// refused with the sub-grid named and leaves nothing; the binary layout
+// carries the value as it is.
+TEST(ExtractionWriter, ANodeValueTooWideForTheAsciiLayoutIsRefusedThere) {
+    TempDir folder;
+    SyntheticGrid grid = side_by_side();
+    grid.sub_grids[0].node = [](int, int) { return meltro::test::NodeValues{1234.5f, -0.25f, 0.01f, 0.02f}; };
+    SourceGrid source = SourceGrid::open(write_source(folder, grid, false));
+    const Region region{0.7, 0.3, -1.2, -0.8};
+    const std::string ascii = folder.file("region.asc");
+    try {
+        write_extraction(source, plan_extraction(source.headers(), region, OutputLayout::Ascii), ascii,
+                         OutputLayout::Ascii);
+        FAIL() << "written";
+    } catch (const GridError& e) {
+        EXPECT_NE(std::string(e.what()).find("sub-grid EAST"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("binary grid (.gsb)"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(ascii));
+    const std::string binary = folder.file("region.gsb");
+    write_extraction(source, plan_extraction(source.headers(), region, OutputLayout::Binary), binary,
+                     OutputLayout::Binary);
+    std::vector<meltro::extract::NodeValues> row;
+    SourceGrid written = SourceGrid::open(binary);
+    bool found = false;
+    for (int r = 0; r < written.headers().sub_grids[0].rows; ++r) {
+        written.read_row(0, r, 0, written.headers().sub_grids[0].columns, row);
+        for (const auto& node : row) found = found || node[0] == 1234.5f;
+    }
+    EXPECT_TRUE(found);
+}
+
+// A header value whose ASCII line would be longer than a reader reads as
+// one line is refused in that layout, with what holds it named.
+TEST(ExtractionWriter, AHeaderValueTooWideForAnAsciiLineIsRefusedThere) {
+    TempDir folder;
+    SyntheticGrid grid = side_by_side();
+    grid.major_f = 1e100;
+    SourceGrid source = SourceGrid::open(write_source(folder, grid, false));
+    const Region region{0.7, 0.3, -1.2, -0.8};
+    const std::string ascii = folder.file("region.asc");
+    try {
+        write_extraction(source, plan_extraction(source.headers(), region, OutputLayout::Ascii), ascii,
+                         OutputLayout::Ascii);
+        FAIL() << "written";
+    } catch (const GridError& e) {
+        EXPECT_NE(std::string(e.what()).find("The overview header of"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(ascii));
+    write_extraction(source, plan_extraction(source.headers(), region, OutputLayout::Binary), folder.file("region.gsb"),
+                     OutputLayout::Binary);
+    EXPECT_EQ(SourceGrid::open(folder.file("region.gsb")).headers().major_f, 1e100);
+}
+
 }  // namespace

@@ -175,6 +175,54 @@ TEST(GridExport, AnAsciiNodeLineWithoutFourNumbersGivesFifteenAndReplacesNothing
     EXPECT_EQ(read_file(out), "the earlier grid");
 }
 
+// A node value wider than the ten characters of its ASCII field would run
+// into its neighbour ("1234.500000-3.500000" reads as one number) or move
+// every line after it: the export refuses it and replaces nothing.  The
+// widest values that fit are written.
+TEST(GridExport, ANodeValueTooWideForTheAsciiLayoutGivesSixteenAndReplacesNothing) {
+    struct Case {
+        const char* name;
+        float value;
+        int32_t status;
+    };
+    for (const Case& c : {Case{"widest positive", 999.999f, ST_OK}, Case{"widest negative", -99.999f, ST_OK},
+                          Case{"a thousand", 1000.0f, ST_BINARY_SHIFTS},
+                          Case{"minus a hundred", -100.0f, ST_BINARY_SHIFTS},
+                          Case{"huge", 3.0e38f, ST_BINARY_SHIFTS}}) {
+        GridFiles files;
+        SyntheticGrid g = small_grid();
+        g.sub_grids[1].node = [&c](int row, int col) {
+            return NodeValues{row == 1 && col == 1 ? c.value : 0.5f, -3.5f, 0.012f, 0.034f};
+        };
+        const std::string out = files.write("wide.asc", "the earlier grid");
+        ASSERT_EQ(to_ascii(files.binary(g), "gsb", out), c.status) << c.name;
+        if (c.status == ST_OK) {
+            // Read back, the value is the node's own.
+            ASSERT_EQ(to_binary(out, "asc", files.dir().file("back.gsb")), ST_OK) << c.name;
+            EXPECT_NE(read_file(files.dir().file("back.gsb")).find(std::string(reinterpret_cast<const char*>(&c.value), 4)),
+                      std::string::npos)
+                << c.name;
+        } else {
+            EXPECT_EQ(read_file(out), "the earlier grid") << c.name;
+        }
+    }
+}
+
+// An axis of a hundred digits would make a line longer than a reader reads
+// as one, cut or run into the next record: the export refuses it.
+TEST(GridExport, AHeaderValueTooWideForAnAsciiLineGivesThreeAndReplacesNothing) {
+    GridFiles files;
+    SyntheticGrid g = small_grid();
+    g.major_f = 1e100;
+    const std::string out = files.write("wide.asc", "the earlier grid");
+    EXPECT_EQ(to_ascii(files.binary(g), "gsb", out), ST_GRID_ERROR);
+    EXPECT_EQ(read_file(out), "the earlier grid");
+    // An axis as wide as a line holds is written, and reads back.
+    g.major_f = 1e70;
+    ASSERT_EQ(to_ascii(files.write("wide-axis.gsb", ntv2_binary(g)), "gsb", out), ST_OK);
+    EXPECT_EQ(to_binary(out, "asc", files.dir().file("back.gsb")), ST_OK);
+}
+
 // A damaged source is refused when it is opened, before anything is
 // written: a copy of it would be a corrupt grid.
 TEST(GridExport, ADamagedSourceIsRefusedAndNothingIsWritten) {

@@ -1,9 +1,27 @@
 #include "ntv2_node_lines.h"
 
+#include <stdlib.h>
+
+#include "c_numbers.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace meltro::common {
+
+bool parse_node_line(const char* line, std::array<float, 4>& values) {
+    const char* cursor = line;
+    for (float& value : values) {
+        char* end = nullptr;
+        value = strtof_l(cursor, &end, c_numeric_locale());
+        if (end == cursor) return false;
+        const char next = *end;
+        if (!(next == ' ' || next == '\t' || next == '-' || next == '+' || next == '\r' || next == '\n' || next == '\0'))
+            return false;
+        cursor = end;
+    }
+    return true;
+}
 namespace {
 
 // The line feeds among `size` bytes, counted in byte-wide sums of up to

@@ -7,12 +7,21 @@
 // their own way and check the blocks by this one rule.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 namespace meltro::common {
+
+// The four numbers of a node line (latitude shift, longitude shift, their
+// accuracies), read in single precision as an interpolating reader reads
+// them.  Each must end at a blank, a sign or the line's end: false when
+// there are fewer than four, or when a number runs straight into the next
+// ("100.000000100.000000", two ten-character fields with no blank between
+// them), which would read as other numbers.
+bool parse_node_line(const char* line, std::array<float, 4>& values);
 
 // How a sub-grid's block of node lines lies in the file.
 enum class NodeLines {

@@ -137,8 +137,10 @@ bool ascii_node(const NodeValues& node, std::string& line) {
     char text[4 * 64];
     line.clear();
     for (const float value : node) {
+        // Ten characters, a blank or a sign first, so that no number runs
+        // into the one before it.
         const int written = std::snprintf(text, sizeof text, "%10.6f", static_cast<double>(value));
-        if (written != kFieldWidth) return false;
+        if (written != kFieldWidth || (text[0] != ' ' && text[0] != '-')) return false;
         line.append(text, kFieldWidth);
     }
     line += kLineEnd;

@@ -53,12 +53,13 @@ std::string binary_end();
 // cut or run into the next record.  Real grids' values fit many times over.
 std::optional<std::string> ascii_overview(const Overview& overview);
 std::optional<std::string> ascii_sub_grid(const SubGridRecords& sub_grid);
-// The node line, or false when a value does not take exactly the ten
-// characters of its "%10.6f" field: readers find the values by position
-// and a node by the length of its line, so a wider value would run into its
-// neighbour ("1234.5000001.500000" reads as one number) or move every line
-// after it.  Grid shifts and accuracies fit; only a damaged grid has such
-// values.
+// The node line, or false when a value does not take the ten characters of
+// its "%10.6f" field with a blank or a sign first (from -99.999999 to
+// 99.999999): readers find a node by the length of its line and take its
+// numbers apart at blanks and signs, so a wider value would move every line
+// after it, and one without a blank before it would run into the number
+// before it ("1.500000100.000000").  Grid shifts and accuracies fit; only
+// a damaged grid has such values.
 bool ascii_node(const NodeValues& node, std::string& line);
 // The end line, with the three-digit exponent "3.33e+032" grid readers have
 // always been given, whatever this platform's printf does with exponents.

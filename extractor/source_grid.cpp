@@ -32,18 +32,6 @@ float little_endian_float(const unsigned char* bytes) {
     return std::bit_cast<float>(value);
 }
 
-// The four numbers of an ASCII node line, read in single precision as an
-// interpolating reader reads them.  False when fewer than four are found.
-bool parse_node_line(const char* line, NodeValues& values) {
-    const char* cursor = line;
-    for (float& value : values) {
-        char* end = nullptr;
-        value = strtof_l(cursor, &end, common::c_numeric_locale());
-        if (end == cursor) return false;
-        cursor = end;
-    }
-    return true;
-}
 
 // The source file as the shared NTv2 reader reads it.
 class SourceBytes final : public common::GridFileBytes {
@@ -268,9 +256,9 @@ void SourceGrid::read_row(std::size_t index, int row, int first_column, int coun
             // would throw away the stream's buffer.
             const bool there = ftello(file_) == position;
             if ((!there && fseeko(file_, position, SEEK_SET) != 0) || std::fgets(line, sizeof line, file_) == nullptr ||
-                !parse_node_line(line, out[n]))
+                !common::parse_node_line(line, out[n]))
                 throw GridError("A node line of sub-grid " + trimmed(s.name) + " in " + path_ +
-                                " holds fewer than four numbers.");
+                                " does not hold four numbers apart.");
         }
         return;
     }

@@ -1,6 +1,8 @@
 // Field sizes of the NTv2 layouts, binary and ASCII.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +10,7 @@
 #include <string>
 #include <strings.h>
 
-#include "geodesy/c_number_locale.h"
+#include "ntv2_node_lines.h"
 
 namespace meltro::ntv2 {
 
@@ -65,17 +67,11 @@ inline void put_little_endian(unsigned char* out, std::uint64_t bits, int size) 
     for (int i = 0; i < size; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
 }
 
-// The four numbers of an ASCII node line, read in single precision as
-// "%f%f%f%f" reads them.  False when fewer than four are found.
+// The four numbers of an ASCII node line (common::parse_node_line).
 inline bool parse_node_line(const std::string& line, float (&values)[4]) {
-    const CNumberLocale decimal_point;
-    const char* cursor = line.c_str();
-    for (float& value : values) {
-        char* end = nullptr;
-        value = std::strtof(cursor, &end);
-        if (end == cursor) return false;
-        cursor = end;
-    }
+    std::array<float, 4> read;
+    if (!common::parse_node_line(line.c_str(), read)) return false;
+    std::copy(read.begin(), read.end(), values);
     return true;
 }
 

@@ -186,6 +186,24 @@ TEST(SourceGrid, ReadsAnAsciiRadianGridWhoseLimitsAreRounded) {
     EXPECT_EQ(source.headers().sub_grids[0].columns, 5);
 }
 
+// A node line whose numbers run into each other ("0.125000100.000000")
+// would read as other numbers: the grid is refused when it is opened, as
+// every node is read then.
+TEST(SourceGrid, RefusesANodeLineWhoseNumbersRunTogether) {
+    TempDir folder;
+    std::string text = meltro::test::ntv2_ascii(two_sub_grids());
+    const std::size_t at = text.find("  0.125000 -1.000000\r\n");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 20, "  0.125000100.000000");
+    meltro::test::write_file(folder.file("merged.asc"), text);
+    try {
+        SourceGrid::open(folder.file("merged.asc"));
+        FAIL() << "opened";
+    } catch (const GridError& e) {
+        EXPECT_NE(std::string(e.what()).find("A node line of sub-grid A"), std::string::npos) << e.what();
+    }
+}
+
 TEST(SourceGrid, RefusesAFileOfAnotherType) {
     TempDir folder;
     meltro::test::write_file(folder.file("g.txt"), meltro::test::ntv2_binary(two_sub_grids()));

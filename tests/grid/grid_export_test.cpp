@@ -164,35 +164,39 @@ TEST(GridExport, NodesMissingFromABinarySourceGiveSixteenBeforeAnythingIsWritten
 
 // A node that cannot be read stops the export, and what was written up to it
 // is no grid: an earlier file of the output's name stays as it was.
+// Two numbers with no blank between them ("0.012000100.000000") would read
+// as other numbers: such a line is no node line either.
 TEST(GridExport, AnAsciiNodeLineWithoutFourNumbersGivesFifteenAndReplacesNothing) {
-    GridFiles files;
-    std::string source = ntv2_ascii(small_grid());
-    const std::size_t at = source.rfind("  0.034000\r\n");
-    ASSERT_NE(at, std::string::npos);
-    source.replace(at, 10, "  abcdefgh");
-    const std::string out = files.write("bad.gsb", "the earlier grid");
-    EXPECT_EQ(to_binary(files.write("bad.asc", source), "asc", out), ST_ASCII_SHIFTS);
-    EXPECT_EQ(read_file(out), "the earlier grid");
+    for (const char* last_two : {"  0.012000  abcdefgh", "  0.012000100.000000"}) {
+        GridFiles files;
+        std::string source = ntv2_ascii(small_grid());
+        const std::size_t at = source.rfind("  0.012000  0.034000\r\n");
+        ASSERT_NE(at, std::string::npos);
+        source.replace(at, 20, last_two);
+        const std::string out = files.write("bad.gsb", "the earlier grid");
+        EXPECT_EQ(to_binary(files.write("bad.asc", source), "asc", out), ST_ASCII_SHIFTS) << last_two;
+        EXPECT_EQ(read_file(out), "the earlier grid") << last_two;
+    }
 }
 
-// A node value wider than the ten characters of its ASCII field would run
-// into its neighbour ("1234.500000-3.500000" reads as one number) or move
-// every line after it: the export refuses it and replaces nothing.  The
-// widest values that fit are written.
+// A node value wider than the ten characters of its ASCII field would move
+// every line after it, and one with no blank before it would run into the
+// number before it ("0.500000100.000000"): the export refuses it and
+// replaces nothing.  The widest values that fit are written.
 TEST(GridExport, ANodeValueTooWideForTheAsciiLayoutGivesSixteenAndReplacesNothing) {
     struct Case {
         const char* name;
         float value;
         int32_t status;
     };
-    for (const Case& c : {Case{"widest positive", 999.999f, ST_OK}, Case{"widest negative", -99.999f, ST_OK},
-                          Case{"a thousand", 1000.0f, ST_BINARY_SHIFTS},
+    for (const Case& c : {Case{"widest positive", 99.999f, ST_OK}, Case{"widest negative", -99.999f, ST_OK},
+                          Case{"a hundred, with no blank before it", 100.0f, ST_BINARY_SHIFTS},
                           Case{"minus a hundred", -100.0f, ST_BINARY_SHIFTS},
                           Case{"huge", 3.0e38f, ST_BINARY_SHIFTS}}) {
         GridFiles files;
         SyntheticGrid g = small_grid();
         g.sub_grids[1].node = [&c](int row, int col) {
-            return NodeValues{row == 1 && col == 1 ? c.value : 0.5f, -3.5f, 0.012f, 0.034f};
+            return NodeValues{0.5f, row == 1 && col == 1 ? c.value : 3.5f, 0.012f, 0.034f};
         };
         const std::string out = files.write("wide.asc", "the earlier grid");
         ASSERT_EQ(to_ascii(files.binary(g), "gsb", out), c.status) << c.name;

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <stdlib.h>
+
+#include "c_numbers.h"
 #include "ntv2_headers.h"
 
 namespace meltro::common::ntv2 {
@@ -62,6 +65,22 @@ struct AsciiLines {
     void text_line(const char* keyword, const std::string& value) { line("%8s%-8s", keyword, value.c_str()); }
     std::optional<std::string> result() { return whole ? std::optional<std::string>(std::move(text)) : std::nullopt; }
 };
+
+// True when the limits and spacings written to six decimals, read back as
+// a reader reads them, describe a lattice that the count fills.
+bool reads_back_as_its_lattice(const SubGridRecords& s) {
+    std::array<double, 6> seconds{};
+    for (std::size_t k = 0; k < s.limits.size(); ++k) {
+        char text[kNtv2LineLimit + 1];
+        std::snprintf(text, sizeof text, "%.6f", s.limits[k]);
+        const double read = strtod_l(text, nullptr, c_numeric_locale());
+        seconds[k] = s.radians ? read * kSecondsPerRadian : read;
+    }
+    const SubGridLimits limits{seconds[kSouth], seconds[kNorth], seconds[kEast], seconds[kWest],
+                               seconds[kLatitudeSpacing], seconds[kLongitudeSpacing]};
+    Lattice lattice;
+    return check_lattice(limits, s.gs_count, s.radians ? kSecondsPerRadian : 1.0, lattice) == LatticeFault::kNone;
+}
 
 }  // namespace
 
@@ -129,6 +148,7 @@ std::optional<std::string> ascii_sub_grid(const SubGridRecords& s) {
     out.text_line("UPDATED ", ascii_value(s.updated));
     for (std::size_t k = 0; k < s.limits.size(); ++k) out.line("%8s%15.6f", kLimitKeywords[k], s.limits[k]);
     out.line("%8s%6ld", "GS_COUNT", static_cast<long>(s.gs_count));
+    if (out.whole && !reads_back_as_its_lattice(s)) return std::nullopt;
     return out.result();
 }
 

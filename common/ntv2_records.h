@@ -36,6 +36,7 @@ struct SubGridRecords {
     // units (arc-seconds, or radians), longitudes positive west.
     std::array<double, 6> limits{};
     std::int32_t gs_count = 0;
+    bool radians = false;  // the grid's units
 };
 
 // The four values of a node: latitude and longitude shifts, and their
@@ -51,6 +52,10 @@ std::string binary_end();
 // longer than a reader reads as one line (kNtv2LineLimit bytes with its
 // line end): a wild header value, a number of a hundred digits, would be
 // cut or run into the next record.  Real grids' values fit many times over.
+// A sub-grid's limits and spacings are written to six decimals: nothing
+// too when, so rounded, they describe another lattice than its count (a
+// radian grid's limits move by up to a fifth of an arc-second), which a
+// reader would refuse.
 std::optional<std::string> ascii_overview(const Overview& overview);
 std::optional<std::string> ascii_sub_grid(const SubGridRecords& sub_grid);
 // The node line, or false when a value does not take the ten characters of

@@ -34,7 +34,8 @@ common::ntv2::Overview overview_of(const GridHeaders& g, std::size_t sub_grids) 
 }
 
 // A cropped sub-grid's header: the source's texts, the crop's limits.
-common::ntv2::SubGridRecords records_of(const SubGridHeader& s, const SubGridCrop& crop) {
+common::ntv2::SubGridRecords records_of(const GridHeaders& g, const SubGridCrop& crop) {
+    const SubGridHeader& s = g.sub_grids[crop.source];
     common::ntv2::SubGridRecords r;
     r.name = s.name;
     r.parent = s.parent;
@@ -42,14 +43,17 @@ common::ntv2::SubGridRecords records_of(const SubGridHeader& s, const SubGridCro
     r.updated = s.updated;
     r.limits = crop.raw;
     r.gs_count = crop.gs_count();
+    r.radians = g.radians();
     return r;
 }
 
 // A header the ASCII layout cannot hold: a value whose line would be
-// longer than a reader reads.
+// longer than a reader reads, or limits that six decimals would make
+// another lattice.
 [[noreturn]] void too_wide(const std::string& what) {
-    throw GridError(what + " holds a value too large for a line of the ASCII layout; write the region as a binary "
-                           "grid (.gsb).");
+    throw GridError(what + " cannot be written in the ASCII layout (six decimals, lines of " +
+                    std::to_string(common::kNtv2LineLimit) +
+                    " characters) without becoming another grid; write the region as a binary grid (.gsb).");
 }
 
 std::string overview_text(const GridHeaders& g, std::size_t sub_grids, bool ascii, const std::string& path) {
@@ -60,11 +64,11 @@ std::string overview_text(const GridHeaders& g, std::size_t sub_grids, bool asci
     return std::move(*text);
 }
 
-std::string sub_grid_text(const SubGridHeader& s, const SubGridCrop& crop, bool ascii, const std::string& path) {
-    const common::ntv2::SubGridRecords r = records_of(s, crop);
+std::string sub_grid_text(const GridHeaders& g, const SubGridCrop& crop, bool ascii, const std::string& path) {
+    const common::ntv2::SubGridRecords r = records_of(g, crop);
     if (!ascii) return common::ntv2::binary_sub_grid(r);
     std::optional<std::string> text = common::ntv2::ascii_sub_grid(r);
-    if (!text) too_wide("The header of sub-grid " + trimmed(s.name) + " in " + path);
+    if (!text) too_wide("Sub-grid " + trimmed(r.name) + " of " + path);
     return std::move(*text);
 }
 
@@ -117,7 +121,7 @@ std::int64_t output_size(const GridHeaders& g, const ExtractionPlan& plan, Outpu
     std::int64_t size = ascii ? size_of(common::ntv2::ascii_overview(overview))
                               : size_of(common::ntv2::binary_overview(overview));
     for (const SubGridCrop& crop : plan.sub_grids) {
-        const common::ntv2::SubGridRecords r = records_of(g.sub_grids[crop.source], crop);
+        const common::ntv2::SubGridRecords r = records_of(g, crop);
         size += ascii ? size_of(common::ntv2::ascii_sub_grid(r)) : size_of(common::ntv2::binary_sub_grid(r));
         size += static_cast<std::int64_t>(crop.gs_count()) * (ascii ? kNodeLineSize : kRecordSize);
     }
@@ -140,7 +144,7 @@ void write_grid(SourceGrid& source, const ExtractionPlan& plan, std::FILE* out, 
     std::string text, line;
     for (const SubGridCrop& crop : plan.sub_grids) {
         const SubGridHeader& s = g.sub_grids[crop.source];
-        write(sub_grid_text(s, crop, ascii, source.path()));
+        write(sub_grid_text(g, crop, ascii, source.path()));
         for (int row = crop.first_row; row < crop.first_row + crop.rows; ++row) {
             if (ascii) {
                 source.read_row(crop.source, row, crop.first_column, crop.columns, nodes);

@@ -86,6 +86,7 @@ common::ntv2::SubGridRecords records_of(const SubGridRecord& s, bool radians) {
                 in_source_units(s.E_LONG, radians),  in_source_units(s.W_LONG, radians),
                 in_source_units(s.LAT_INC, radians), in_source_units(s.LONG_INC, radians)};
     r.gs_count = s.GS_COUNT;
+    r.radians = radians;
     return r;
 }
 
@@ -96,7 +97,9 @@ void put(std::FILE* out, const std::string& bytes) { std::fwrite(bytes.data(), 1
 int export_to_ascii(GridState& state, std::FILE* out) {
     const GridFileRecord& g = *state.grid;
     const common::ntv2::Overview overview = overview_of(g);
-    // A header value no ASCII line can hold is no value a grid has.
+    // A header value no ASCII line can hold is no value a grid has; a
+    // sub-grid the six decimals would make another lattice is refused as
+    // the reader would refuse it.
     const std::optional<std::string> header = common::ntv2::ascii_overview(overview);
     if (!header) return ST_GRID_ERROR;
     put(out, *header);

@@ -353,4 +353,30 @@ TEST(ExtractionWriter, AHeaderValueTooWideForAnAsciiLineIsRefusedThere) {
     EXPECT_EQ(SourceGrid::open(folder.file("region.gsb")).headers().major_f, 1e100);
 }
 
+// A radian grid whose limits six decimals would make another lattice
+// (a spacing of 0.0014447 rad written 0.001445) is refused in the ASCII
+// layout, with the sub-grid named, and written in the binary one.
+TEST(ExtractionWriter, ARadianSubGridThatSixDecimalsMakeAnotherLatticeIsRefusedInAscii) {
+    TempDir folder;
+    SyntheticGrid grid;
+    grid.gs_type = "RADIANS";
+    const double spacing = 0.0014447;
+    grid.sub_grids = {meltro::test::sub_grid("RAD", 0, 10 * spacing, 0, 2 * spacing, spacing)};
+    SourceGrid source = SourceGrid::open(write_source(folder, grid, false));
+    const double degrees = 180 / 3.14159265359;
+    const Region whole{11 * spacing * degrees, -spacing * degrees, -3 * spacing * degrees, spacing * degrees};
+    const std::string ascii = folder.file("region.asc");
+    try {
+        write_extraction(source, plan_extraction(source.headers(), whole, OutputLayout::Ascii), ascii,
+                         OutputLayout::Ascii);
+        FAIL() << "written";
+    } catch (const GridError& e) {
+        EXPECT_NE(std::string(e.what()).find("Sub-grid RAD of"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(ascii));
+    write_extraction(source, plan_extraction(source.headers(), whole, OutputLayout::Binary), folder.file("region.gsb"),
+                     OutputLayout::Binary);
+    EXPECT_EQ(SourceGrid::open(folder.file("region.gsb")).headers().sub_grids[0].rows, 11);
+}
+
 }  // namespace

@@ -102,6 +102,21 @@ TEST(GridExport, RadianGridsKeepTheirRadianLimitsBothWays) {
     EXPECT_NEAR(s_lat, -0.17, 1e-12);
 }
 
+// Six decimals of radians move a limit by up to a fifth of an arc-second:
+// a spacing of 0.0014447 rad written 0.001445 puts ten spacings (0.014447)
+// short of ten rows, and the ASCII grid would hold a lattice its count does
+// not fill, which its reader refuses.  The export refuses it first.
+TEST(GridExport, ARadianGridThatSixDecimalsMakeAnotherLatticeGivesThreeAndReplacesNothing) {
+    GridFiles files;
+    SyntheticGrid g;
+    g.gs_type = "RADIANS";
+    const double spacing = 0.0014447;
+    g.sub_grids = {sub_grid("RAD00001", 0, 10 * spacing, 0, 2 * spacing, spacing)};
+    const std::string ascii = files.write("rad.asc", "the earlier grid");
+    EXPECT_EQ(to_ascii(files.binary(g), "gsb", ascii), ST_GRID_ERROR);
+    EXPECT_EQ(read_file(ascii), "the earlier grid");
+}
+
 TEST(GridExport, SourceKeywordsAreWrittenAnewInTheStandardForm) {
     GridFiles files;
     std::string source = ntv2_binary(small_grid());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace meltro::extract {
 namespace {
@@ -128,6 +129,36 @@ AxisCrop crop_axis(const SubGridHeader& s, Limit start, Limit end, Limit spacing
     return crop;
 }
 
+// One axis kept whole, with the source's own limits.
+AxisCrop whole_axis(const SubGridHeader& s, Limit start, Limit end, int lines) {
+    return {0, lines, s.raw[start], s.raw[end]};
+}
+
+SubGridCrop crop_of(std::size_t source, const SubGridHeader& s, const AxisCrop& rows, const AxisCrop& columns) {
+    SubGridCrop crop;
+    crop.source = source;
+    crop.first_row = rows.first;
+    crop.rows = rows.count;
+    crop.first_column = columns.first;
+    crop.columns = columns.count;
+    crop.raw = {rows.start_raw, rows.end_raw, columns.start_raw, columns.end_raw, s.raw[kLatitudeSpacing],
+                s.raw[kLongitudeSpacing]};
+    return crop;
+}
+
+// True when a reader takes the crop's limits and spacings for the lattice
+// its count fills, by the reader's own check.
+bool reads_as_its_lattice(const SubGridCrop& crop, bool radians) {
+    std::array<double, 6> seconds{};
+    for (std::size_t k = 0; k < seconds.size(); ++k) seconds[k] = as_read(crop.raw[k], radians);
+    const common::SubGridLimits limits{seconds[kSouth], seconds[kNorth], seconds[kEast], seconds[kWest],
+                                       seconds[kLatitudeSpacing], seconds[kLongitudeSpacing]};
+    common::Lattice lattice;
+    return common::check_lattice(limits, crop.gs_count(), radians ? kSecondsPerRadian : 1.0, lattice) ==
+               common::LatticeFault::kNone &&
+           lattice.rows == crop.rows && lattice.columns == crop.columns;
+}
+
 }  // namespace
 
 ExtractionPlan plan_extraction(const GridHeaders& g, const Region& region, OutputLayout layout) {
@@ -164,14 +195,18 @@ ExtractionPlan plan_extraction(const GridHeaders& g, const Region& region, Outpu
         const SubGridHeader& s = g.sub_grids[i];
         const AxisCrop rows = crop_axis(s, kSouth, kNorth, kLatitudeSpacing, s.rows, reach.south, reach.north, layout, radians);
         const AxisCrop columns = crop_axis(s, kEast, kWest, kLongitudeSpacing, s.columns, reach.east, reach.west, layout, radians);
-        SubGridCrop crop;
-        crop.source = i;
-        crop.first_row = rows.first;
-        crop.rows = rows.count;
-        crop.first_column = columns.first;
-        crop.columns = columns.count;
-        crop.raw = {rows.start_raw, rows.end_raw, columns.start_raw, columns.end_raw, s.raw[kLatitudeSpacing],
-                    s.raw[kLongitudeSpacing]};
+        const AxisCrop all_rows = whole_axis(s, kSouth, kNorth, s.rows);
+        const AxisCrop all_columns = whole_axis(s, kEast, kWest, s.columns);
+        // A limit kept from the source may lie off its lattice by as much
+        // as rounding explains for the source's count, which a smaller count
+        // does not explain: the reader would refuse the crop.  Such an axis
+        // is kept whole, as the source has it, which the reader took.
+        SubGridCrop crop = crop_of(i, s, rows, columns);
+        for (const auto& [r, c] : {std::pair{&all_rows, &columns}, std::pair{&rows, &all_columns},
+                                   std::pair{&all_rows, &all_columns}}) {
+            if (reads_as_its_lattice(crop, radians)) break;
+            crop = crop_of(i, s, *r, *c);
+        }
         plan.sub_grids.push_back(crop);
     }
     return plan;

@@ -379,4 +379,32 @@ TEST(ExtractionWriter, ARadianSubGridThatSixDecimalsMakeAnotherLatticeIsRefusedI
     EXPECT_EQ(SourceGrid::open(folder.file("region.gsb")).headers().sub_grids[0].rows, 11);
 }
 
+// A source's north limit may lie off its lattice by what rounding explains
+// for its three rows (here 0.35" in a radian grid, against an allowance of
+// 0.41"), which two rows do not explain: a crop that keeps that limit
+// would be refused by the reader.  The rows are then kept whole, and the
+// region reads back with the source's nodes.
+TEST(ExtractionPlan, ALimitOffTheLatticeWithinTheSourcesRoundingKeepsItsAxisWhole) {
+    TempDir folder;
+    SyntheticGrid grid;
+    grid.gs_type = "RADIANS";
+    auto s = meltro::test::sub_grid("RAD", -0.17, -0.16, -2.64, -2.63, 0.0049991607666015625);
+    grid.sub_grids = {s};
+    SourceGrid source = SourceGrid::open(write_source(folder, grid, false));
+    ASSERT_EQ(source.headers().sub_grids[0].rows, 3);
+    const double degrees = 180 / 3.14159265359;
+    const Region north_half{-0.16 * degrees, -0.165 * degrees, 2.63 * degrees, 2.64 * degrees};
+    const ExtractionPlan plan = plan_extraction(source.headers(), north_half, OutputLayout::Binary);
+    ASSERT_EQ(plan.sub_grids.size(), 1u);
+    EXPECT_EQ(plan.sub_grids[0].rows, 3);
+    write_extraction(source, plan, folder.file("north.gsb"), OutputLayout::Binary);
+    SourceGrid written = SourceGrid::open(folder.file("north.gsb"));
+    std::vector<meltro::extract::NodeValues> got, want;
+    for (int row = 0; row < 3; ++row) {
+        written.read_row(0, row, 0, plan.sub_grids[0].columns, got);
+        source.read_row(0, row, plan.sub_grids[0].first_column, plan.sub_grids[0].columns, want);
+        EXPECT_EQ(got, want) << "row " << row;
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
+#include <QVariant>
 
 #include <cstdlib>
 #include <limits>
@@ -113,26 +114,30 @@ bool RegistryKey::valueExists(const char* subKey, const char* name) const {
     return ini_->contains(valuePath(subKey, name));
 }
 
-std::optional<int32_t> RegistryKey::readInteger(const char* subKey, const char* name) const {
-    const QVariant value = ini_->value(valuePath(subKey, name));
+std::optional<int32_t> registryInteger(const QVariant& value) {
     if (!value.isValid()) return std::nullopt;
     bool ok = false;
     const qlonglong number = value.toString().trimmed().toLongLong(&ok);
-    // A 32-bit value, as the registry's DWORD: above 2^31 it reads negative.
     if (!ok || number < std::numeric_limits<int32_t>::min() ||
         number > static_cast<qlonglong>(std::numeric_limits<uint32_t>::max()))
         return std::nullopt;
     return static_cast<int32_t>(static_cast<uint32_t>(number));
 }
 
-std::optional<std::string> RegistryKey::readText(const char* subKey, const char* name) const {
-    const QVariant value = ini_->value(valuePath(subKey, name));
+std::optional<std::string> registryText(const QVariant& value) {
     if (!value.isValid()) return std::nullopt;
-    // A hand-edited value with commas and no quotes reads as a list.
     const QString text = value.typeId() == QMetaType::QStringList
                              ? value.toStringList().join(QStringLiteral(", "))
                              : value.toString();
     return text.toStdString();
+}
+
+std::optional<int32_t> RegistryKey::readInteger(const char* subKey, const char* name) const {
+    return registryInteger(ini_->value(valuePath(subKey, name)));
+}
+
+std::optional<std::string> RegistryKey::readText(const char* subKey, const char* name) const {
+    return registryText(ini_->value(valuePath(subKey, name)));
 }
 
 bool RegistryKey::store(const char* subKey, const char* name, const std::string& text,

@@ -10,6 +10,7 @@
 #include <string>
 
 class QSettings;
+class QVariant;
 
 namespace brelka {
 
@@ -38,7 +39,27 @@ std::string registryKeyFile(Hive hive, const std::string& keyPath);
 // The same below another configuration folder (used by the installation).
 std::string registryKeyFileIn(const std::string& configFolder);
 
-class RegistryKey {
+// The values of a settings key as the settings are read from it: the
+// registry key, or values held elsewhere (a check holds them in memory).
+class SettingsValues {
+public:
+    // Fail when the sub-key or the value is missing or unreadable; a text
+    // of any length is read whole.
+    virtual std::optional<int32_t> readInteger(const char* subKey, const char* name) const = 0;
+    virtual std::optional<std::string> readText(const char* subKey, const char* name) const = 0;
+
+protected:
+    ~SettingsValues() = default;
+};
+
+// A stored value as the key holds it (a text, or a list where a
+// hand-edited value has commas and no quotes), read as a number: a 32-bit
+// value, as the registry's DWORD, above 2^31 reading negative.
+std::optional<int32_t> registryInteger(const QVariant& value);
+// The same read as a text, a list joined again with ", ".
+std::optional<std::string> registryText(const QVariant& value);
+
+class RegistryKey final : public SettingsValues {
 public:
     // Nothing when the key does not exist, or when write access is asked for
     // and the key cannot be written.
@@ -52,10 +73,8 @@ public:
 
     const std::string& file() const { return file_; }
 
-    // Fail when the sub-key or the value is missing or unreadable; a text
-    // of any length is read whole.
-    std::optional<int32_t> readInteger(const char* subKey, const char* name) const;
-    std::optional<std::string> readText(const char* subKey, const char* name) const;
+    std::optional<int32_t> readInteger(const char* subKey, const char* name) const override;
+    std::optional<std::string> readText(const char* subKey, const char* name) const override;
     // Fail when the sub-key does not exist or the key cannot be written.
     bool writeInteger(const char* subKey, const char* name, int32_t value);
     bool writeText(const char* subKey, const char* name, const std::string& text);

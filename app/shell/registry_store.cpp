@@ -106,7 +106,7 @@ void warn(QWidget* owner, const std::string& text) {
 
 }  // namespace
 
-std::vector<std::string> loadFromRegistry(const RegistryKey& key, UserSettings& settings) {
+std::vector<std::string> loadFromRegistry(const SettingsValues& key, UserSettings& settings) {
     const UserSettings fallback = settings;
     UserSettings read = settings;
     std::vector<std::string> unread;

@@ -15,7 +15,7 @@ namespace brelka {
 // Reads every value over `settings`. A value that is missing or unreadable,
 // or one the program cannot use, keeps what `settings` held (the defaults);
 // the stored names of those values are returned, for the start's one message.
-std::vector<std::string> loadFromRegistry(const RegistryKey& key, UserSettings& settings);
+std::vector<std::string> loadFromRegistry(const SettingsValues& key, UserSettings& settings);
 
 // True when every value was written; stops at the first failed write, after
 // its message. Without `accountFiles` (the machine-wide key, which every

@@ -17,7 +17,8 @@ namespace meltro {
 
 struct PointFileRun {
     PointFileRun(GridState& grid_state, FileTranRecord& file_record, OutputFile& output_file, FileType type)
-        : grid(grid_state), cursor(own_cursor(grid_state)), record(file_record),
+        : grid(grid_state), work(grid_state.grid ? working_values(*grid_state.grid) : GridWork{}),
+          cursor(own_cursor(grid_state, work)), record(file_record),
           parameters(file_record.parameters), output(output_file), sink(output_file), output_type(type) {}
 
     // The run of one thread of the record loop: its own grid cursor,
@@ -28,6 +29,9 @@ struct PointFileRun {
           output(output_file), sink(line_sink), output_type(type) {}
 
     GridState& grid;
+    // The working values of the engine's own thread, shown in the grid
+    // record when the run ends (unused by a lane, whose cursor has its own).
+    GridWork work;
     // Where this run's points meet the grid.
     GridCursor cursor;
     FileTranRecord& record;

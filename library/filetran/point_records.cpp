@@ -156,18 +156,18 @@ private:
     std::string* lines_ = nullptr;
 };
 
-// What a thread's points write in the grid as they go: a copy of the grid
-// record (its working values) and the sub-grids of its last point.
+// What a thread's points leave as they go: their working values and the
+// sub-grids of the last point, begun from the engine's.
 struct CursorValues {
     explicit CursorValues(const GridCursor& from)
-        : has_grid(from.record != nullptr),
-          work(has_grid ? *from.record : GridFileRecord{}),
+        : has_grid(from.work != nullptr),
+          work(has_grid ? *from.work : GridWork{}),
           last_sub_grid_path(*from.last_sub_grid_path) {}
 
     GridCursor cursor(GridState& state) { return {&state, has_grid ? &work : nullptr, &last_sub_grid_path}; }
 
     bool has_grid;
-    GridFileRecord work;
+    GridWork work;
     std::vector<int> last_sub_grid_path;
 };
 
@@ -714,7 +714,7 @@ void read_point_records(PointFileRun& run, LineReader& lines, std::int64_t lengt
     // The grid is left as the last point written left it, as after a run
     // on one thread.
     if (const Lane* last = records.last_transformer()) {
-        if (run.cursor.record != nullptr) *run.cursor.record = last->values.work;
+        if (run.cursor.work != nullptr) *run.cursor.work = last->values.work;
         *run.cursor.last_sub_grid_path = last->values.last_sub_grid_path;
     }
 }

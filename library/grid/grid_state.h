@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "grid/grid_work.h"
 #include "meltro.h"
 
 namespace meltro {
@@ -77,21 +78,22 @@ struct GridState {
 };
 
 // Where one thread's points meet the open grid.  The search and the
-// interpolation write their working values (work_latitude, sub_grid_index,
-// position_case, ...) into a grid record and remember the sub-grids chosen
-// for the thread's last point; the sub-grids, their index and the held
-// file are only read.  The point functions work in the module's record;
-// each thread of the file engine in a copy of its own, so that several
-// threads can transform points through one grid at once.
+// interpolation return what they find; the point procedure keeps it in the
+// thread's working values and remembers the sub-grids chosen for the
+// thread's last point; the sub-grids, their index and the held file are
+// only read.  The point functions work with the module's values, copied
+// into the grid record for the C caller; each thread of the file engine
+// with values of its own, so that several threads can transform points
+// through one grid at once.
 struct GridCursor {
     GridState* state = nullptr;
-    GridFileRecord* record = nullptr;  // null when no grid is open
+    GridWork* work = nullptr;  // null when no grid is open
     std::vector<int>* last_sub_grid_path = nullptr;
 };
 
-// The cursor of the engine's own thread.
-inline GridCursor own_cursor(GridState& state) {
-    return {&state, state.grid.get(), &state.last_sub_grid_path};
+// The cursor of the engine's own thread, with its working values in `work`.
+inline GridCursor own_cursor(GridState& state, GridWork& work) {
+    return {&state, state.grid ? &work : nullptr, &state.last_sub_grid_path};
 }
 
 // The one instance, created at first use and destroyed when the library

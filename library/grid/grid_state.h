@@ -12,7 +12,8 @@
 
 namespace meltro {
 
-class GridFile;  // the open grid file and its node reads (grid/grid_file.h)
+class GridFile;    // the open grid file (grid/grid_file.h)
+class NodeSource;  // the node reads of its layout (grid/node_source.h)
 
 // How the sub-grids nest, by index in file order: the top-level ones, and
 // for each sub-grid those that name it as their parent.
@@ -56,6 +57,9 @@ struct GridState {
     std::vector<SubGridRecord> sub_grids;
     SubGridNesting nesting;
     std::unique_ptr<GridFile> grid_file;
+    // The nodes of `grid_file`, read as its layout holds them; null while
+    // no grid is open.
+    std::unique_ptr<const NodeSource> nodes;
     // The sub-grid chosen on each level for the last point transformed.
     std::vector<int> last_sub_grid_path;
     // Read when a grid is opened (node reads) and for every point (search).

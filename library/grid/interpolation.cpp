@@ -10,8 +10,8 @@
 
 #include "geodesy/constants.h"
 #include "geodesy/map_grid.h"
-#include "grid/grid_file.h"
 #include "grid/grid_open.h"
+#include "grid/node_source.h"
 #include "grid/ntv2_layout.h"
 #include "grid/sub_grid_search.h"
 #include "no_accuracy.h"
@@ -43,26 +43,18 @@ bool truncated_index(double value, std::int64_t& index) {
     return true;
 }
 
-// Reads node `number` (from 1) of sub-grid s: ST_OK, or ST_BINARY_SHIFTS /
-// ST_ASCII_SHIFTS when it cannot be read from a binary / ASCII file.
-int read_node(GridFile& file, const SubGridRecord& s, std::int64_t number, bool radians, Node& node) {
+// Reads node `number` (from 1) of sub-grid s from `nodes`, in arc-seconds;
+// false when it cannot be read.
+bool read_node(const NodeSource& nodes, const SubGridRecord& s, std::int64_t number, bool radians, Node& node) {
     float raw[4];
-    if (is_binary(file.layout)) {
-        unsigned char bytes[ntv2::kNodeRecordSize];
-        const std::int64_t offset = s.node_offset + (number - 1) * ntv2::kNodeRecordSize;
-        if (!file.read_exact(offset, bytes, sizeof bytes)) return ST_BINARY_SHIFTS;
-        for (int i = 0; i < 4; ++i) raw[i] = ntv2::little_endian_float(bytes + 4 * i);
-    } else {
-        const std::int64_t position = s.node_position + (number - 1) * file.node_line_size;
-        if (!ntv2::parse_node_line(file.read_line(position, ntv2::kLineLimit), raw)) return ST_ASCII_SHIFTS;
-    }
+    if (!nodes.read(s, number, raw)) return false;
     // The "no accuracy" mark is tested as the file holds it, before any
     // change of units, so it keeps its meaning in radian grids too.
     node.has_latitude_accuracy = raw[2] != kNoAccuracy;
     node.has_longitude_accuracy = raw[3] != kNoAccuracy;
     const double scale = radians ? kSecondsPerRadian : 1.0;
     for (int i = 0; i < 4; ++i) node.value[i] = radians ? raw[i] * scale : raw[i];
-    return ST_OK;
+    return true;
 }
 
 // Bilinear interpolation of one node value in a cell of an NTv2 grid.
@@ -147,9 +139,10 @@ struct CellNodes {
 // node read afresh).
 InterpolatedShifts interpolate_in_cell(const GridState& state, SubGridHit hit, double phi, double lambda,
                                        CellNodes* kept) {
-    if (!state.grid_file) return {ST_GRID_TYPE};
+    if (!state.nodes) return {ST_GRID_TYPE};
+    const NodeSource& nodes = *state.nodes;
     const SubGridRecord& s = state.sub_grids[static_cast<std::size_t>(hit.index)];
-    const std::int32_t failure = is_binary(state.grid_file->layout) ? ST_BINARY_SHIFTS : ST_ASCII_SHIFTS;
+    const std::int32_t failure = nodes.unreadable();
 
     std::int64_t row = 0, col = 0, last_col = 0;
     if (!truncated_index((phi - s.S_LAT + common::kLimitTolerance) / s.LAT_INC, row) ||
@@ -188,8 +181,7 @@ InterpolatedShifts interpolate_in_cell(const GridState& state, SubGridHit hit, d
         const bool radians = ntv2::is_radians(state.grid->GS_TYPE);
         for (auto [number, node] :
              {std::pair{a, &cell.a}, std::pair{b, &cell.b}, std::pair{n, &cell.n}, std::pair{d, &cell.d}}) {
-            if (const int result = read_node(*state.grid_file, s, number, radians, *node); result != ST_OK)
-                return {result};
+            if (!read_node(nodes, s, number, radians, *node)) return {failure};
         }
         cell.sub_grid = hit.index;
         cell.row = row;
@@ -330,8 +322,7 @@ bool grid_is_open_for(TransformPoint* point) {
 // A point whose nodes could not be fetched (memory ran out on the way)
 // reports what an unreadable node reports.
 int32_t unreadable_node(const meltro::GridState& state) {
-    return state.grid_file && state.grid_file->layout == meltro::GridLayout::Ascii ? ST_ASCII_SHIFTS
-                                                                                   : ST_BINARY_SHIFTS;
+    return state.nodes ? state.nodes->unreadable() : ST_BINARY_SHIFTS;
 }
 
 }  // namespace

@@ -72,23 +72,23 @@ void write_header(GridState& state, FileTranRecord& record, std::string_view gri
 
 // The records of the input, by its family; false when a cadastral file
 // could not be transformed as a whole (it reports its own failure).
-bool transform_records(PointFileRun& run, LineReader& lines, std::int64_t length, FileType input_type, RunLog& log,
+bool transform_records(PointFileJob& job, LineReader& lines, std::int64_t length, FileType input_type, RunLog& log,
                        const RecordLoopOptions& loop, const char* grid_path) {
     switch (input_type) {
         case FileType::FormattedText:
-            read_point_records(run, lines, length, kFormattedTextRecords, log, loop);
+            read_point_records(job, lines, length, kFormattedTextRecords, log, loop);
             return true;
         case FileType::Csv:
-            read_point_records(run, lines, length, kCsvRecords, log, loop);
+            read_point_records(job, lines, length, kCsvRecords, log, loop);
             return true;
         case FileType::Kif:
             // All or nothing: the branch reports its own failure.
-            return transform_kif_file(run, lines, length, log, grid_path) == 1;
+            return transform_kif_file(job, lines, length, log, grid_path) == 1;
         case FileType::Man:
-            read_point_records(run, lines, length, kManRecords, log, loop);
+            read_point_records(job, lines, length, kManRecords, log, loop);
             return true;
         case FileType::Res:
-            read_point_records(run, lines, length, kResRecords, log, loop);
+            read_point_records(job, lines, length, kResRecords, log, loop);
             return true;
         case FileType::AsciiGrid:
         case FileType::BinaryGrid:
@@ -166,16 +166,16 @@ int run_points_file(GridState& state, const char* grid_path, const char* grid_ty
     if (has_output_header(output_type)) write_header(state, record, grid_path, *output);
 
     LineReader lines(input->stream());
-    PointFileRun run{state, record, *output, output_type};
+    PointFileJob job{state, record, *output, output_type};
     bool completed = true;
     // The grid record shows the working values of the run's last point,
     // as after that point given to the point functions: also when the run
     // stops part way.
     const auto show_work = [&] {
-        if (state.grid) show_working_values(run.work, *state.grid);
+        if (state.grid) show_working_values(job.work, *state.grid);
     };
     try {
-        completed = transform_records(run, lines, input->length(), input_type, log, loop, grid_path);
+        completed = transform_records(job, lines, input->length(), input_type, log, loop, grid_path);
     } catch (...) {
         show_work();
         throw;

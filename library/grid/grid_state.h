@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "grid/grid_work.h"
@@ -81,23 +82,38 @@ struct GridState {
     std::atomic<std::int32_t> file_header_mode{0};
 };
 
-// Where one thread's points meet the open grid.  The search and the
-// interpolation return what they find; the point procedure keeps it in the
-// thread's working values and remembers the sub-grids chosen for the
-// thread's last point; the sub-grids, their index and the held file are
-// only read.  The point functions work with the module's values, copied
-// into the grid record for the C caller; each thread of the file engine
-// with values of its own, so that several threads can transform points
-// through one grid at once.
+// What the points read of the open grid: its header, its sub-grids with
+// their nesting, and its nodes.  Read only: the points of several threads
+// read it at once, and none of them can change the grid through it.
+struct GridView {
+    const GridFileRecord* header = nullptr;  // null when no grid is open
+    std::span<const SubGridRecord> sub_grids;
+    const SubGridNesting* nesting = nullptr;
+    const NodeSource* nodes = nullptr;  // null when the grid has no file
+    GridPaths paths = GridPaths::Quick;
+};
+
+inline GridView view_of(const GridState& state) {
+    return {state.grid.get(), state.sub_grids, &state.nesting, state.nodes.get(), state.paths};
+}
+
+// Where one thread's points meet the open grid: the grid, read only, and
+// what the thread's last point left - the sub-grids chosen for it, where
+// the next search begins, and its working values.  The search and the
+// interpolation return what they find; the point procedure keeps it here.
+// The point functions work with the module's values, shown in the grid
+// record for the C caller; each thread of the file engine with values of
+// its own, so that several threads can transform points through one grid
+// at once.
 struct GridCursor {
-    GridState* state = nullptr;
+    GridView grid;
     GridWork* work = nullptr;  // null when no grid is open
     std::vector<int>* last_sub_grid_path = nullptr;
 };
 
 // The cursor of the engine's own thread, with its working values in `work`.
 inline GridCursor own_cursor(GridState& state, GridWork& work) {
-    return {&state, state.grid ? &work : nullptr, &state.last_sub_grid_path};
+    return {view_of(state), state.grid ? &work : nullptr, &state.last_sub_grid_path};
 }
 
 // The one instance, created at first use and destroyed when the library

@@ -137,11 +137,11 @@ struct CellNodes {
 // interpolate_shifts, with the nodes of `kept` used again when the point
 // lies in the same cell, and left there for the next pass (null: every
 // node read afresh).
-InterpolatedShifts interpolate_in_cell(const GridState& state, SubGridHit hit, double phi, double lambda,
+InterpolatedShifts interpolate_in_cell(const GridView& grid, SubGridHit hit, double phi, double lambda,
                                        CellNodes* kept) {
-    if (!state.nodes) return {ST_GRID_TYPE};
-    const NodeSource& nodes = *state.nodes;
-    const SubGridRecord& s = state.sub_grids[static_cast<std::size_t>(hit.index)];
+    if (grid.nodes == nullptr) return {ST_GRID_TYPE};
+    const NodeSource& nodes = *grid.nodes;
+    const SubGridRecord& s = grid.sub_grids[static_cast<std::size_t>(hit.index)];
     const std::int32_t failure = nodes.unreadable();
 
     std::int64_t row = 0, col = 0, last_col = 0;
@@ -178,7 +178,7 @@ InterpolatedShifts interpolate_in_cell(const GridState& state, SubGridHit hit, d
         }
 
         cell.sub_grid = kNoSubGrid;  // until all four are read
-        const bool radians = ntv2::is_radians(state.grid->GS_TYPE);
+        const bool radians = ntv2::is_radians(grid.header->GS_TYPE);
         for (auto [number, node] :
              {std::pair{a, &cell.a}, std::pair{b, &cell.b}, std::pair{n, &cell.n}, std::pair{d, &cell.d}}) {
             if (!read_node(nodes, s, number, radians, *node)) return {failure};
@@ -208,8 +208,8 @@ InterpolatedShifts interpolate_in_cell(const GridState& state, SubGridHit hit, d
 
 }  // namespace
 
-InterpolatedShifts interpolate_shifts(const GridState& state, SubGridHit hit, double phi, double lambda) {
-    return interpolate_in_cell(state, hit, phi, lambda, nullptr);
+InterpolatedShifts interpolate_shifts(const GridView& grid, SubGridHit hit, double phi, double lambda) {
+    return interpolate_in_cell(grid, hit, phi, lambda, nullptr);
 }
 
 // The point procedure.  Forward from SYSTEM_F the shifts interpolated at
@@ -235,9 +235,8 @@ InterpolatedShifts interpolate_shifts(const GridState& state, SubGridHit hit, do
 // accuracies are taken to metres on a sphere of the grid's MAJOR_F with the
 // rounded kPi (accuracy_in_metres).
 int transform_through_grid(const GridCursor& cursor, TransformPoint& point) {
-    const GridState& state = *cursor.state;
+    const GridView& grid = cursor.grid;
     GridWork& work = *cursor.work;
-    const std::span<const SubGridRecord> sub_grids(state.sub_grids);
 
     // Arc-seconds, longitude positive west as in the grid.
     const double phi0 = point.coordinate1 * 3600.0;
@@ -256,22 +255,22 @@ int transform_through_grid(const GridCursor& cursor, TransformPoint& point) {
     // settles to the last bit by the fourth pass for nearly every point.
     const GridDirection direction = grid_direction(point.datum);
     const int passes = direction == kForwardFromSystemF ? 1 : kReversePasses;
-    const bool quick = state.paths == GridPaths::Quick;
+    const bool quick = grid.paths == GridPaths::Quick;
     CellNodes cell;
     double latitude = 0.0, longitude = 0.0;
     for (int pass = 0; pass < passes; ++pass) {
         const double estimate_latitude = work.latitude;
         const double estimate_longitude = work.longitude;
         const SubGridHit hit =
-            quick ? find_sub_grid_from(estimate_latitude, estimate_longitude, sub_grids, state.nesting,
+            quick ? find_sub_grid_from(estimate_latitude, estimate_longitude, grid.sub_grids, *grid.nesting,
                                        *cursor.last_sub_grid_path)
-                  : find_sub_grid(estimate_latitude, estimate_longitude, sub_grids, state.nesting);
+                  : find_sub_grid(estimate_latitude, estimate_longitude, grid.sub_grids, *grid.nesting);
         work.sub_grid_index = hit.index;
         work.position_case = hit.position_case;
         if (hit.index == kNoSubGrid) return point.status = ST_OUTSIDE_GRID;
         if (hit.index == kAmbiguousSubGrid) return point.status = ST_SUBGRID_AMBIGUOUS;
         const InterpolatedShifts shifts =
-            interpolate_in_cell(state, hit, estimate_latitude, estimate_longitude, quick ? &cell : nullptr);
+            interpolate_in_cell(grid, hit, estimate_latitude, estimate_longitude, quick ? &cell : nullptr);
         if (shifts.status != ST_OK) return point.status = shifts.status;
         work.latitude_accuracy = shifts.latitude_accuracy;
         work.longitude_accuracy = shifts.longitude_accuracy;
@@ -291,7 +290,7 @@ int transform_through_grid(const GridCursor& cursor, TransformPoint& point) {
         }
     }
 
-    const double major_axis = state.grid->MAJOR_F;
+    const double major_axis = grid.header->MAJOR_F;
     point.coordinate1 = latitude / 3600.0;
     point.coordinate2 = longitude / -3600.0;
     point.latitude_accuracy = work.latitude_accuracy == kNoAccuracyResult

@@ -41,7 +41,7 @@ struct InterpolatedShifts {
 // index, with the point's case in it).  Status ST_OK, ST_GRID_TYPE (no grid
 // file), ST_ASCII_SHIFTS (an ASCII node unreadable) or ST_BINARY_SHIFTS (a
 // binary node unreadable).
-InterpolatedShifts interpolate_shifts(const GridState& state, SubGridHit hit, double phi, double lambda);
+InterpolatedShifts interpolate_shifts(const GridView& grid, SubGridHit hit, double phi, double lambda);
 
 // The point procedure on the open grid (which must exist): latitude and
 // longitude in degrees, `datum` the way through the grid (GridDirection).

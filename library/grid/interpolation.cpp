@@ -43,18 +43,16 @@ bool truncated_index(double value, std::int64_t& index) {
     return true;
 }
 
-// Reads node `number` (from 1) of sub-grid s from `nodes`, in arc-seconds;
-// false when it cannot be read.
-bool read_node(const NodeSource& nodes, const SubGridRecord& s, std::int64_t number, bool radians, Node& node) {
-    float raw[4];
-    if (!nodes.read(s, number, raw)) return false;
+// A node's values as the file holds them, in arc-seconds.
+Node node_of(const float (&raw)[4], bool radians) {
+    Node node;
     // The "no accuracy" mark is tested as the file holds it, before any
     // change of units, so it keeps its meaning in radian grids too.
     node.has_latitude_accuracy = raw[2] != kNoAccuracy;
     node.has_longitude_accuracy = raw[3] != kNoAccuracy;
     const double scale = radians ? kSecondsPerRadian : 1.0;
     for (int i = 0; i < 4; ++i) node.value[i] = radians ? raw[i] * scale : raw[i];
-    return true;
+    return node;
 }
 
 // Bilinear interpolation of one node value in a cell of an NTv2 grid.
@@ -178,11 +176,13 @@ InterpolatedShifts interpolate_in_cell(const GridView& grid, SubGridHit hit, dou
         }
 
         cell.sub_grid = kNoSubGrid;  // until all four are read
+        float raw[4][4];
+        if (!nodes.read(s, {a, b, n, d}, raw)) return {failure};
         const bool radians = ntv2::is_radians(grid.header->GS_TYPE);
-        for (auto [number, node] :
-             {std::pair{a, &cell.a}, std::pair{b, &cell.b}, std::pair{n, &cell.n}, std::pair{d, &cell.d}}) {
-            if (!read_node(nodes, s, number, radians, *node)) return {failure};
-        }
+        cell.a = node_of(raw[0], radians);
+        cell.b = node_of(raw[1], radians);
+        cell.n = node_of(raw[2], radians);
+        cell.d = node_of(raw[3], radians);
         cell.sub_grid = hit.index;
         cell.row = row;
         cell.col = col;

@@ -10,17 +10,17 @@ namespace {
 // nodes of a sub-grid from its node_offset on.
 class BinaryNodes final : public NodeSource {
 public:
-    explicit BinaryNodes(GridFile& file) : file_(file) {}
+    explicit BinaryNodes(GridFile& file) : NodeSource(ST_BINARY_SHIFTS), file_(file) {}
 
-    bool read(const SubGridRecord& s, std::int64_t number, float (&values)[4]) const override {
-        unsigned char bytes[ntv2::kNodeRecordSize];
-        const std::int64_t offset = s.node_offset + (number - 1) * ntv2::kNodeRecordSize;
-        if (!file_.read_exact(offset, bytes, sizeof bytes)) return false;
-        for (int i = 0; i < 4; ++i) values[i] = ntv2::little_endian_float(bytes + 4 * i);
+    bool read(const SubGridRecord& s, const std::int64_t (&numbers)[4], float (&values)[4][4]) const override {
+        for (int node = 0; node < 4; ++node) {
+            unsigned char bytes[ntv2::kNodeRecordSize];
+            const std::int64_t offset = s.node_offset + (numbers[node] - 1) * ntv2::kNodeRecordSize;
+            if (!file_.read_exact(offset, bytes, sizeof bytes)) return false;
+            for (int i = 0; i < 4; ++i) values[node][i] = ntv2::little_endian_float(bytes + 4 * i);
+        }
         return true;
     }
-
-    std::int32_t unreadable() const override { return ST_BINARY_SHIFTS; }
 
 private:
     GridFile& file_;
@@ -31,14 +31,15 @@ private:
 // its node_position on.
 class AsciiNodes final : public NodeSource {
 public:
-    explicit AsciiNodes(GridFile& file) : file_(file) {}
+    explicit AsciiNodes(GridFile& file) : NodeSource(ST_ASCII_SHIFTS), file_(file) {}
 
-    bool read(const SubGridRecord& s, std::int64_t number, float (&values)[4]) const override {
-        const std::int64_t position = s.node_position + (number - 1) * file_.node_line_size;
-        return ntv2::parse_node_line(file_.read_line(position, ntv2::kLineLimit), values);
+    bool read(const SubGridRecord& s, const std::int64_t (&numbers)[4], float (&values)[4][4]) const override {
+        for (int node = 0; node < 4; ++node) {
+            const std::int64_t position = s.node_position + (numbers[node] - 1) * file_.node_line_size;
+            if (!ntv2::parse_node_line(file_.read_line(position, ntv2::kLineLimit), values[node])) return false;
+        }
+        return true;
     }
-
-    std::int32_t unreadable() const override { return ST_ASCII_SHIFTS; }
 
 private:
     GridFile& file_;

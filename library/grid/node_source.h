@@ -15,15 +15,22 @@ class NodeSource {
 public:
     virtual ~NodeSource() = default;
 
-    // The values of node `number` (from 1, row by row from the south-east
-    // corner) of sub-grid s as the file holds them: latitude shift,
-    // longitude shift (positive west), latitude accuracy, longitude
-    // accuracy, in the grid's units.  False when the node cannot be read.
-    virtual bool read(const SubGridRecord& s, std::int64_t number, float (&values)[4]) const = 0;
+    // The values of the nodes `numbers` (from 1, row by row from the
+    // south-east corner) of sub-grid s as the file holds them, each
+    // latitude shift, longitude shift (positive west), latitude accuracy,
+    // longitude accuracy, in the grid's units.  The four nodes of a cell
+    // are read in one call.  False when a node cannot be read.
+    virtual bool read(const SubGridRecord& s, const std::int64_t (&numbers)[4], float (&values)[4][4]) const = 0;
 
     // The status of a point whose nodes cannot be read from this file:
     // ST_BINARY_SHIFTS or ST_ASCII_SHIFTS.
-    virtual std::int32_t unreadable() const = 0;
+    std::int32_t unreadable() const { return unreadable_; }
+
+protected:
+    explicit NodeSource(std::int32_t unreadable) : unreadable_(unreadable) {}
+
+private:
+    std::int32_t unreadable_;
 };
 
 // The node source of an open grid file, for the layout it was opened in.

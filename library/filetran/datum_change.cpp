@@ -101,7 +101,7 @@ int agd_step(const GridCursor& grid, const RunParameters& parameters, TransformP
 // grid; beside one, it stands in for the grid as the 7-parameter set does
 // for the AGD grid.
 int gda2020_step(const GridCursor& grid, TransformPoint& point, Direction direction, OutsideGrid outside) {
-    if (!is_gda2020_header(grid.record)) {
+    if (!is_gda2020_header(grid.grid.header)) {
         apply_similarity(point, direction);
         clear_accuracies(point);
         return ST_OK;

@@ -70,6 +70,35 @@ void write_header(GridState& state, FileTranRecord& record, std::string_view gri
     }
 }
 
+// The records of the input, by its family; false when a cadastral file
+// could not be transformed as a whole (it reports its own failure).
+bool transform_records(PointFileJob& job, LineReader& lines, std::int64_t length, FileType input_type, RunLog& log,
+                       const RecordLoopOptions& loop, const char* grid_path) {
+    switch (input_type) {
+        case FileType::FormattedText:
+            read_point_records(job, lines, length, kFormattedTextRecords, log, loop);
+            return true;
+        case FileType::Csv:
+            read_point_records(job, lines, length, kCsvRecords, log, loop);
+            return true;
+        case FileType::Kif:
+            // All or nothing: the branch reports its own failure.
+            return transform_kif_file(job, lines, length, log, grid_path) == 1;
+        case FileType::Man:
+            read_point_records(job, lines, length, kManRecords, log, loop);
+            return true;
+        case FileType::Res:
+            read_point_records(job, lines, length, kResRecords, log, loop);
+            return true;
+        case FileType::AsciiGrid:
+        case FileType::BinaryGrid:
+        case FileType::Asd:
+        case FileType::Unknown:
+            break;
+    }
+    return true;
+}
+
 // The run, which may throw (out of memory).
 int run_points_file(GridState& state, const char* grid_path, const char* grid_type, FileTranRecord& record,
                     const RecordLoopOptions& loop) {
@@ -137,31 +166,21 @@ int run_points_file(GridState& state, const char* grid_path, const char* grid_ty
     if (has_output_header(output_type)) write_header(state, record, grid_path, *output);
 
     LineReader lines(input->stream());
-    PointFileRun run{state, record, *output, output_type};
+    PointFileJob job{state, record, *output, output_type};
     bool completed = true;
-    switch (input_type) {
-        case FileType::FormattedText:
-            read_point_records(run, lines, input->length(), kFormattedTextRecords, log, loop);
-            break;
-        case FileType::Csv:
-            read_point_records(run, lines, input->length(), kCsvRecords, log, loop);
-            break;
-        case FileType::Kif:
-            // All or nothing: the branch reports its own failure.
-            completed = transform_kif_file(run, lines, input->length(), log, grid_path) == 1;
-            break;
-        case FileType::Man:
-            read_point_records(run, lines, input->length(), kManRecords, log, loop);
-            break;
-        case FileType::Res:
-            read_point_records(run, lines, input->length(), kResRecords, log, loop);
-            break;
-        case FileType::AsciiGrid:
-        case FileType::BinaryGrid:
-        case FileType::Asd:
-        case FileType::Unknown:
-            break;
+    // The grid record shows the working values of the run's last point,
+    // as after that point given to the point functions: also when the run
+    // stops part way.
+    const auto show_work = [&] {
+        if (state.grid) show_working_values(job.work, *state.grid);
+    };
+    try {
+        completed = transform_records(job, lines, input->length(), input_type, log, loop, grid_path);
+    } catch (...) {
+        show_work();
+        throw;
     }
+    show_work();
 
     // A run that could not read its whole input, or write its whole output,
     // has not transformed the file; its output is not kept.

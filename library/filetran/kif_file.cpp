@@ -166,8 +166,9 @@ Extents initial_extents(bool grid_output, bool later_section) {
 // header, with their places in the output.
 class KifRecords {
 public:
-    explicit KifRecords(PointFileRun& run)
+    KifRecords(PointFileRun& run, OutputFile& output)
         : run_(run),
+          output_(output),
           grid_output_(run.record.output_zone != 0),
           file_(initial_extents(grid_output_, false)),
           section_(initial_extents(grid_output_, false)) {}
@@ -190,6 +191,7 @@ private:
     void write_section_extents();
 
     PointFileRun& run_;
+    OutputFile& output_;
     const bool grid_output_;
     Extents file_;
     Extents section_;
@@ -312,7 +314,7 @@ void KifRecords::put_extents(std::string& record, const Extents& e) const {
 void KifRecords::write_section_extents() {
     std::string header = section_header_;
     put_extents(header, section_);
-    run_.output.overwrite(section_header_place_, std::string_view(header).substr(0, kRewrittenLength));
+    output_.overwrite(section_header_place_, std::string_view(header).substr(0, kRewrittenLength));
 }
 
 bool KifRecords::handle(std::string_view line) {
@@ -352,9 +354,9 @@ bool KifRecords::handle(std::string_view line) {
         }
     }
 
-    const std::int64_t place = run_.output.position();
+    const std::int64_t place = output_.position();
     written_.append(record.end);
-    run_.output.write(written_);
+    output_.write(written_);
     if (first_record && type == KifRecord::CoordinateSystem) coordinate_record_place_ = place;
 
     if (type == KifRecord::SectionHeader) {
@@ -377,7 +379,7 @@ void KifRecords::write_file_extents() {
     // them.
     if (coordinate_record_place_ < 0 || coordinate_record_.empty()) return;
     put_extents(coordinate_record_, file_);
-    run_.output.overwrite(coordinate_record_place_, std::string_view(coordinate_record_).substr(0, kRewrittenLength));
+    output_.overwrite(coordinate_record_place_, std::string_view(coordinate_record_).substr(0, kRewrittenLength));
 }
 
 // A note that follows the last line must start a line of its own.
@@ -399,10 +401,10 @@ void copy_rest_of_line(LineReader& lines, OutputFile& output) {
 
 }  // namespace
 
-int transform_kif_file(PointFileRun& run, LineReader& lines, std::int64_t input_length, RunLog& log,
+int transform_kif_file(PointFileJob& job, LineReader& lines, std::int64_t input_length, RunLog& log,
                        std::string_view grid_path) {
-    FileTranRecord& r = run.record;
-    OutputFile& output = run.output;
+    FileTranRecord& r = job.run.record;
+    OutputFile& output = job.output;
     const std::string input_system = system_name(r.input_datum, r.input_coordinate_type != 0);
     const std::string output_system = system_name(r.output_datum, r.output_zone != 0);
     const std::string date = local_time_text(kConversionDateFormat);
@@ -433,7 +435,7 @@ int transform_kif_file(PointFileRun& run, LineReader& lines, std::int64_t input_
         static const PrintfFormat note_format("* Converted by Meltro Ver 2.10 on %s from %s to %s\n");
         log.report(ST_DCDB_EMPTY);
         do {
-            publish_progress(run.grid, lines.consumed(), input_length);
+            publish_progress(job.grid, lines.consumed(), input_length);
             output.write(line);
             if (line_goes_on(line, kRecordLineLimit)) copy_rest_of_line(lines, output);
         } while (lines.read_piece(line, kRecordLineLimit));
@@ -447,9 +449,9 @@ int transform_kif_file(PointFileRun& run, LineReader& lines, std::int64_t input_
     if (const int system = check_coordinate_system(split_line_end(line).text, r); system != ST_OK)
         return log.report(system), 0;
 
-    KifRecords records(run);
+    KifRecords records(job.run, output);
     do {
-        publish_progress(run.grid, lines.consumed(), input_length);
+        publish_progress(job.grid, lines.consumed(), input_length);
         // The record's columns lie within its first piece; the rest of a
         // longer line follows its transformed start unchanged.
         if (!records.handle(line)) {
@@ -467,7 +469,7 @@ int transform_kif_file(PointFileRun& run, LineReader& lines, std::int64_t input_
     std::string note;
     // Between GDA94 and GDA2020 without a GDA94 to GDA2020 grid the
     // similarity did the work, and the note names no grid.
-    if (is_gda2020_step_alone(r) && !is_gda2020_grid(run.grid))
+    if (is_gda2020_step_alone(r) && !is_gda2020_grid(job.grid))
         similarity_note_format.append(note, {date, input_system, output_system});
     else
         note_format.append(note, {date, input_system, output_system, grid_path});

@@ -33,7 +33,7 @@ namespace meltro {
 // pair cannot be read, or the grid's failure for a point (13 to 16, 2).
 // A grid input's zone, read from the first coordinate-system or section
 // record, is left in the record's input coordinate type.
-int transform_kif_file(PointFileRun& run, LineReader& lines, std::int64_t input_length, RunLog& log,
+int transform_kif_file(PointFileJob& job, LineReader& lines, std::int64_t input_length, RunLog& log,
                        std::string_view grid_path);
 
 }  // namespace meltro

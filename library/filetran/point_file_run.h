@@ -1,6 +1,6 @@
 // What the readers and writers of one points-file transformation share:
-// the open grid, the caller's file transformation record (settings in,
-// counts and status out), the point being transformed and the output.
+// one thread's run of the records, and the job of the engine's thread
+// around it.
 #pragma once
 
 #include <array>
@@ -15,27 +15,22 @@
 
 namespace meltro {
 
+// What the readers and writers of one thread's records share: where its
+// points meet the grid (the grid read only, and what its last point left),
+// its file transformation record (settings in, counts and status out), the
+// point being transformed and where the records' lines go.  A thread of
+// the record loop has one of its own, which reaches neither the output
+// file nor the state of the grid.
 struct PointFileRun {
-    PointFileRun(GridState& grid_state, FileTranRecord& file_record, OutputFile& output_file, FileType type)
-        : grid(grid_state), cursor(own_cursor(grid_state)), record(file_record),
-          parameters(file_record.parameters), output(output_file), sink(output_file), output_type(type) {}
+    PointFileRun(GridCursor grid_cursor, FileTranRecord& file_record, TextSink& line_sink, FileType type)
+        : cursor(grid_cursor), record(file_record), parameters(file_record.parameters), sink(line_sink),
+          output_type(type) {}
 
-    // The run of one thread of the record loop: its own grid cursor,
-    // record and sink.
-    PointFileRun(GridState& grid_state, GridCursor grid_cursor, FileTranRecord& file_record,
-                 OutputFile& output_file, TextSink& line_sink, FileType type)
-        : grid(grid_state), cursor(grid_cursor), record(file_record), parameters(file_record.parameters),
-          output(output_file), sink(line_sink), output_type(type) {}
-
-    GridState& grid;
     // Where this run's points meet the grid.
     GridCursor cursor;
     FileTranRecord& record;
     // The record's 7-parameter set, made ready once for every point.
     RunParameters parameters;
-    // The output file, for what is written outside the records (the
-    // header, the rewritten lines of a cadastral file).
-    OutputFile& output;
     // Where the point writers put each record's line.
     TextSink& sink;
     FileType output_type;
@@ -53,6 +48,26 @@ struct PointFileRun {
     // The texts of a CSV record's quoted fields, one for each field a
     // record layout reads.
     std::array<std::string, 11> csv_texts;
+};
+
+// One points-file transformation on the engine's thread: the open grid, the
+// output file, the working values of the points it transforms itself, and
+// its run of the records, which writes straight to the output.
+struct PointFileJob {
+    PointFileJob(GridState& grid_state, FileTranRecord& file_record, OutputFile& output_file, FileType type)
+        : grid(grid_state), output(output_file),
+          work(grid_state.grid ? working_values(*grid_state.grid) : GridWork{}),
+          run(own_cursor(grid_state, work), file_record, output_file, type) {}
+    PointFileJob(const PointFileJob&) = delete;
+    PointFileJob& operator=(const PointFileJob&) = delete;
+
+    GridState& grid;
+    // For what is written outside the records (the header, the rewritten
+    // lines of a cadastral file) and the records' lines in their order.
+    OutputFile& output;
+    // Shown in the grid record when the run ends.
+    GridWork work;
+    PointFileRun run;
 };
 
 }  // namespace meltro

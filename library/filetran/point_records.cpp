@@ -156,18 +156,18 @@ private:
     std::string* lines_ = nullptr;
 };
 
-// What a thread's points write in the grid as they go: a copy of the grid
-// record (its working values) and the sub-grids of its last point.
+// What a thread's points leave as they go: their working values and the
+// sub-grids of the last point, begun from the engine's.
 struct CursorValues {
     explicit CursorValues(const GridCursor& from)
-        : has_grid(from.record != nullptr),
-          work(has_grid ? *from.record : GridFileRecord{}),
+        : has_grid(from.work != nullptr),
+          work(has_grid ? *from.work : GridWork{}),
           last_sub_grid_path(*from.last_sub_grid_path) {}
 
-    GridCursor cursor(GridState& state) { return {&state, has_grid ? &work : nullptr, &last_sub_grid_path}; }
+    GridCursor cursor(const GridView& grid) { return {grid, has_grid ? &work : nullptr, &last_sub_grid_path}; }
 
     bool has_grid;
-    GridFileRecord work;
+    GridWork work;
     std::vector<int> last_sub_grid_path;
 };
 
@@ -179,7 +179,7 @@ struct alignas(kCacheLine) Lane {
     explicit Lane(const PointFileRun& own)
         : record(own.record),
           values(own.cursor),
-          run(own.grid, values.cursor(own.grid), record, own.output, text, own.output_type) {}
+          run(values.cursor(own.cursor.grid), record, text, own.output_type) {}
 
     void transform(const RecordFamily& family, Batch& batch) {
         batch.lines.clear();
@@ -257,9 +257,9 @@ class RecordRun {
 public:
     // The batches of the engine's thread alone; add_batches() makes room
     // for helpers.
-    RecordRun(PointFileRun& run, LineReader& lines, std::int64_t length, const RecordFamily& family, RunLog& log,
+    RecordRun(PointFileJob& job, LineReader& lines, std::int64_t length, const RecordFamily& family, RunLog& log,
               const RecordLoopOptions& options)
-        : run_(run), lines_(lines), length_(length), family_(family), log_(log),
+        : job_(job), lines_(lines), length_(length), family_(family), log_(log),
           batch_records_(options.batch_records), batch_bytes_(options.batch_bytes), probe_(options.probe) {
         assert(batch_records_ > 0 && batch_bytes_ > 0);
         add_batches(kBatchesPerThread);
@@ -519,7 +519,7 @@ private:
         if (cut_ && family_.copies_whole_line) input.overlong.push_back(input.size());
         input.text += record_;
         input.ends.push_back(input.text.size());
-        publish_progress(run_.grid, lines_.consumed(), length_);
+        publish_progress(job_.grid, lines_.consumed(), length_);
     }
 
     // A header that the engine wrote at the start of a text or CSV file is
@@ -542,8 +542,8 @@ private:
     // alone, in the order of the input.
     void write(const Batch& batch) {
         assert(at_stage(batch, Stage::Writing));
-        run_.output.write(batch.lines);
-        FileTranRecord& total = run_.record;
+        job_.output.write(batch.lines);
+        FileTranRecord& total = job_.run.record;
         for (const Failure& failure : batch.failures) report(batch.input, failure);
         total.points_read += batch.points_read;
         total.points_transformed += batch.points_transformed;
@@ -553,7 +553,7 @@ private:
 
     // The log entry of a failed record, as the loop on one thread writes it.
     void report(const RecordBatch& batch, const Failure& failure) {
-        run_.record.status = failure.status;
+        job_.run.record.status = failure.status;
         const std::string quote = quoted_record(batch.quote_source(failure.record));
         if (!family_.transforms_outside_grid) {
             log_.report_record(quote.c_str());
@@ -564,8 +564,8 @@ private:
     }
 
     // Written by the writer alone (see write()): the output, the log and
-    // the caller's record in run_.
-    PointFileRun& run_;
+    // the caller's record in job_.
+    PointFileJob& job_;
     LineReader& lines_;
     const std::int64_t length_;
     const RecordFamily& family_;
@@ -695,18 +695,18 @@ private:
 
 }  // namespace
 
-void read_point_records(PointFileRun& run, LineReader& lines, std::int64_t length, const RecordFamily& family,
+void read_point_records(PointFileJob& job, LineReader& lines, std::int64_t length, const RecordFamily& family,
                         RunLog& log, const RecordLoopOptions& options) {
-    RecordRun records(run, lines, length, family, log, options);
+    RecordRun records(job, lines, length, family, log, options);
     Batch* const first = records.next_batch(false);
     if (first == nullptr) return records.finish();
-    const auto own = std::make_unique<Lane>(run);
+    const auto own = std::make_unique<Lane>(job.run);
 
     // A file longer than a batch is shared with helper threads, as many as
     // the driver gives it threads, where the grid can be read by several.
     const std::size_t threads =
-        !records.input_over() && options.threads && can_threads_share_grid(run.grid) ? options.threads() : 1;
-    HelperThreads helpers(records, run, threads > 1 ? threads - 1 : 0, options.probe);
+        !records.input_over() && options.threads && can_threads_share_grid(job.grid) ? options.threads() : 1;
+    HelperThreads helpers(records, job.run, threads > 1 ? threads - 1 : 0, options.probe);
     records.work(*own, first, false);
     helpers.join();
     records.finish();
@@ -714,8 +714,8 @@ void read_point_records(PointFileRun& run, LineReader& lines, std::int64_t lengt
     // The grid is left as the last point written left it, as after a run
     // on one thread.
     if (const Lane* last = records.last_transformer()) {
-        if (run.cursor.record != nullptr) *run.cursor.record = last->values.work;
-        *run.cursor.last_sub_grid_path = last->values.last_sub_grid_path;
+        if (job.run.cursor.work != nullptr) *job.run.cursor.work = last->values.work;
+        *job.run.cursor.last_sub_grid_path = last->values.last_sub_grid_path;
     }
 }
 

@@ -87,12 +87,12 @@ struct RecordLoopOptions {
 };
 
 // Reads every record of `lines` (an input of `length` bytes, for the
-// progress), transforms and writes it through `run` and reports each
+// progress), transforms and writes it through `job` and reports each
 // failure in `log`.  The caller checks lines.failed() afterwards.  A
 // failure that stops the run (out of memory, on any of its threads) is
 // thrown once every thread has ended, with the records before the batch
 // it struck written and logged, as one thread would have left them.
-void read_point_records(PointFileRun& run, LineReader& lines, std::int64_t length, const RecordFamily& family,
+void read_point_records(PointFileJob& job, LineReader& lines, std::int64_t length, const RecordFamily& family,
                         RunLog& log, const RecordLoopOptions& options);
 
 }  // namespace meltro

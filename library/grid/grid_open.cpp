@@ -5,10 +5,12 @@
 
 #include "grid/grid_file.h"
 #include "grid/grid_index.h"
+#include "grid/node_source.h"
 
 namespace meltro {
 
 void close_grid(GridState& state) {
+    state.nodes.reset();
     state.grid_file.reset();
     state.grid.reset();
     state.sub_grids.clear();
@@ -32,6 +34,7 @@ int open_grid(GridState& state, const char* path, const char* type, PathComparis
     }
     // A failed build leaves nothing open, so the next call reads the file again.
     if (!leaves_grid_open(state.index_result)) close_grid(state);
+    else if (!state.nodes && state.grid_file) state.nodes = node_source(*state.grid_file);
     return state.index_result;
 }
 

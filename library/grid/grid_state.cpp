@@ -1,6 +1,7 @@
 #include "grid/grid_state.h"
 
 #include "grid/grid_file.h"
+#include "grid/node_source.h"
 
 namespace meltro {
 

@@ -5,13 +5,16 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
+#include "grid/grid_work.h"
 #include "meltro.h"
 
 namespace meltro {
 
-class GridFile;  // the open grid file and its node reads (grid/grid_file.h)
+class GridFile;    // the open grid file (grid/grid_file.h)
+class NodeSource;  // the node reads of its layout (grid/node_source.h)
 
 // How the sub-grids nest, by index in file order: the top-level ones, and
 // for each sub-grid those that name it as their parent.
@@ -55,6 +58,9 @@ struct GridState {
     std::vector<SubGridRecord> sub_grids;
     SubGridNesting nesting;
     std::unique_ptr<GridFile> grid_file;
+    // The nodes of `grid_file`, read as its layout holds them; null while
+    // no grid is open.
+    std::unique_ptr<const NodeSource> nodes;
     // The sub-grid chosen on each level for the last point transformed.
     std::vector<int> last_sub_grid_path;
     // Read when a grid is opened (node reads) and for every point (search).
@@ -76,22 +82,38 @@ struct GridState {
     std::atomic<std::int32_t> file_header_mode{0};
 };
 
-// Where one thread's points meet the open grid.  The search and the
-// interpolation write their working values (work_latitude, sub_grid_index,
-// position_case, ...) into a grid record and remember the sub-grids chosen
-// for the thread's last point; the sub-grids, their index and the held
-// file are only read.  The point functions work in the module's record;
-// each thread of the file engine in a copy of its own, so that several
-// threads can transform points through one grid at once.
+// What the points read of the open grid: its header, its sub-grids with
+// their nesting, and its nodes.  Read only: the points of several threads
+// read it at once, and none of them can change the grid through it.
+struct GridView {
+    const GridFileRecord* header = nullptr;  // null when no grid is open
+    std::span<const SubGridRecord> sub_grids;
+    const SubGridNesting* nesting = nullptr;
+    const NodeSource* nodes = nullptr;  // null when the grid has no file
+    GridPaths paths = GridPaths::Quick;
+};
+
+inline GridView view_of(const GridState& state) {
+    return {state.grid.get(), state.sub_grids, &state.nesting, state.nodes.get(), state.paths};
+}
+
+// Where one thread's points meet the open grid: the grid, read only, and
+// what the thread's last point left - the sub-grids chosen for it, where
+// the next search begins, and its working values.  The search and the
+// interpolation return what they find; the point procedure keeps it here.
+// The point functions work with the module's values, shown in the grid
+// record for the C caller; each thread of the file engine with values of
+// its own, so that several threads can transform points through one grid
+// at once.
 struct GridCursor {
-    GridState* state = nullptr;
-    GridFileRecord* record = nullptr;  // null when no grid is open
+    GridView grid;
+    GridWork* work = nullptr;  // null when no grid is open
     std::vector<int>* last_sub_grid_path = nullptr;
 };
 
-// The cursor of the engine's own thread.
-inline GridCursor own_cursor(GridState& state) {
-    return {&state, state.grid.get(), &state.last_sub_grid_path};
+// The cursor of the engine's own thread, with its working values in `work`.
+inline GridCursor own_cursor(GridState& state, GridWork& work) {
+    return {view_of(state), state.grid ? &work : nullptr, &state.last_sub_grid_path};
 }
 
 // The one instance, created at first use and destroyed when the library

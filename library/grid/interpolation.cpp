@@ -10,8 +10,8 @@
 
 #include "geodesy/constants.h"
 #include "geodesy/map_grid.h"
-#include "grid/grid_file.h"
 #include "grid/grid_open.h"
+#include "grid/node_source.h"
 #include "grid/ntv2_layout.h"
 #include "grid/sub_grid_search.h"
 #include "no_accuracy.h"
@@ -43,26 +43,16 @@ bool truncated_index(double value, std::int64_t& index) {
     return true;
 }
 
-// Reads node `number` (from 1) of sub-grid s: ST_OK, or ST_BINARY_SHIFTS /
-// ST_ASCII_SHIFTS when it cannot be read from a binary / ASCII file.
-int read_node(GridFile& file, const SubGridRecord& s, std::int64_t number, bool radians, Node& node) {
-    float raw[4];
-    if (is_binary(file.layout)) {
-        unsigned char bytes[ntv2::kNodeRecordSize];
-        const std::int64_t offset = s.node_offset + (number - 1) * ntv2::kNodeRecordSize;
-        if (!file.read_exact(offset, bytes, sizeof bytes)) return ST_BINARY_SHIFTS;
-        for (int i = 0; i < 4; ++i) raw[i] = ntv2::little_endian_float(bytes + 4 * i);
-    } else {
-        const std::int64_t position = s.node_position + (number - 1) * file.node_line_size;
-        if (!ntv2::parse_node_line(file.read_line(position, ntv2::kLineLimit), raw)) return ST_ASCII_SHIFTS;
-    }
+// A node's values as the file holds them, in arc-seconds.
+Node node_of(const float (&raw)[4], bool radians) {
+    Node node;
     // The "no accuracy" mark is tested as the file holds it, before any
     // change of units, so it keeps its meaning in radian grids too.
     node.has_latitude_accuracy = raw[2] != kNoAccuracy;
     node.has_longitude_accuracy = raw[3] != kNoAccuracy;
     const double scale = radians ? kSecondsPerRadian : 1.0;
     for (int i = 0; i < 4; ++i) node.value[i] = radians ? raw[i] * scale : raw[i];
-    return ST_OK;
+    return node;
 }
 
 // Bilinear interpolation of one node value in a cell of an NTv2 grid.
@@ -145,24 +135,24 @@ struct CellNodes {
 // interpolate_shifts, with the nodes of `kept` used again when the point
 // lies in the same cell, and left there for the next pass (null: every
 // node read afresh).
-int interpolate_in_cell(const GridState& state, GridFileRecord& g, CellNodes* kept) {
-    if (!state.grid_file) return ST_GRID_TYPE;
-    const SubGridRecord& s = state.sub_grids[static_cast<std::size_t>(g.sub_grid_index)];
-    const double phi = g.work_latitude;
-    const double lambda = g.work_longitude;
-    const int failure = is_binary(state.grid_file->layout) ? ST_BINARY_SHIFTS : ST_ASCII_SHIFTS;
+InterpolatedShifts interpolate_in_cell(const GridView& grid, SubGridHit hit, double phi, double lambda,
+                                       CellNodes* kept) {
+    if (grid.nodes == nullptr) return {ST_GRID_TYPE};
+    const NodeSource& nodes = *grid.nodes;
+    const SubGridRecord& s = grid.sub_grids[static_cast<std::size_t>(hit.index)];
+    const std::int32_t failure = nodes.unreadable();
 
     std::int64_t row = 0, col = 0, last_col = 0;
     if (!truncated_index((phi - s.S_LAT + common::kLimitTolerance) / s.LAT_INC, row) ||
         !truncated_index((lambda - s.E_LONG + common::kLimitTolerance) / s.LONG_INC, col) ||
         !truncated_index((s.W_LONG - s.E_LONG + common::kLimitTolerance) / s.LONG_INC, last_col))
-        return failure;
+        return {failure};
     const std::int64_t columns = last_col + 1;
 
     CellNodes fresh;
     CellNodes& cell = kept != nullptr ? *kept : fresh;
-    if (cell.sub_grid != g.sub_grid_index || cell.row != row || cell.col != col ||
-        cell.position_case != g.position_case) {
+    if (cell.sub_grid != hit.index || cell.row != row || cell.col != col ||
+        cell.position_case != hit.position_case) {
         // Node numbers from 1: a south-east corner of the cell, b west of
         // it, n north of it, d north-west.
         std::int64_t a = row * columns + col + 1;
@@ -173,9 +163,9 @@ int interpolate_in_cell(const GridState& state, GridFileRecord& g, CellNodes* ke
         // west limit none to the west.  A point between the last row (or
         // column) of nodes and a limit that the file's rounding puts a
         // little beyond it is taken alike: no node lies beyond the last.
-        const bool north = g.position_case == kNorthLimit || g.position_case == kNorthWestCorner ||
+        const bool north = hit.position_case == kNorthLimit || hit.position_case == kNorthWestCorner ||
                            (row + 1) * columns >= s.GS_COUNT;
-        const bool west = g.position_case == kWestLimit || g.position_case == kNorthWestCorner || col + 1 >= columns;
+        const bool west = hit.position_case == kWestLimit || hit.position_case == kNorthWestCorner || col + 1 >= columns;
         if (north) {
             n = a;
             d = b;
@@ -186,16 +176,17 @@ int interpolate_in_cell(const GridState& state, GridFileRecord& g, CellNodes* ke
         }
 
         cell.sub_grid = kNoSubGrid;  // until all four are read
-        const bool radians = ntv2::is_radians(g.GS_TYPE);
-        for (auto [number, node] :
-             {std::pair{a, &cell.a}, std::pair{b, &cell.b}, std::pair{n, &cell.n}, std::pair{d, &cell.d}}) {
-            if (const int result = read_node(*state.grid_file, s, number, radians, *node); result != ST_OK)
-                return result;
-        }
-        cell.sub_grid = g.sub_grid_index;
+        float raw[4][4];
+        if (!nodes.read(s, {a, b, n, d}, raw)) return {failure};
+        const bool radians = ntv2::is_radians(grid.header->GS_TYPE);
+        cell.a = node_of(raw[0], radians);
+        cell.b = node_of(raw[1], radians);
+        cell.n = node_of(raw[2], radians);
+        cell.d = node_of(raw[3], radians);
+        cell.sub_grid = hit.index;
         cell.row = row;
         cell.col = col;
-        cell.position_case = g.position_case;
+        cell.position_case = hit.position_case;
     }
     const Node& na = cell.a;
     const Node& nb = cell.b;
@@ -206,24 +197,19 @@ int interpolate_in_cell(const GridState& state, GridFileRecord& g, CellNodes* ke
     const double y = (phi - (static_cast<double>(row) * s.LAT_INC + s.S_LAT)) / s.LAT_INC;
     auto at = [&](int i) { return bilinear(na.value[i], nb.value[i], nn.value[i], nd.value[i], x, y); };
 
-    g.work_latitude = at(0);
-    g.work_longitude = at(1);
     // Each accuracy is interpolated only where all four nodes have one.
     const bool latitude_accuracy = na.has_latitude_accuracy && nb.has_latitude_accuracy &&
                                    nn.has_latitude_accuracy && nd.has_latitude_accuracy;
     const bool longitude_accuracy = na.has_longitude_accuracy && nb.has_longitude_accuracy &&
                                     nn.has_longitude_accuracy && nd.has_longitude_accuracy;
-    g.work_latitude_accuracy = latitude_accuracy ? at(2) : kNoAccuracyResult;
-    g.work_longitude_accuracy = longitude_accuracy ? at(3) : kNoAccuracyResult;
-    return ST_OK;
+    return {ST_OK, at(0), at(1), latitude_accuracy ? at(2) : kNoAccuracyResult,
+            longitude_accuracy ? at(3) : kNoAccuracyResult};
 }
 
 }  // namespace
 
-int interpolate_shifts(GridState& state) { return interpolate_in_cell(state, *state.grid, nullptr); }
-
-int transform_through_grid(GridState& state, TransformPoint& point) {
-    return transform_through_grid(own_cursor(state), point);
+InterpolatedShifts interpolate_shifts(const GridView& grid, SubGridHit hit, double phi, double lambda) {
+    return interpolate_in_cell(grid, hit, phi, lambda, nullptr);
 }
 
 // The point procedure.  Forward from SYSTEM_F the shifts interpolated at
@@ -249,15 +235,14 @@ int transform_through_grid(GridState& state, TransformPoint& point) {
 // accuracies are taken to metres on a sphere of the grid's MAJOR_F with the
 // rounded kPi (accuracy_in_metres).
 int transform_through_grid(const GridCursor& cursor, TransformPoint& point) {
-    const GridState& state = *cursor.state;
-    GridFileRecord& g = *cursor.record;
-    const std::span<const SubGridRecord> sub_grids(state.sub_grids);
+    const GridView& grid = cursor.grid;
+    GridWork& work = *cursor.work;
 
     // Arc-seconds, longitude positive west as in the grid.
     const double phi0 = point.coordinate1 * 3600.0;
     const double lambda0 = point.coordinate2 * -3600.0;
-    g.work_latitude = phi0;
-    g.work_longitude = lambda0;
+    work.latitude = phi0;
+    work.longitude = lambda0;
     point.status = ST_OK;
 
     // Forward: the shifts at the point, once.  Reverse: five passes of
@@ -270,42 +255,52 @@ int transform_through_grid(const GridCursor& cursor, TransformPoint& point) {
     // settles to the last bit by the fourth pass for nearly every point.
     const GridDirection direction = grid_direction(point.datum);
     const int passes = direction == kForwardFromSystemF ? 1 : kReversePasses;
-    const bool quick = state.paths == GridPaths::Quick;
+    const bool quick = grid.paths == GridPaths::Quick;
     CellNodes cell;
     double latitude = 0.0, longitude = 0.0;
     for (int pass = 0; pass < passes; ++pass) {
-        const double estimate_latitude = g.work_latitude;
-        const double estimate_longitude = g.work_longitude;
-        const int index = quick ? find_sub_grid_from(g, sub_grids, state.nesting, *cursor.last_sub_grid_path)
-                                : find_sub_grid(g, sub_grids, state.nesting);
-        if (index == kNoSubGrid) return point.status = ST_OUTSIDE_GRID;
-        if (index == kAmbiguousSubGrid) return point.status = ST_SUBGRID_AMBIGUOUS;
-        if (const int result = interpolate_in_cell(state, g, quick ? &cell : nullptr); result != ST_OK)
-            return point.status = result;
+        const double estimate_latitude = work.latitude;
+        const double estimate_longitude = work.longitude;
+        const SubGridHit hit =
+            quick ? find_sub_grid_from(estimate_latitude, estimate_longitude, grid.sub_grids, *grid.nesting,
+                                       *cursor.last_sub_grid_path)
+                  : find_sub_grid(estimate_latitude, estimate_longitude, grid.sub_grids, *grid.nesting);
+        work.sub_grid_index = hit.index;
+        work.position_case = hit.position_case;
+        if (hit.index == kNoSubGrid) return point.status = ST_OUTSIDE_GRID;
+        if (hit.index == kAmbiguousSubGrid) return point.status = ST_SUBGRID_AMBIGUOUS;
+        const InterpolatedShifts shifts =
+            interpolate_in_cell(grid, hit, estimate_latitude, estimate_longitude, quick ? &cell : nullptr);
+        if (shifts.status != ST_OK) return point.status = shifts.status;
+        work.latitude_accuracy = shifts.latitude_accuracy;
+        work.longitude_accuracy = shifts.longitude_accuracy;
         if (direction == kForwardFromSystemF) {
-            latitude = phi0 + g.work_latitude;
-            longitude = lambda0 + g.work_longitude;
+            work.latitude = shifts.latitude;
+            work.longitude = shifts.longitude;
+            latitude = phi0 + shifts.latitude;
+            longitude = lambda0 + shifts.longitude;
         } else {
-            g.work_latitude = phi0 - g.work_latitude;
-            g.work_longitude = lambda0 - g.work_longitude;
-            latitude = g.work_latitude;
-            longitude = g.work_longitude;
+            work.latitude = phi0 - shifts.latitude;
+            work.longitude = lambda0 - shifts.longitude;
+            latitude = work.latitude;
+            longitude = work.longitude;
             if (quick && std::bit_cast<std::uint64_t>(latitude) == std::bit_cast<std::uint64_t>(estimate_latitude) &&
                 std::bit_cast<std::uint64_t>(longitude) == std::bit_cast<std::uint64_t>(estimate_longitude))
                 break;
         }
     }
 
+    const double major_axis = grid.header->MAJOR_F;
     point.coordinate1 = latitude / 3600.0;
     point.coordinate2 = longitude / -3600.0;
-    point.latitude_accuracy = g.work_latitude_accuracy == kNoAccuracyResult
+    point.latitude_accuracy = work.latitude_accuracy == kNoAccuracyResult
                                   ? kNoAccuracyResult
-                                  : round_up_accuracy(accuracy_in_metres(g.work_latitude_accuracy, g.MAJOR_F));
+                                  : round_up_accuracy(accuracy_in_metres(work.latitude_accuracy, major_axis));
     point.longitude_accuracy =
-        g.work_longitude_accuracy == kNoAccuracyResult
+        work.longitude_accuracy == kNoAccuracyResult
             ? kNoAccuracyResult
             : round_up_accuracy(std::cos(point.coordinate1 * kPi / 180.0) *
-                                accuracy_in_metres(g.work_longitude_accuracy, g.MAJOR_F));
+                                accuracy_in_metres(work.longitude_accuracy, major_axis));
     return point.status;
 }
 
@@ -326,20 +321,25 @@ bool grid_is_open_for(TransformPoint* point) {
 // A point whose nodes could not be fetched (memory ran out on the way)
 // reports what an unreadable node reports.
 int32_t unreadable_node(const meltro::GridState& state) {
-    return state.grid_file && state.grid_file->layout == meltro::GridLayout::Ascii ? ST_ASCII_SHIFTS
-                                                                                   : ST_BINARY_SHIFTS;
+    return state.nodes ? state.nodes->unreadable() : ST_BINARY_SHIFTS;
 }
 
 }  // namespace
 
+// Each point function works with the module's working values and shows
+// them in the grid record afterwards (MELTRO_ReportGridProperties), as far
+// as the point went: also when it stopped on a failure.
+
 MELTRO_API void MELTRO_BiLinearTransformation(TransformPoint* point) {
     if (!grid_is_open_for(point)) return;
     meltro::GridState& state = meltro::grid_state();
+    meltro::GridWork work = meltro::working_values(*state.grid);
     try {
-        meltro::transform_through_grid(state, *point);
+        meltro::transform_through_grid(meltro::own_cursor(state, work), *point);
     } catch (...) {
         point->status = unreadable_node(state);
     }
+    meltro::show_working_values(work, *state.grid);
 }
 
 MELTRO_API void MELTRO_PointTran(const char* grid_file, const char* file_type, TransformPoint* point) {
@@ -357,28 +357,33 @@ MELTRO_API void MELTRO_PointTran(const char* grid_file, const char* file_type, T
         point->status = opened;
         return;
     }
+    meltro::GridWork work = meltro::working_values(*state.grid);
     try {
-        meltro::transform_through_grid(state, *point);
+        meltro::transform_through_grid(meltro::own_cursor(state, work), *point);
     } catch (...) {
         point->status = unreadable_node(state);
     }
+    meltro::show_working_values(work, *state.grid);
 }
 
 MELTRO_API void MELTRO_MapGridTransformation(TransformPoint* point) {
     if (!grid_is_open_for(point)) return;
     meltro::GridState& state = meltro::grid_state();
+    meltro::GridWork work = meltro::working_values(*state.grid);
     try {
         meltro::grid_to_geographic(*point);
-        if (meltro::transform_through_grid(state, *point) != ST_OK) return;
-        // Project on the ellipsoid of the other datum; the zone in
-        // coordinate3 is kept when it is one of 47 to 58.
-        const int32_t source = point->datum;
-        point->datum = source == MELTRO_AGD ? MELTRO_GDA94 : MELTRO_AGD;
-        meltro::geographic_to_grid(*point);
-        point->datum = source;
+        if (meltro::transform_through_grid(meltro::own_cursor(state, work), *point) == ST_OK) {
+            // Project on the ellipsoid of the other datum; the zone in
+            // coordinate3 is kept when it is one of 47 to 58.
+            const int32_t source = point->datum;
+            point->datum = source == MELTRO_AGD ? MELTRO_GDA94 : MELTRO_AGD;
+            meltro::geographic_to_grid(*point);
+            point->datum = source;
+        }
     } catch (...) {
         point->status = unreadable_node(state);
     }
+    meltro::show_working_values(work, *state.grid);
 }
 
 }  // extern "C"

@@ -75,22 +75,18 @@ bool reaches_core(const SubGridRecord& s, const SubGridRecord& sibling) {
 }
 
 // The search from a level down: `level_members` are the sub-grids of the
-// level `first_level`, and `candidate` (with its case) the sub-grid chosen
-// on the level above, or none.  Records the choice of each level in
-// `path` when one is given.
-int search_down(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids, const SubGridNesting& nesting,
-                const std::vector<int>* level_members, std::size_t first_level, std::vector<int>* path) {
-    const double phi = grid.work_latitude;
-    const double lambda = grid.work_longitude;
+// level `first_level`, and `found` the sub-grid chosen on the level above
+// with the point's case in it, or none.  Records the choice of each level
+// in `path` when one is given.
+SubGridHit search_down(double phi, double lambda, std::span<const SubGridRecord> sub_grids,
+                       const SubGridNesting& nesting, SubGridHit found, const std::vector<int>* level_members,
+                       std::size_t first_level, std::vector<int>* path) {
     // Each level descends into the children of the sub-grid chosen on the
     // level above.  Proper nesting is never deeper than the number of
     // sub-grids; a file whose names loop (a sub-grid its own ancestor) is
     // faulty, and reported as ambiguous instead of searched for ever.
     for (std::size_t level = first_level;; ++level) {
-        if (level > sub_grids.size()) {
-            grid.sub_grid_index = kAmbiguousSubGrid;
-            return grid.sub_grid_index;
-        }
+        if (level > sub_grids.size()) return {kAmbiguousSubGrid, found.position_case};
         int candidate = kNoSubGrid;
         PositionCase best_case = kNotContained;
         for (const int i : *level_members) {
@@ -103,13 +99,9 @@ int search_down(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids, 
                 candidate = kAmbiguousSubGrid;
             }
         }
-        if (candidate == kNoSubGrid) return grid.sub_grid_index;  // kNoSubGrid when nothing was ever found
-        if (candidate == kAmbiguousSubGrid) {
-            grid.sub_grid_index = kAmbiguousSubGrid;
-            return grid.sub_grid_index;
-        }
-        grid.sub_grid_index = candidate;
-        grid.position_case = best_case;
+        if (candidate == kNoSubGrid) return found;  // kNoSubGrid when nothing was ever found
+        if (candidate == kAmbiguousSubGrid) return {kAmbiguousSubGrid, found.position_case};
+        found = {candidate, best_case};
         if (path != nullptr) path->push_back(candidate);
         level_members = &nesting.children[static_cast<std::size_t>(candidate)];
     }
@@ -220,22 +212,18 @@ SubGridNesting nesting_of(std::span<const SubGridRecord> sub_grids) {
     return nesting;
 }
 
-int find_sub_grid(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids, const SubGridNesting& nesting) {
-    grid.sub_grid_index = kNoSubGrid;
-    grid.position_case = kNotContained;
-    return search_down(grid, sub_grids, nesting, &nesting.top_level, 0, nullptr);
+SubGridHit find_sub_grid(double phi, double lambda, std::span<const SubGridRecord> sub_grids,
+                         const SubGridNesting& nesting) {
+    return search_down(phi, lambda, sub_grids, nesting, {}, &nesting.top_level, 0, nullptr);
 }
 
-int find_sub_grid_from(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids,
-                       const SubGridNesting& nesting, std::vector<int>& path) {
-    const double phi = grid.work_latitude;
-    const double lambda = grid.work_longitude;
-    grid.sub_grid_index = kNoSubGrid;
-    grid.position_case = kNotContained;
+SubGridHit find_sub_grid_from(double phi, double lambda, std::span<const SubGridRecord> sub_grids,
+                              const SubGridNesting& nesting, std::vector<int>& path) {
     // The levels of the earlier path that the full search would choose
     // again: on each, a sub-grid of that level with the point in its core,
     // which no sibling reaches, is the only one the search can find there.
     // (A path left from another grid fails the level test.)
+    SubGridHit found;
     const std::vector<int>* level_members = nullptr;  // the children of the last level kept
     std::size_t kept = 0;
     const bool usable = nesting.core_alone.size() == sub_grids.size();
@@ -251,15 +239,14 @@ int find_sub_grid_from(GridFileRecord& grid, std::span<const SubGridRecord> sub_
         if (!in_core(s, phi, lambda)) break;
         const PositionCase position = position_in(s, phi, lambda);
         if (position == kNotContained) break;
-        grid.sub_grid_index = i;
-        grid.position_case = position;
+        found = {i, position};
         level_members = &nesting.children[static_cast<std::size_t>(i)];
     }
     path.resize(kept);
     // Nothing kept: the search begins among the top-level sub-grids near
     // the point.
     if (kept == 0) level_members = &top_level_near(nesting, phi, lambda);
-    return search_down(grid, sub_grids, nesting, level_members, kept, &path);
+    return search_down(phi, lambda, sub_grids, nesting, found, level_members, kept, &path);
 }
 
 }  // namespace meltro

@@ -22,20 +22,29 @@ enum PositionCase {
     kNorthWestCorner = 4,
 };
 
-// What the search found, as GridFileRecord::sub_grid_index holds it: the
+// What the search found, as GridFileRecord::sub_grid_index shows it: the
 // index of a sub-grid in file order (0 or more), or one of these.
 enum SubGridSearchResult {
     kNoSubGrid = -1,         // no sub-grid contains the point (ST_OUTSIDE_GRID)
     kAmbiguousSubGrid = -2,  // two siblings contain it alike, or the names loop (ST_SUBGRID_AMBIGUOUS)
 };
 
+// A search's answer: the sub-grid (or kNoSubGrid, kAmbiguousSubGrid) and
+// the point's case in the deepest sub-grid chosen on the way down (still
+// that one's when a level below it is ambiguous; kNotContained when none
+// was chosen).
+struct SubGridHit {
+    int index = kNoSubGrid;
+    PositionCase position_case = kNotContained;
+};
+
 // The nesting of sub-grids by their PARENT and SUB_NAME names.
 SubGridNesting nesting_of(std::span<const SubGridRecord> sub_grids);
 
-// Searches at (work_latitude, work_longitude) of `grid` and sets its
-// sub_grid_index (a sub-grid, kNoSubGrid or kAmbiguousSubGrid) and
-// position_case.  Returns the sub_grid_index.
-int find_sub_grid(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids, const SubGridNesting& nesting);
+// The search at latitude phi and longitude lambda (arc-seconds, longitude
+// positive west), from the top level down.
+SubGridHit find_sub_grid(double phi, double lambda, std::span<const SubGridRecord> sub_grids,
+                         const SubGridNesting& nesting);
 
 // The same search, begun from the sub-grids chosen for an earlier point:
 // the points of a file mostly lie close together, in the same sub-grid.
@@ -46,7 +55,7 @@ int find_sub_grid(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids
 // SubGridNesting::core_alone).  From the top level it compares the point
 // only with the sub-grids of its square (SubGridNesting::top_level_squares).
 // The answer is always that of find_sub_grid.
-int find_sub_grid_from(GridFileRecord& grid, std::span<const SubGridRecord> sub_grids,
-                       const SubGridNesting& nesting, std::vector<int>& path);
+SubGridHit find_sub_grid_from(double phi, double lambda, std::span<const SubGridRecord> sub_grids,
+                              const SubGridNesting& nesting, std::vector<int>& path);
 
 }  // namespace meltro

@@ -37,6 +37,7 @@ protected:
 
     std::string grid = meltro::test::shared_grid("A66_National_13_09_01.gsb");
     meltro::GridState& state = meltro::grid_state();
+    meltro::GridWork work;
     FileTranRecord record{};
 };
 
@@ -67,7 +68,7 @@ TEST_P(PlausibilityTest, ImplausiblePositionsFailWithTenAndCountNothing) {
     const Plausibility& c = GetParam();
     record.input_datum = record.output_datum = c.datum;  // no grid needed to judge it
     TransformPoint p = geographic(c.latitude, c.longitude);
-    EXPECT_EQ(transform_record_point(own_cursor(state), record, p), c.status);
+    EXPECT_EQ(transform_record_point(own_cursor(state, work), record, p), c.status);
     EXPECT_EQ(record.status, c.status);
     EXPECT_EQ(record.points_read, c.status == ST_OK ? 1 : 0);
 }
@@ -77,7 +78,7 @@ TEST_P(PlausibilityTest, TheGridOnlyWayRefusesPositionsOutsideTheAreaOfUse) {
     record.input_datum = record.output_datum = c.datum;
     TransformPoint p = geographic(c.latitude, c.longitude);
     const bool in_area = meltro_is_within_area_of_use(c.datum, c.latitude, c.longitude) != 0;
-    EXPECT_EQ(meltro::transform_point_with_grid_only(own_cursor(state), record, p), in_area ? ST_OK : ST_NOT_NUMERIC);
+    EXPECT_EQ(meltro::transform_point_with_grid_only(own_cursor(state, work), record, p), in_area ? ST_OK : ST_NOT_NUMERIC);
     EXPECT_EQ(record.points_read, 1);  // read, whatever became of it
 }
 
@@ -108,7 +109,7 @@ TEST_F(RecordPipeline, SameDatumKeepsThePointWithoutAccuracies) {
     record.output_datum = 0;
     TransformPoint p = geographic(-27.5, 153.0, 56.0);
     p.latitude_accuracy = p.longitude_accuracy = 0.05;  // left over from an earlier record
-    EXPECT_EQ(transform_record_point(own_cursor(state), record, p), ST_OK);
+    EXPECT_EQ(transform_record_point(own_cursor(state, work), record, p), ST_OK);
     EXPECT_EQ(p.coordinate1, -27.5);
     EXPECT_EQ(p.coordinate2, 153.0);
     EXPECT_EQ(p.coordinate3, 56.0);
@@ -124,7 +125,7 @@ TEST_F(RecordPipeline, InsideTheGridGivesWhatThePointTransformationGives) {
         TransformPoint expected = p;
         MELTRO_PointTran(grid.c_str(), "gsb", &expected);
         ASSERT_EQ(expected.status, ST_OK);
-        EXPECT_EQ(transform_record_point(own_cursor(state), record, p), ST_OK);
+        EXPECT_EQ(transform_record_point(own_cursor(state, work), record, p), ST_OK);
         EXPECT_EQ(p.coordinate1, expected.coordinate1);
         EXPECT_EQ(p.coordinate2, expected.coordinate2);
         EXPECT_EQ(p.latitude_accuracy, expected.latitude_accuracy);
@@ -142,7 +143,7 @@ TEST_F(RecordPipeline, OutsideTheGridFallsBackToTheSevenParameterSet) {
         record.points_read = 0;
         // In the Coral Sea: on either datum, and off the grid.
         TransformPoint p = geographic(-20.0, 162.0, 47.0);
-        EXPECT_EQ(transform_record_point(own_cursor(state), record, p), ST_OUTSIDE_GRID);
+        EXPECT_EQ(transform_record_point(own_cursor(state, work), record, p), ST_OUTSIDE_GRID);
         EXPECT_EQ(record.status, ST_OUTSIDE_GRID);
         EXPECT_EQ(record.points_read, 1);
 
@@ -165,13 +166,13 @@ TEST_F(RecordPipeline, AngleFormatsAndGridInputBecomeDecimalDegrees) {
     record.output_datum = 0;  // the conversion alone
     record.input_angle_format = 0;
     TransformPoint p = geographic(-27.3, 153.01);
-    EXPECT_EQ(transform_record_point(own_cursor(state), record, p), ST_OK);
+    EXPECT_EQ(transform_record_point(own_cursor(state, work), record, p), ST_OK);
     EXPECT_NEAR(p.coordinate1, -27.5, 1e-12);
     EXPECT_NEAR(p.coordinate2, 153.0 + 1.0 / 60.0, 1e-12);
 
     record.input_angle_format = 1;
     p = geographic(-27.3, 153.0125);
-    EXPECT_EQ(transform_record_point(own_cursor(state), record, p), ST_OK);
+    EXPECT_EQ(transform_record_point(own_cursor(state, work), record, p), ST_OK);
     EXPECT_EQ(p.coordinate1, MELTRO_DmintoDeg(-27.3));
     EXPECT_EQ(p.coordinate2, MELTRO_DmintoDeg(153.0125));
 
@@ -179,7 +180,7 @@ TEST_F(RecordPipeline, AngleFormatsAndGridInputBecomeDecimalDegrees) {
     p = geographic(500000.0, 6958000.0, 56.0);
     TransformPoint expected = p;
     MELTRO_GridtoGeo(&expected);
-    EXPECT_EQ(transform_record_point(own_cursor(state), record, p), ST_OK);
+    EXPECT_EQ(transform_record_point(own_cursor(state, work), record, p), ST_OK);
     EXPECT_EQ(p.coordinate1, expected.coordinate1);
     EXPECT_EQ(p.coordinate2, expected.coordinate2);
     EXPECT_EQ(p.coordinate3, 56.0);

@@ -17,6 +17,7 @@ namespace {
 
 using meltro::find_sub_grid;
 using meltro::find_sub_grid_from;
+using meltro::SubGridHit;
 using meltro::nesting_of;
 
 // Limits in arc-seconds, longitudes positive west.
@@ -98,16 +99,10 @@ TEST(SubGridSearch, BegunFromTheLastPointGivesTheFullSearchsAnswer) {
             if (pass == 1) std::shuffle(order.begin(), order.end(), std::mt19937(7));
             std::vector<int> path;
             for (const auto& [phi, lambda] : order) {
-                GridFileRecord full{}, begun{};
-                full.work_latitude = begun.work_latitude = phi;
-                full.work_longitude = begun.work_longitude = lambda;
-                find_sub_grid(full, layout.sub_grids, nesting);
-                const int returned = find_sub_grid_from(begun, layout.sub_grids, nesting, path);
-                EXPECT_EQ(returned, begun.sub_grid_index);
-                const Answer expected{full.sub_grid_index,
-                                      full.sub_grid_index >= 0 ? full.position_case : meltro::kNotContained};
-                const Answer got{begun.sub_grid_index,
-                                 begun.sub_grid_index >= 0 ? begun.position_case : meltro::kNotContained};
+                const SubGridHit full = find_sub_grid(phi, lambda, layout.sub_grids, nesting);
+                const SubGridHit begun = find_sub_grid_from(phi, lambda, layout.sub_grids, nesting, path);
+                const Answer expected{full.index, full.position_case};
+                const Answer got{begun.index, begun.position_case};
                 EXPECT_EQ(got, expected) << layout.name << " at " << phi << ", " << lambda << " (pass " << pass
                                          << ")";
             }
@@ -156,16 +151,12 @@ TEST(SubGridSearch, ATopLevelOverManyDegreesGivesTheFullSearchsAnswerAtEverySqua
     std::vector<int> path;
     int found = 0;
     for (const auto& [phi, lambda] : order) {
-        GridFileRecord full{}, begun{};
-        full.work_latitude = begun.work_latitude = phi;
-        full.work_longitude = begun.work_longitude = lambda;
-        find_sub_grid(full, tiles, nesting);
-        find_sub_grid_from(begun, tiles, nesting, path);
-        const Answer expected{full.sub_grid_index,
-                              full.sub_grid_index >= 0 ? full.position_case : meltro::kNotContained};
-        const Answer got{begun.sub_grid_index, begun.sub_grid_index >= 0 ? begun.position_case : meltro::kNotContained};
+        const SubGridHit full = find_sub_grid(phi, lambda, tiles, nesting);
+        const SubGridHit begun = find_sub_grid_from(phi, lambda, tiles, nesting, path);
+        const Answer expected{full.index, full.position_case};
+        const Answer got{begun.index, begun.position_case};
         ASSERT_EQ(got, expected) << "at " << phi << ", " << lambda;
-        if (full.sub_grid_index >= 0) ++found;
+        if (full.index >= 0) ++found;
     }
     EXPECT_GT(found, 0);
 }
@@ -177,15 +168,13 @@ TEST(SubGridSearch, SomePointsOfTheLayoutsFallInEveryKindOfAnswer) {
     for (const Layout& layout : layouts()) {
         const meltro::SubGridNesting nesting = nesting_of(layout.sub_grids);
         for (const auto& [phi, lambda] : points()) {
-            GridFileRecord g{};
-            g.work_latitude = phi;
-            g.work_longitude = lambda;
-            const int index = find_sub_grid(g, layout.sub_grids, nesting);
+            const SubGridHit hit = find_sub_grid(phi, lambda, layout.sub_grids, nesting);
+            const int index = hit.index;
             if (index >= 0 && std::strncmp(layout.sub_grids[static_cast<std::size_t>(index)].PARENT, "NONE", 4) != 0)
                 nested = true;
             if (index == meltro::kAmbiguousSubGrid) ambiguous = true;
             if (index == meltro::kNoSubGrid) outside = true;
-            if (index >= 0 && g.position_case != meltro::kInside) on_limit = true;
+            if (index >= 0 && hit.position_case != meltro::kInside) on_limit = true;
         }
     }
     EXPECT_TRUE(nested);
@@ -213,10 +202,7 @@ TEST(SubGridSearch, APathLeftFromAnotherGridIsNotTakenOver) {
     // Index 3 (A11) is no top-level sub-grid, though the point lies in its
     // core.
     std::vector<int> path{3, 7, -4};
-    GridFileRecord g{};
-    g.work_latitude = 35;
-    g.work_longitude = 35;
-    EXPECT_EQ(find_sub_grid_from(g, layout.sub_grids, nesting, path), 3);
+    EXPECT_EQ(find_sub_grid_from(35, 35, layout.sub_grids, nesting, path).index, 3);
     EXPECT_EQ(path, (std::vector<int>{0, 2, 3}));
 }
 

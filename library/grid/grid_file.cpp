@@ -22,7 +22,19 @@ std::unique_ptr<GridFile> GridFile::open(const std::string& path, bool hold_ordi
         ::close(descriptor);
         return nullptr;
     }
-    return std::unique_ptr<GridFile>(new GridFile(descriptor, static_cast<std::int64_t>(status.st_size), hold_ordinary));
+    return std::unique_ptr<GridFile>(new GridFile(descriptor, version_of(status), hold_ordinary));
+}
+
+GridFile::Version GridFile::version_of(const struct stat& status) {
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+            static_cast<std::int64_t>(status.st_size), static_cast<std::int64_t>(status.st_mtim.tv_sec),
+            static_cast<std::int64_t>(status.st_mtim.tv_nsec)};
+}
+
+bool GridFile::unchanged_at(const std::string& path) const {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return true;
+    return version_of(status) == version_;
 }
 
 namespace {
@@ -47,8 +59,9 @@ std::unique_ptr<unsigned char[], GridFile::FreeBlock> GridFile::held_block(std::
     return std::unique_ptr<unsigned char[], FreeBlock>(static_cast<unsigned char*>(block));
 }
 
-GridFile::GridFile(int descriptor, std::int64_t length, bool hold_ordinary)
-    : descriptor_(descriptor), length_(length) {
+GridFile::GridFile(int descriptor, Version version, bool hold_ordinary)
+    : descriptor_(descriptor), version_(version), length_(version.length) {
+    const std::int64_t length = length_;
     if (hold_ordinary && length > 0 && length <= kMaxHeldLength) {
         whole_ = held_block(static_cast<std::size_t>(length));
         const auto size = static_cast<std::size_t>(length);

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 namespace meltro {
 
 // The layouts of NTv2 files the library reads.  Both binary layouts hold
@@ -88,9 +90,23 @@ public:
 
     // True when both files are the same file on disk.
     bool same_file_as(const std::string& path) const;
+    // False when `path` now names another file than the one opened, or this
+    // one written anew since (another length, another moment of its last
+    // change): another grid under the same name.  True when it names the
+    // file as it was opened, and when it names nothing (the grid read is
+    // the one that was named).
+    bool unchanged_at(const std::string& path) const;
 
 private:
-    GridFile(int descriptor, std::int64_t length, bool hold_ordinary);
+    // What tells one version of a file on disk from another.
+    struct Version {
+        std::uint64_t device = 0, inode = 0;
+        std::int64_t length = 0, changed_seconds = 0, changed_nanoseconds = 0;
+        bool operator==(const Version&) const = default;
+    };
+    static Version version_of(const struct stat& status);
+
+    GridFile(int descriptor, Version version, bool hold_ordinary);
 
     // The `size` bytes at `offset` in the cache when they lie within one
     // page of the file; null otherwise.
@@ -108,6 +124,7 @@ private:
     static constexpr std::int64_t kMaxHeldLength = 16 * 1024 * 1024;
 
     int descriptor_;
+    Version version_;
     std::int64_t length_;
     // The whole file, when it is held; null otherwise.
     struct FreeBlock {

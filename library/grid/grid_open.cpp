@@ -24,9 +24,12 @@ int open_grid(GridState& state, const char* path, const char* type, PathComparis
     if (!state.grid) {
         state.index_result = build_grid_index(state, name, type);
     } else {
-        const bool same = comparison == PathComparison::Exact
-                              ? std::strcmp(state.grid->file_name, name) == 0
-                              : strcasecmp(state.grid->file_name, name) == 0;
+        // The same name, and no other file under it since: a grid written
+        // anew under the name (another version copied over it) is read
+        // again, never taken for the one in memory.
+        const bool same = (comparison == PathComparison::Exact ? std::strcmp(state.grid->file_name, name) == 0
+                                                                : strcasecmp(state.grid->file_name, name) == 0) &&
+                          state.grid_file != nullptr && state.grid_file->unchanged_at(name);
         if (!same) {
             close_grid(state);
             state.index_result = build_grid_index(state, name, type);

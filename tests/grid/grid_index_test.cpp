@@ -2,6 +2,7 @@
 // the damaged files a user may pick.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -298,6 +299,38 @@ TEST(GridIndex, TheSamePathInAnyLetterCaseIsNotReadAgain) {
     TransformPoint p = geographic(-0.5, 0.5, 0);
     MELTRO_BiLinearTransformation(&p);
     EXPECT_EQ(p.status, ST_OK);
+}
+
+// Another grid copied over the open one, in place or as a new file under
+// the name, is read again: a point is never moved by the grid that was
+// there before.
+TEST(GridIndex, AGridWrittenAnewUnderTheSameNameIsReadAgain) {
+    for (const bool in_place : {true, false}) {
+        GridFiles files;
+        const std::string path = files.write("grid.gsb", ntv2_binary(one_sub_grid()));
+        ASSERT_EQ(create_index(path, "gsb"), 0);
+        TransformPoint before = geographic(-0.5, 0.5, 0);
+        MELTRO_BiLinearTransformation(&before);
+        ASSERT_EQ(before.status, ST_OK);
+
+        SyntheticGrid other = one_sub_grid();
+        other.sub_grids[0].node = [](int, int) { return NodeValues{7.0f, -3.0f, 0.5f, 0.5f}; };
+        if (in_place) {
+            write_file(path, ntv2_binary(other));
+            // As a copy made later than the first: file systems keep the
+            // moment of a change only to a few milliseconds.
+            std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
+        } else {
+            const std::string copy = files.write("new.gsb", ntv2_binary(other));
+            std::filesystem::rename(copy, path);
+        }
+        ASSERT_EQ(create_index(path, "gsb"), 0);
+        TransformPoint after = geographic(-0.5, 0.5, 0);
+        MELTRO_BiLinearTransformation(&after);
+        ASSERT_EQ(after.status, ST_OK);
+        EXPECT_NEAR((after.coordinate1 + 0.5) * 3600, 7.0, 1e-9) << (in_place ? "in place" : "renamed over");
+        EXPECT_NEAR((after.coordinate2 - 0.5) * 3600, 3.0, 1e-9) << (in_place ? "in place" : "renamed over");
+    }
 }
 
 TEST(GridIndex, ObsoleteLayoutStaysUsableAndIsReportedAsSuchEveryTime) {

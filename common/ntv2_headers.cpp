@@ -40,19 +40,6 @@ bool starts_with_keyword(const char* bytes, std::size_t size, const char* keywor
 
 const char* const kLimitNames[] = {"S_LAT", "N_LAT", "E_LONG", "W_LONG", "LAT_INC", "LONG_INC"};
 
-// NTv2 binary files are little-endian.
-std::int32_t little_endian_int32(const unsigned char* bytes) {
-    const std::uint32_t value = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-                                static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-    return static_cast<std::int32_t>(value);
-}
-
-double little_endian_double(const unsigned char* bytes) {
-    std::uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = bits << 8 | bytes[i];
-    return std::bit_cast<double>(bits);
-}
-
 // Stops the reading at the first fault: the reader's functions return
 // false once `reading` holds one.
 class Reader {

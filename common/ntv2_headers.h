@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -75,6 +76,21 @@ struct Ntv2Headers {
 // Arc-seconds per radian, the factor by which "RADIANS " grids are read:
 // from pi to 12 significant figures, as the grids' own readers take it.
 inline constexpr double kSecondsPerRadian = 648000.0 / 3.14159265359;
+
+// NTv2 binary files are little-endian, whatever the machine.
+inline std::int32_t little_endian_int32(const unsigned char* bytes) {
+    const std::uint32_t value = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+                                static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    return static_cast<std::int32_t>(value);
+}
+inline float little_endian_float(const unsigned char* bytes) {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(little_endian_int32(bytes)));
+}
+inline double little_endian_double(const unsigned char* bytes) {
+    std::uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) bits = bits << 8 | bytes[i];
+    return std::bit_cast<double>(bits);
+}
 
 // The longest line read from an ASCII grid.
 inline constexpr std::size_t kNtv2LineLimit = 99;

@@ -25,12 +25,6 @@ bool has_extension(const std::string& path, const char* extension) {
     return strcasecmp(path.c_str() + dot + 1, extension) == 0;
 }
 
-// Node records are little-endian 32-bit floats.
-float little_endian_float(const unsigned char* bytes) {
-    const std::uint32_t value = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-                                static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-    return std::bit_cast<float>(value);
-}
 
 
 // The source file as the shared NTv2 reader reads it.
@@ -265,7 +259,7 @@ void SourceGrid::read_row(std::size_t index, int row, int first_column, int coun
     std::vector<unsigned char> records;
     read_row_records(index, row, first_column, count, records);
     for (std::size_t n = 0; n < out.size(); ++n)
-        for (int k = 0; k < 4; ++k) out[n][static_cast<std::size_t>(k)] = little_endian_float(&records[n * 16 + 4 * k]);
+        for (int k = 0; k < 4; ++k) out[n][static_cast<std::size_t>(k)] = common::little_endian_float(&records[n * 16 + 4 * k]);
 }
 
 void SourceGrid::read_row_records(std::size_t index, int row, int first_column, int count,

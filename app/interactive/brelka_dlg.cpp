@@ -14,17 +14,15 @@
 #include <QTimer>
 
 #include <cstdlib>
-#include <memory>
 
 #include "batch/batch_commands.h"
 #include "batch/points_file_zone_dlg.h"
 #include "grid/default_grid.h"
 #include "grid/grid_commands.h"
 #include "grid/grid_default_select_dlg.h"
-#include "grid/grid_engine.h"
 #include "grid/grid_parameters_dlg.h"
-#include "grid/parameter_sets.h"
 #include "interactive/about_dlg.h"
+#include "interactive/agd_leg.h"
 #include "interactive/coordinate_conversion.h"
 #include "interactive/coordinate_system_dlg.h"
 #include "shell/coordinate_text.h"
@@ -72,8 +70,6 @@ int leadingInteger(const QString& text) {
     const long value = std::strtol(bytes.c_str(), nullptr, 10);
     return static_cast<int>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
 }
-
-bool usable(int gridStatus) { return gridStatus == ST_OK || gridStatus == ST_OBSOLETE_GRID; }
 
 }  // namespace
 
@@ -348,7 +344,7 @@ void CBrelkaDlg::initialise() {
                                  "Distortion Grid Error", MessageIcon::Exclamation);
         }
     }
-    setPaneText(1, usable(settings_.grid_status)
+    setPaneText(1, gridUsable(settings_.grid_status)
                        ? QString::fromStdString(fileNameOf(settings_.DistortionGrid))
                        : QStringLiteral(" ..."));
     setPaneText(2, QString::fromStdString(fileNameOf(settings_.InteractiveOutput)));
@@ -449,8 +445,6 @@ void CBrelkaDlg::commitEditedField() {
 
 void CBrelkaDlg::compute() {
     commitEditedField();
-    StatusMessageRecord message;
-    message.grid_path = settings_.DistortionGrid;
     pointNumber_ = leadingInteger(ui_->pointNumberEdit->text());
 
     TransformPoint point = typedPointInDegrees(typed_, settings_);
@@ -470,49 +464,19 @@ void CBrelkaDlg::compute() {
     // Every typed point moves through the grid in force and no other.
     if (path.agd_leg_from) reopenGridInForce();
     // Which way the AGD leg went, shown beside the result.
-    QString source;
-    QString sourceTip;
+    std::optional<AgdLegWay> way;
+    const AgdLegServices services = programAgdLegServices(this, settings_);
     const auto agdLeg = [&](TransformPoint& leg) {
-        if (!usable(settings_.grid_status)) {
-            leg.status = settings_.grid_status;
-            composeStatusMessage(message, settings_.grid_status, settings_.DistortionGrid);
-        } else {
-            interpolateInGrid(leg);
-            if (leg.status == ST_OK) {
-                source = QStringLiteral("Via distortion grid");
-                sourceTip = QString::fromStdString(fileNameOf(settings_.DistortionGrid));
-                return;
-            }
-            const std::string coordinates =
-                settings_.InputProj == 1
-                    ? format("%.3f  %.3f %.0f\n", typed_.value1, typed_.value2, typed_.zone)
-                    : format("%.9f  %.9f\n", typed_.value1, typed_.value2);
-            composeStatusMessage(message, leg.status, coordinates);
-            writeTextFile(settings_.LogFile, "a", message.message);
-            composeStatusMessage(message, leg.status);
-        }
-        const std::string question =
-            setDatumWarningOnce() +
-            format("%sDo you wish to continue with a 7 Parameter Transformation only  \nusing the %s parameters?",
-                   message.message.c_str(), settings_.Current.c_str());
-        if (MessageService::show(this, question, "Compute", MessageIcon::Question, MessageButtons::OkCancel) ==
-            MessageAnswer::Ok) {
-            const DatumParameters parameters = lookUpParameterSet(this, settings_.Current);
-            meltro::common::seven_parameter_leg(leg, parameters, *path.agd_leg_from);
-            writeTextFile(settings_.LogFile, "a", ">> 7-Parameter Transformation performed.\n\n");
-            source = QStringLiteral("Via 7-parameter set");
-            sourceTip = QString::fromStdString(settings_.Current);
-        } else {
-            clearResult();
-        }
+        way = agdLeg_.carry(leg, *path.agd_leg_from, settings_, typed_, services);
+        if (!way) clearResult();
     };
     meltro::common::follow_point_path(point, path, {agdLeg, {}});
 
     if (point.status == ST_OK) {
         lastResult_ = {point.coordinate1, point.coordinate2, point.latitude_accuracy, point.longitude_accuracy};
         const TransformPoint shown = outputDisplay(point);
-        ui_->resultSource->setText(source);
-        ui_->resultSource->setToolTip(sourceTip);
+        ui_->resultSource->setText(way ? QString::fromStdString(way->text) : QString());
+        ui_->resultSource->setToolTip(way ? QString::fromStdString(way->tip) : QString());
         bool record = true;
         if (settings_.AddStationName != 0 && settings_.AutoNameAllStations == 0) {
             // Cancel on the name is Cancel on the record: no point goes to
@@ -706,18 +670,6 @@ void CBrelkaDlg::contextMenuEvent(QContextMenuEvent* event) {
     MessageService::popupMenu(*menu, event->globalPos());
 }
 
-std::string CBrelkaDlg::setDatumWarningOnce() {
-    if (!usable(settings_.grid_status)) return {};
-    auto record = std::make_unique<GridFileRecord>();
-    if (reportGridProperties(settings_.DistortionGrid, settings_.GridType, *record) > 0) return {};
-    const std::string pair = settings_.DistortionGrid + '\n' + settings_.Current;
-    if (pair == setDatumWarned_) return {};
-    const auto warning = setDatumWarning(settings_.Current, record->SYSTEM_F, fileNameOf(settings_.DistortionGrid));
-    if (!warning) return {};
-    setDatumWarned_ = pair;
-    return *warning + "\n";
-}
-
 void CBrelkaDlg::setSettingsSaver(std::function<void(const UserSettings&)> saver) {
     saver_ = std::move(saver);
     stored_ = settings_;
@@ -735,11 +687,11 @@ void CBrelkaDlg::storeSettingsIfChanged() {
 }
 
 void CBrelkaDlg::reopenGridInForce() {
-    const bool wasUsable = usable(settings_.grid_status);
+    const bool wasUsable = gridUsable(settings_.grid_status);
     settings_.grid_status = indexDefaultGrid(settings_.DistortionGrid);
     // A drive plugged in (or pulled out) since the last look shows at once.
-    if (usable(settings_.grid_status) != wasUsable)
-        setPaneText(1, usable(settings_.grid_status) ? QString::fromStdString(fileNameOf(settings_.DistortionGrid))
+    if (gridUsable(settings_.grid_status) != wasUsable)
+        setPaneText(1, gridUsable(settings_.grid_status) ? QString::fromStdString(fileNameOf(settings_.DistortionGrid))
                                                      : QStringLiteral(" ..."));
 }
 
@@ -755,7 +707,7 @@ void CBrelkaDlg::selectGrid() {
     reopenGridInForce();
     if (!accepted) return;
     if (gridChanged) {
-        setPaneText(1, usable(settings_.grid_status) ? QString::fromStdString(fileNameOf(settings_.DistortionGrid))
+        setPaneText(1, gridUsable(settings_.grid_status) ? QString::fromStdString(fileNameOf(settings_.DistortionGrid))
                                                      : QStringLiteral(" ..."));
         menuStateUpdate();
         if (auto key = RegistryKey::openApplicationKey(KeyAccess::ReadWrite)) {

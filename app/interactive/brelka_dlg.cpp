@@ -20,7 +20,7 @@
 #include "grid/default_grid.h"
 #include "grid/grid_commands.h"
 #include "grid/grid_default_select_dlg.h"
-#include "grid/grid_parameters_dlg.h"
+#include "grid/grid_selection.h"
 #include "interactive/about_dlg.h"
 #include "interactive/agd_leg.h"
 #include "interactive/coordinate_conversion.h"
@@ -43,8 +43,6 @@
 #include "shell/help_viewer.h"
 #include "shell/message_service.h"
 #include "shell/path_helpers.h"
-#include "shell/registry.h"
-#include "shell/registry_store.h"
 #include "shell/status_messages.h"
 #include "shell/text_format.h"
 #include "shell/text_viewer.h"
@@ -197,8 +195,7 @@ void CBrelkaDlg::buildMenus() {
     // The grid commands live with the grid; they get the window's settings and status bar.
     auto gridCommand = [this](QAction* a, std::function<void(GridCommandContext&)> run) {
         connect(a, &QAction::triggered, this, [this, run = std::move(run)] {
-            GridCommandContext context{this, settings_, statusBar_, statusBarPresent_ ? pane(1) : nullptr,
-                                       [this](int paneIndex, const QString& text) { setPaneText(paneIndex, text); }};
+            GridCommandContext context = gridContext();
             run(context);
             menuStateUpdate();
         });
@@ -344,9 +341,7 @@ void CBrelkaDlg::initialise() {
                                  "Distortion Grid Error", MessageIcon::Exclamation);
         }
     }
-    setPaneText(1, gridUsable(settings_.grid_status)
-                       ? QString::fromStdString(fileNameOf(settings_.DistortionGrid))
-                       : QStringLiteral(" ..."));
+    setPaneText(1, gridPaneText(settings_));
     setPaneText(2, QString::fromStdString(fileNameOf(settings_.InteractiveOutput)));
     describeGridInLog(settings_);
     writeTextFile(settings_.LogFile, "a", format("Transformation Parameters:    %s\n\n", settings_.Current.c_str()));
@@ -462,7 +457,10 @@ void CBrelkaDlg::compute() {
     // Equal datums and the GDA94-GDA2020 similarity need no grid.
     const meltro::common::PointPath path = meltro::common::point_path(settings_.InputDatum, settings_.OutputDatum);
     // Every typed point moves through the grid in force and no other.
-    if (path.agd_leg_from) reopenGridInForce();
+    if (path.agd_leg_from) {
+        GridCommandContext context = gridContext();
+        reopenGridInForce(context);
+    }
     // Which way the AGD leg went, shown beside the result.
     std::optional<AgdLegWay> way;
     const AgdLegServices services = programAgdLegServices(this, settings_);
@@ -686,45 +684,15 @@ void CBrelkaDlg::storeSettingsIfChanged() {
     stored_ = settings_;
 }
 
-void CBrelkaDlg::reopenGridInForce() {
-    const bool wasUsable = gridUsable(settings_.grid_status);
-    settings_.grid_status = indexDefaultGrid(settings_.DistortionGrid);
-    // A drive plugged in (or pulled out) since the last look shows at once.
-    if (gridUsable(settings_.grid_status) != wasUsable)
-        setPaneText(1, gridUsable(settings_.grid_status) ? QString::fromStdString(fileNameOf(settings_.DistortionGrid))
-                                                     : QStringLiteral(" ..."));
+GridCommandContext CBrelkaDlg::gridContext() {
+    return GridCommandContext{this, settings_, statusBar_, statusBarPresent_ ? pane(1) : nullptr,
+                              [this](int paneIndex, const QString& text) { setPaneText(paneIndex, text); }};
 }
 
 void CBrelkaDlg::selectGrid() {
-    CGridParametersDlg dialog(settings_.grid_status, settings_.DistortionGrid, settings_.Current, this);
-    const bool accepted = MessageService::runDialog(dialog) == QDialog::Accepted;
-    const bool gridChanged = accepted && dialog.gridPath() != settings_.DistortionGrid;
-    if (gridChanged) {
-        settings_.DistortionGrid = dialog.gridPath();
-        settings_.GridType = extensionOf(settings_.DistortionGrid);
-    }
-    // A grid browsed and then cancelled is no grid of ours.
-    reopenGridInForce();
-    if (!accepted) return;
-    if (gridChanged) {
-        setPaneText(1, gridUsable(settings_.grid_status) ? QString::fromStdString(fileNameOf(settings_.DistortionGrid))
-                                                     : QStringLiteral(" ..."));
-        menuStateUpdate();
-        if (auto key = RegistryKey::openApplicationKey(KeyAccess::ReadWrite)) {
-            if (writeRegistryText(this, *key, sub_key::Custom, "GridType", settings_.GridType))
-                writeRegistryText(this, *key, sub_key::FileLocations, "DistortionGrid", settings_.DistortionGrid);
-        }
-        writeTextFile(settings_.LogFile, "a", "New grid file selected...\n");
-        describeGridInLog(settings_);
-    }
-    const bool setChanged = dialog.setName() != settings_.Current;
-    if (setChanged) {
-        settings_.Current = dialog.setName();
-        writeTextFile(settings_.LogFile, "a", "New transformation parameters selected...\n");
-        writeTextFile(settings_.LogFile, "a",
-                      format("Transformation Parameters:    %s\n\n", settings_.Current.c_str()));
-    }
-    if (gridChanged || !setChanged) writeTextFile(settings_.LogFile, "a", "\n");
+    GridCommandContext context = gridContext();
+    brelka::selectGrid(context);
+    menuStateUpdate();
 }
 
 void CBrelkaDlg::newOutputFile() {

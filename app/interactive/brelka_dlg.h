@@ -29,6 +29,8 @@ namespace Ui { class BrelkaDlgLayout; }
 
 namespace brelka {
 
+struct GridCommandContext;
+
 class CBrelkaDlg : public QDialog {
     Q_OBJECT
 public:
@@ -97,9 +99,8 @@ private:
     void updateMenuState(QMenu* menu);
     void finishCompute();
     void setLatitudeFocus();
-    // The library holds one grid at a time, and the grid dialog's Browse may
-    // have opened another: makes the grid in force the open one again.
-    void reopenGridInForce();
+    // What the grid commands reach of the window.
+    GridCommandContext gridContext();
     void storeSettingsIfChanged();
 
     Ui::BrelkaDlgLayout* ui_;

@@ -28,7 +28,7 @@
 #include "shell/coordinate_text.h"
 #include "interactive/interactive_output.h"
 #include "interactive/menu_state.h"
-#include "interactive/output_file_choice.h"
+#include "interactive/output_file_commands.h"
 #include "interactive/output_form.h"
 #include "interactive/pane_text.h"
 #include "interactive/session_files.h"
@@ -39,13 +39,11 @@
 #include "resources/artwork.h"
 #include "resources/string_table.h"
 #include "shell/application_folder.h"
-#include "shell/file_chooser.h"
 #include "shell/help_viewer.h"
 #include "shell/message_service.h"
 #include "shell/path_helpers.h"
 #include "shell/status_messages.h"
 #include "shell/text_format.h"
-#include "shell/text_viewer.h"
 #include "shell/written_files.h"
 #include "ui_brelka_dlg.h"
 
@@ -695,37 +693,23 @@ void CBrelkaDlg::selectGrid() {
     menuStateUpdate();
 }
 
+OutputFileCommandContext CBrelkaDlg::outputFileContext() {
+    return OutputFileCommandContext{this, settings_, [this](const QString& name) { setPaneText(2, name); }};
+}
+
 void CBrelkaDlg::newOutputFile() {
-    FileChooserState chooser;
-    ChooseFileRequest request;
-    request.save = true;
-    request.startFolder = folderOf(settings_.InteractiveOutput);
-    request.proposedName = fileNameOf(settings_.InteractiveOutput);
-    request.title = "Select the new output file...";
-    request.filter = "Brelka Output Files (*.out)|*.out;|All Files(*.*)|*.*||";
-    request.defaultExtension = "out";
-    const std::string chosen = chooseFile(this, chooser, request);
-    if (chosen.empty()) return;
-    if (const auto problem = outputFileProblem(chosen, settings_.LogFile, settings_.DistortionGrid)) {
-        MessageService::show(this, *problem, "New Output File", MessageIcon::Exclamation);
-        return;
-    }
-    settings_.InteractiveOutput = chosen;
-    writeOutputHeader(chosen);
-    setPaneText(2, QString::fromStdString(fileNameOf(chosen)));
+    OutputFileCommandContext context = outputFileContext();
+    brelka::newOutputFile(context);
 }
 
 void CBrelkaDlg::viewOutputFile() {
-    if (!fileExists(settings_.InteractiveOutput)) writeOutputHeader(settings_.InteractiveOutput);
-    // Asked for by name: a file that could not be made is never a silent no.
-    if (!fileExists(settings_.InteractiveOutput) && reportWriteFailure(this, settings_.InteractiveOutput)) return;
-    viewTextFile(this, settings_.InteractiveOutput);
+    OutputFileCommandContext context = outputFileContext();
+    brelka::viewOutputFile(context);
 }
 
 void CBrelkaDlg::viewLogFile() {
-    if (!fileExists(settings_.LogFile)) writeTextFile(settings_.LogFile, "w", settings_.HeaderInfo);
-    if (!fileExists(settings_.LogFile) && reportWriteFailure(this, settings_.LogFile)) return;
-    viewTextFile(this, settings_.LogFile);
+    OutputFileCommandContext context = outputFileContext();
+    brelka::viewLogFile(context);
 }
 
 void CBrelkaDlg::options() {

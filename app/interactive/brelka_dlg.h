@@ -30,6 +30,7 @@ namespace Ui { class BrelkaDlgLayout; }
 namespace brelka {
 
 struct GridCommandContext;
+struct OutputFileCommandContext;
 
 class CBrelkaDlg : public QDialog {
     Q_OBJECT
@@ -99,8 +100,9 @@ private:
     void updateMenuState(QMenu* menu);
     void finishCompute();
     void setLatitudeFocus();
-    // What the grid commands reach of the window.
+    // What the grid and output file commands reach of the window.
     GridCommandContext gridContext();
+    OutputFileCommandContext outputFileContext();
     void storeSettingsIfChanged();
 
     Ui::BrelkaDlgLayout* ui_;

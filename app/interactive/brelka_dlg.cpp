@@ -23,7 +23,7 @@
 #include "grid/grid_selection.h"
 #include "interactive/about_dlg.h"
 #include "interactive/agd_leg.h"
-#include "interactive/coordinate_conversion.h"
+#include "interactive/coordinate_system_change.h"
 #include "interactive/coordinate_system_dlg.h"
 #include "shell/coordinate_text.h"
 #include "interactive/interactive_output.h"
@@ -740,39 +740,23 @@ void CBrelkaDlg::coordinateSystem() {
     ui_->computeButton->setFocus();
     CCoordinateSystemDlg dialog(settings_, this);
     if (MessageService::runDialog(dialog) == QDialog::Accepted) {
-        const UserSettings before = settings_;
-        UserSettings after = dialog.settings();
-        after.grid_status = before.grid_status;
-        after.station_name = before.station_name;
-        std::optional<ConvertedInput> converted;
-        bool clear = after.InputDatum != before.InputDatum;
-        if (!clear && typedPointNeedsConversion(before, after, typed_)) {
-            converted = convertTypedPoint(before, after, typed_);
-            clear = !converted;
-        }
-        const bool outputChanged = after.OutputDatum != before.OutputDatum ||
-                                   after.OutputDMS != before.OutputDMS || after.OutputProj != before.OutputProj;
-        settings_ = after;
-        if (clear) {
+        CoordinateSystemChange change = coordinateSystemChange(settings_, dialog.settings(), typed_);
+        settings_ = change.settings;
+        if (change.input == CoordinateSystemChange::Input::Cleared) {
             clearFields();
-        } else if (converted) {
-            typed_ = converted->values;
-            latitudeText_ = QString::fromStdString(converted->text1);
-            longitudeText_ = QString::fromStdString(converted->text2);
-            if (after.InputProj == 1) {
+        } else if (change.input == CoordinateSystemChange::Input::Converted) {
+            typed_ = change.converted->values;
+            latitudeText_ = QString::fromStdString(change.converted->text1);
+            longitudeText_ = QString::fromStdString(change.converted->text2);
+            if (settings_.InputProj == 1) {
                 zoneText_ = QString::fromStdString(format("%.0f", typed_.zone));
                 ui_->inputZoneEdit->setText(zoneText_);
             }
             ui_->input1Edit->setText(displayForm(latitudeText_, settings_, DisplayKind::Input1));
             ui_->input2Edit->setText(displayForm(longitudeText_, settings_, DisplayKind::Input2));
         }
-        // A change of settings shows an existing result in the new output
-        // form at most: it computes nothing and records nothing.  A result
-        // on another datum than the new output's is no result of it.
-        if (outputChanged) {
-            if (after.OutputDatum != before.OutputDatum) clearResult();
-            else viewRefresh();
-        }
+        if (change.result == CoordinateSystemChange::Result::Cleared) clearResult();
+        else if (change.result == CoordinateSystemChange::Result::Redisplayed) viewRefresh();
         labelsRefresh();
         menuStateUpdate();
     }

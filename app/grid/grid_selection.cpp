@@ -3,11 +3,15 @@
 #include <QDialog>
 
 #include "grid/default_grid.h"
+#include "grid/grid_default_select_dlg.h"
 #include "grid/grid_parameters_dlg.h"
+#include "meltro.h"
+#include "shell/application_folder.h"
 #include "shell/message_service.h"
 #include "shell/path_helpers.h"
 #include "shell/registry.h"
 #include "shell/registry_store.h"
+#include "shell/status_messages.h"
 #include "shell/text_format.h"
 #include "shell/written_files.h"
 
@@ -63,6 +67,55 @@ void selectGrid(GridCommandContext& context) {
     }
     if (change.setChanged) settings.Current = dialog.setName();
     writeTextFile(settings.LogFile, "a", gridSelectionLogText(change, settings));
+}
+
+GridAtStart gridAtStart(const std::string& gridPath, int gridStatus, bool fileFound) {
+    if (gridPath == kNoGridSpecified) return GridAtStart::NotChosen;
+    if (gridStatus == ST_OBSOLETE_GRID) return GridAtStart::Obsolete;
+    if (gridStatus > 0) return fileFound ? GridAtStart::Faulty : GridAtStart::NotFound;
+    return GridAtStart::Usable;
+}
+
+void checkGridAtStart(GridCommandContext& context) {
+    UserSettings& settings = context.settings;
+    settings.grid_status = settings.DistortionGrid == kNoGridSpecified ? ST_NO_GRID
+                                                                        : indexDefaultGrid(settings.DistortionGrid);
+    const bool fileFound = settings.grid_status > 0 && fileExists(settings.DistortionGrid);
+    switch (gridAtStart(settings.DistortionGrid, settings.grid_status, fileFound)) {
+        case GridAtStart::NotChosen:
+            if (settings.PromptGridFile != 0) {
+                const GridReminderAnswer answer = askForDefaultGrid(context.owner);
+                if (answer.yes) {
+                    selectGrid(context);
+                    if (settings.DistortionGrid == kNoGridSpecified) settings.grid_status = ST_NO_GRID;
+                }
+                settings.PromptGridFile = answer.doNotRemind ? 0 : 1;
+            }
+            break;
+        case GridAtStart::Obsolete:
+            MessageService::show(context.owner, obsoleteGridMessage(), "Obsolete File Format",
+                                 MessageIcon::Exclamation);
+            break;
+        case GridAtStart::NotFound: {
+            // A grid on a drive not plugged in is not forgotten: the setting
+            // stays for the next start, and this one may choose another.
+            const std::string question = "The distortion grid\n" + settings.DistortionGrid +
+                                         "\ncannot be found. It may be on a drive that is not connected.\n\n"
+                                         "The setting is kept. Do you want to choose another grid now?";
+            if (MessageService::show(context.owner, question, "Distortion Grid Not Found", MessageIcon::Question,
+                                     MessageButtons::YesNo) == MessageAnswer::Yes)
+                selectGrid(context);
+            break;
+        }
+        case GridAtStart::Faulty: {
+            const std::string message =
+                statusMessage(settings.grid_status, settings.DistortionGrid, settings.DistortionGrid);
+            MessageService::show(context.owner, message + "Please select a new distortion grid file.",
+                                 "Distortion Grid Error", MessageIcon::Exclamation);
+            break;
+        }
+        case GridAtStart::Usable: break;
+    }
 }
 
 }  // namespace brelka

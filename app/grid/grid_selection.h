@@ -37,4 +37,21 @@ void reopenGridInForce(GridCommandContext& context);
 // The command.
 void selectGrid(GridCommandContext& context);
 
+// What the start of the program finds of the default grid in the settings.
+enum class GridAtStart {
+    NotChosen,  // none chosen yet: the user may be reminded to choose one
+    Usable,
+    Obsolete,   // usable, in the obsolete binary layout, which the user is told of
+    NotFound,   // no file at its path (a drive not connected?): the setting is kept
+    Faulty,     // a file that cannot serve as a grid
+};
+// `gridStatus` is the grid's index status; `fileFound` whether a file is at
+// its path.
+GridAtStart gridAtStart(const std::string& gridPath, int gridStatus, bool fileFound);
+
+// Indexes the default grid at the start of the program and tells the user
+// what is amiss with it, offering the grid dialog where choosing another
+// grid helps; a grid not chosen yet is reminded of when the settings say so.
+void checkGridAtStart(GridCommandContext& context);
+
 }  // namespace brelka

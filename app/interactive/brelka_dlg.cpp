@@ -19,7 +19,6 @@
 #include "batch/points_file_zone_dlg.h"
 #include "grid/default_grid.h"
 #include "grid/grid_commands.h"
-#include "grid/grid_default_select_dlg.h"
 #include "grid/grid_selection.h"
 #include "interactive/about_dlg.h"
 #include "interactive/agd_leg.h"
@@ -38,11 +37,9 @@
 #include "point_path.h"
 #include "resources/artwork.h"
 #include "resources/string_table.h"
-#include "shell/application_folder.h"
 #include "shell/help_viewer.h"
 #include "shell/message_service.h"
 #include "shell/path_helpers.h"
-#include "shell/status_messages.h"
 #include "shell/text_format.h"
 #include "shell/written_files.h"
 #include "ui_brelka_dlg.h"
@@ -297,10 +294,7 @@ void CBrelkaDlg::initialise() {
 
     // Each start begins a new log, headed by the user's text; the previous
     // session's log is kept beside it under a dated name.
-    std::string header = settings_.HeaderInfo;
-    if (header.size() < 498) header += "\n\n";
-    const SetAside previousLog = setAsidePreviousSession(settings_.LogFile, logHoldsResults);
-    writeTextFile(settings_.LogFile, previousLog.failed ? "a" : "w", header);
+    beginSessionLog(settings_);
 
     clearFields();
     pointNumber_ = settings_.StartNumber;
@@ -309,35 +303,9 @@ void CBrelkaDlg::initialise() {
     ui_->input2Edit->setText(displayForm(longitudeText_, settings_, DisplayKind::Input2));
     buildStatusBar();
 
-    if (settings_.DistortionGrid == kNoGridSpecified) {
-        settings_.grid_status = ST_NO_GRID;
-        if (settings_.PromptGridFile != 0) {
-            const GridReminderAnswer answer = askForDefaultGrid(this);
-            if (answer.yes) {
-                selectGrid();
-                if (settings_.DistortionGrid == kNoGridSpecified) settings_.grid_status = ST_NO_GRID;
-            }
-            settings_.PromptGridFile = answer.doNotRemind ? 0 : 1;
-        }
-    } else {
-        settings_.grid_status = indexDefaultGrid(settings_.DistortionGrid);
-        if (settings_.grid_status == ST_OBSOLETE_GRID) {
-            MessageService::show(this, obsoleteGridMessage(), "Obsolete File Format", MessageIcon::Exclamation);
-        } else if (settings_.grid_status > 0 && !fileExists(settings_.DistortionGrid)) {
-            // A grid on a drive not plugged in is not forgotten: the setting
-            // stays for the next start, and this one may choose another.
-            const std::string question = "The distortion grid\n" + settings_.DistortionGrid +
-                                         "\ncannot be found. It may be on a drive that is not connected.\n\n"
-                                         "The setting is kept. Do you want to choose another grid now?";
-            if (MessageService::show(this, question, "Distortion Grid Not Found", MessageIcon::Question,
-                                     MessageButtons::YesNo) == MessageAnswer::Yes)
-                selectGrid();
-        } else if (settings_.grid_status > 0) {
-            const std::string message =
-                statusMessage(settings_.grid_status, settings_.DistortionGrid, settings_.DistortionGrid);
-            MessageService::show(this, message + "Please select a new distortion grid file.",
-                                 "Distortion Grid Error", MessageIcon::Exclamation);
-        }
+    {
+        GridCommandContext context = gridContext();
+        checkGridAtStart(context);
     }
     setPaneText(1, gridPaneText(settings_));
     setPaneText(2, QString::fromStdString(fileNameOf(settings_.InteractiveOutput)));
@@ -355,11 +323,8 @@ void CBrelkaDlg::initialise() {
         return;
     }
     // A new output file each session, the previous one kept beside it under
-    // a dated name; one that cannot be moved aside is added to, never
-    // replaced.
-    const SetAside previousOutput = setAsidePreviousSession(settings_.InteractiveOutput, outputHoldsResults);
-    if (previousOutput.failed) writeTextFile(settings_.InteractiveOutput, "a", outputColumnHeading());
-    else writeOutputHeader(settings_.InteractiveOutput);
+    // a dated name.
+    beginSessionOutput(settings_.InteractiveOutput);
 }
 
 void CBrelkaDlg::clearFields() {

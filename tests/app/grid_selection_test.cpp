@@ -159,6 +159,27 @@ TEST(GridSelection, TheGridPaneNamesAUsableGridOnly) {
     }
 }
 
+// What the start makes of the default grid: a file missing from its path is
+// told from one that is there but no grid.
+TEST(GridSelection, TheGridAtTheStart) {
+    struct Case {
+        const char* name;
+        std::string path;
+        int32_t status;
+        bool fileFound;
+        GridAtStart found;
+    };
+    const std::vector<Case> cases = {
+        {"none chosen", "no_grid_specified", ST_NO_GRID, false, GridAtStart::NotChosen},
+        {"usable", "/grids/national.gsb", ST_OK, true, GridAtStart::Usable},
+        {"obsolete layout", "/grids/national.gsb", ST_OBSOLETE_GRID, true, GridAtStart::Obsolete},
+        {"on a drive not connected", "/media/usb/national.gsb", ST_GRID_NOT_OPENED, false, GridAtStart::NotFound},
+        {"no grid at all", "/grids/notes.gsb", ST_GRID_ERROR, true, GridAtStart::Faulty},
+        {"not opened though there", "/grids/locked.gsb", ST_GRID_NOT_OPENED, true, GridAtStart::Faulty},
+    };
+    for (const Case& c : cases) EXPECT_EQ(gridAtStart(c.path, c.status, c.fileFound), c.found) << c.name;
+}
+
 class SelectGridCommand : public MainWindowTest {};
 
 TEST_F(SelectGridCommand, OkWithoutAChangeWritesOneEmptyLine) {

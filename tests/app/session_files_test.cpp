@@ -40,6 +40,22 @@ TEST(SessionFiles, WhatHoldsResults) {
     EXPECT_TRUE(logHoldsResults(start, start.size() + 1));
 }
 
+// The user's header heads the log, with a blank line after it while it
+// leaves room for one.
+TEST(SessionFiles, TheLogHeading) {
+    const struct {
+        std::string header;
+        std::string heading;
+    } cases[] = {
+        {"", "\n\n"},
+        {"Job 12", "Job 12\n\n"},
+        {std::string(497, 'h'), std::string(497, 'h') + "\n\n"},
+        {std::string(498, 'h'), std::string(498, 'h')},
+        {std::string(1000, 'h'), std::string(1000, 'h')},
+    };
+    for (const auto& c : cases) EXPECT_EQ(logHeading(c.header), c.heading) << c.header.size();
+}
+
 TEST(SessionFiles, ThePreviousFileIsSetAsideUnderItsDate) {
     meltro::test::TempDir dir;
     const std::string output = dir.file("Brelka.out");

@@ -637,12 +637,7 @@ void CBrelkaDlg::setSettingsSaver(std::function<void(const UserSettings&)> saver
 }
 
 void CBrelkaDlg::storeSettingsIfChanged() {
-    if (!saver_) return;
-    // What lives only for the run does not count.
-    UserSettings now = settings_;
-    now.grid_status = stored_.grid_status;
-    now.station_name = stored_.station_name;
-    if (now == stored_) return;
+    if (!saver_ || !storedSettingsDiffer(settings_, stored_)) return;
     saver_(settings_);
     stored_ = settings_;
 }

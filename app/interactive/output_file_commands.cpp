@@ -1,9 +1,9 @@
 #include "interactive/output_file_commands.h"
 
-#include "interactive/interactive_output.h"
-#include "interactive/output_file_choice.h"
 #include "shell/application_folder.h"
 #include "shell/message_service.h"
+#include "shell/output_file_choice.h"
+#include "shell/output_file_header.h"
 #include "shell/path_helpers.h"
 #include "shell/text_viewer.h"
 #include "shell/written_files.h"

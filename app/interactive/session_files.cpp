@@ -5,7 +5,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "interactive/interactive_output.h"
+#include "shell/output_file_header.h"
 #include "shell/written_files.h"
 
 namespace brelka {

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <regex>
 
-#include "interactive/interactive_output.h"
-#include "interactive/output_file_choice.h"
 #include "interactive/session_files.h"
+#include "shell/output_file_choice.h"
+#include "shell/output_file_header.h"
 #include "shell/session_lock.h"
 #include "support/app_test_support.h"
 

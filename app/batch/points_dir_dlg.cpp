@@ -1,7 +1,6 @@
 #include "batch/points_dir_dlg.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>

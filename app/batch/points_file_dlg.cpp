@@ -1,7 +1,6 @@
 #include "batch/points_file_dlg.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "grid/default_grid.h"
 #include "shell/status_messages.h"
 #include "shell/text_format.h"
 
@@ -56,8 +57,7 @@ bool runNeedsDistortionGrid(const UserSettings& s) {
 }
 
 std::string runGridPath(const UserSettings& s) {
-    const bool usable = s.grid_status == ST_OK || s.grid_status == ST_OBSOLETE_GRID;
-    return usable || runNeedsDistortionGrid(s) ? s.DistortionGrid : std::string(kNoGridSpecified);
+    return gridUsable(s.grid_status) || runNeedsDistortionGrid(s) ? s.DistortionGrid : std::string(kNoGridSpecified);
 }
 
 std::string fileFailureText(const FileTranRecord& record, const std::string& gridPath) {

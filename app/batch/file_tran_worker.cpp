@@ -162,7 +162,7 @@ FileTranWorker::Outcome FileTranWorker::run(const FileTranArguments& arguments, 
     QEventLoop loop;
     loop_ = &loop;
     QTimer timer;
-    timer.setInterval(kPollMilliseconds);
+    timer.setInterval(kJobPollInterval);
     connect(&timer, &QTimer::timeout, &loop, [this, &poll] {
         if (outcome_) return;
         if (workerState().cancel_requested.load() != 0) {

@@ -1,11 +1,12 @@
 // The file engine's process of a run. Each file of a points file or folder
 // run goes to the file worker program (brelka-file-worker), one process for
 // the whole run, while the user-interface thread waits in a local event
-// loop that dispatches every event and polls every 150 ms. Cancel ends the
-// process at once: the engine writes beside the output and moves the
-// finished file into place, so the file that was running leaves an
-// earlier output as it was, and what the engine had written beside it is
-// removed. The next file of a run starts a new process.
+// loop that dispatches every event and polls as often as the job runner
+// does (kJobPollInterval). Unlike the runner's thread, the process can be
+// ended at once, and Cancel does so: the engine writes beside the output
+// and moves the finished file into place, so the file that was running
+// leaves an earlier output as it was, and what the engine had written
+// beside it is removed. The next file of a run starts a new process.
 #pragma once
 
 #include <QObject>
@@ -19,14 +20,13 @@
 
 #include "batch/file_tran_job.h"
 #include "batch/file_worker_protocol.h"
+#include "shell/job_runner.h"
 
 class QEventLoop;
 class QProcess;
 
 namespace brelka {
 
-// How often the waiting user-interface thread polls a running file.
-inline constexpr int kPollMilliseconds = 150;
 
 // The worker program: the one named by BRELKA_FILE_WORKER when it is set;
 // else brelka-file-worker in `programFolder`, the folder of the running
@@ -60,8 +60,8 @@ public:
 
     // Transforms one file: MELTRO_SetFileTranHeader(headerMode), then
     // MELTRO_FileTran on the arguments, in the worker. Waits, calling `poll`
-    // every 150 ms; the run's cancel_requested, set at any time, ends the
-    // file at its next poll. When Finished, the arguments' record is the
+    // every kJobPollInterval; the run's cancel_requested, set at any time,
+    // ends the file at its next poll. When Finished, the arguments' record is the
     // record the engine left.
     Outcome run(const FileTranArguments& arguments, int32_t headerMode, const std::function<void()>& poll);
 

@@ -1,7 +1,6 @@
 #include "batch/points_dir_dlg.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -12,13 +11,13 @@
 
 #include <optional>
 
+#include "batch/batch_run.h"
 #include "batch/batch_status_bar.h"
 #include "batch/file_tran_job.h"
 #include "batch/file_tran_worker.h"
 #include "batch/points_dir_create_dlg.h"
 #include "batch/points_dir_progress_dlg.h"
 #include "batch/points_file_form.h"
-#include "shell/worker_state.h"
 #include "grid/parameter_sets.h"
 #include "resources/string_table.h"
 #include "shell/application_folder.h"
@@ -46,8 +45,7 @@ std::string inFolder(const std::string& folder, const std::string& name) {
 
 CPointsDirDlg::CPointsDirDlg(QWidget* parent)
     : HelpfulDialog(parent, QStringLiteral("brelka.chm::/html/TF_directories.htm")),
-      ui_(new Ui::PointsDirDlgLayout),
-      zone_(this) {
+      ui_(new Ui::PointsDirDlgLayout) {
     ui_->setupUi(this);
     connectHelpButton();
     for (int controlId : {id::InputFolderEdit, id::LookIn, id::OutputFolderEdit, id::SaveIn, id::InputTypeCombo,
@@ -56,8 +54,9 @@ CPointsDirDlg::CPointsDirDlg(QWidget* parent)
         if (auto* w = control<QWidget>(this, controlId)) w->setToolTip(loadString(controlId));
     }
     for (const std::string& type : folderInputTypes()) ui_->inputTypeCombo->addItem(QString::fromStdString(type));
-    statusBar_ = new BatchStatusBar({QStringLiteral(" Ready"), QStringLiteral("AMG"), QStringLiteral("MGA")}, this);
-    layout()->addWidget(statusBar_);
+    run_ = std::make_unique<BatchRun>(
+        this, QStringList{QStringLiteral(" Ready"), QStringLiteral("AMG"), QStringLiteral("MGA")}, ui_->cancelButton,
+        [this](bool enabled) { setControlsEnabled(enabled); });
 
     connect(ui_->transformButton, &QPushButton::clicked, this, &CPointsDirDlg::accept);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &CPointsDirDlg::reject);
@@ -69,7 +68,10 @@ CPointsDirDlg::CPointsDirDlg(QWidget* parent)
 
 CPointsDirDlg::~CPointsDirDlg() { delete ui_; }
 
-CPointsDirProgressDlg* CPointsDirDlg::progressWindow() const { return progress_; }
+const RunTally& CPointsDirDlg::tally() const { return run_->tally(); }
+BatchStatusBar* CPointsDirDlg::statusBar() const { return run_->statusBar(); }
+CPointsDirProgressDlg* CPointsDirDlg::progressWindow() const { return run_->progressWindow(); }
+bool CPointsDirDlg::running() const { return run_->running(); }
 
 void CPointsDirDlg::showEvent(QShowEvent* event) {
     (settings_.InputHP == 1 ? ui_->inputHpNotationRadio : ui_->inputSeparatedFieldsRadio)->setChecked(true);
@@ -78,8 +80,7 @@ void CPointsDirDlg::showEvent(QShowEvent* event) {
     ui_->searchSubfoldersCheck->setChecked(subfolders_);
     ui_->inputFolderEdit->setText(QString::fromStdString(inputFolder_));
     ui_->outputFolderEdit->setText(QString::fromStdString(outputFolder_));
-    statusBar_->showIdle(settings_, QStringLiteral("Ready"));
-    zoneForAll_ = false;
+    statusBar()->showIdle(settings_, QStringLiteral("Ready"));
     {
         const QSignalBlocker quiet(ui_->inputTypeCombo);
         ui_->inputTypeCombo->setCurrentIndex(inputIndex_);
@@ -139,27 +140,15 @@ void CPointsDirDlg::contextMenuEvent(QContextMenuEvent* event) {
 void CPointsDirDlg::reject() {
     // During a run Cancel ends it: the file running at once, and no other
     // file starts.
-    if (running_) {
+    if (run_->running()) {
         createAnswer_ = kCreateCancel;
-        cancelRun();
+        run_->cancel();
         return;
     }
     HelpfulDialog::reject();
 }
 
-void CPointsDirDlg::cancelRun() {
-    if (!running_ || cancelling_) return;
-    cancelling_ = true;
-    workerState().cancel_requested.store(1);
-    statusBar_->setMessage(QStringLiteral("Cancelling..."));
-    ui_->cancelButton->setEnabled(false);
-    if (progress_) progress_->showCancelling();
-    if (QApplication::overrideCursor() == nullptr) QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-bool CPointsDirDlg::cancelled() const {
-    return createAnswer_ == kCreateCancel || workerState().cancel_requested.load() != 0;
-}
+bool CPointsDirDlg::cancelled() const { return createAnswer_ == kCreateCancel || run_->cancelRequested(); }
 
 void CPointsDirDlg::setControlsEnabled(bool enabled) {
     // Cancel stays: during a run it cancels the run.
@@ -167,6 +156,7 @@ void CPointsDirDlg::setControlsEnabled(bool enabled) {
          std::initializer_list<QWidget*>{ui_->inputGroup, ui_->outputGroup, ui_->transformButton, ui_->helpButton})
         w->setEnabled(enabled);
     ui_->cancelButton->setEnabled(true);
+    if (enabled) applyEnables();
 }
 
 std::vector<std::string> CPointsDirDlg::subfoldersOf(const std::string& folder) const {
@@ -227,7 +217,7 @@ void CPointsDirDlg::countPass(const std::string& folder) {
 }
 
 void CPointsDirDlg::accept() {
-    if (running_) return;
+    if (run_->running()) return;
     const bool gridUnusable = settings_.grid_status > 0 || settings_.grid_status == ST_NO_GRID;
     if (gridUnusable && runNeedsDistortionGrid(settings_)) {
         MessageService::show(this, statusMessage(settings_.grid_status, settings_.DistortionGrid), kFolderCaption,
@@ -240,9 +230,7 @@ void CPointsDirDlg::accept() {
     inputIndex_ = ui_->inputTypeCombo->currentIndex();
     createAnswer_ = kCreateYes;
     skipFolder_ = false;
-    WorkerState& state = workerState();
-    state.cancel_requested.store(0);
-    cancelling_ = false;
+    run_->prepare();
 
     // A folder not chosen yet is asked for before anything is written.
     if (inputFolder_.empty() || outputFolder_.empty()) {
@@ -295,50 +283,32 @@ void CPointsDirDlg::accept() {
     filesFound_ = 0;
     bytesFound_ = 0;
 
-    progress_ = new CPointsDirProgressDlg(this);
-    progress_->source()->clear();
-    progress_->bar()->setRange(0, 100);
-    progress_->showOverOwner();
-    statusBar_->setMessage(QStringLiteral("Transforming..."));
-    running_ = true;
-    setControlsEnabled(false);
-
+    run_->openProgressWindow({}, {}, 100);
     countPass(inputFolder_);
-    tally_.start(filesFound_);
+    run_->start(filesFound_, settings_.OutputDatum);
+    RunTally& tally = run_->tally();
     bar_ = FolderProgress(bytesFound_);
-    zone_.setPrompt(QString::fromStdString(zonePromptText(settings_.OutputDatum)));
-    FileTranWorker worker;
-    worker_ = &worker;
     transformPass(inputFolder_, {});
-    worker.close();
-    worker_ = nullptr;
 
     if (cancelled()) {
-        if (tally_.cancelledFile() == nullptr) tally_.cancelBetweenFiles();
+        if (tally.cancelledFile() == nullptr) tally.cancelBetweenFiles();
         writeLog(settings_, "Folder transformation cancelled.\n\n");
     }
-    writeLog(settings_, folderTotalsLogText(tally_.filesTransformed(), tally_.filesWithErrors()));
-
-    running_ = false;
-    cancelling_ = false;
-    setControlsEnabled(true);
-    applyEnables();
-    state.cancel_requested.store(0);
-    while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
-    statusBar_->showIdle(settings_, QStringLiteral("Ready"));
-    delete progress_;
-    if (tally_.logIncomplete()) MessageService::show(this, incompleteLogWarning(settings_.LogFile));
+    writeLog(settings_, folderTotalsLogText(tally.filesTransformed(), tally.filesWithErrors()));
+    run_->finish(settings_);
+    if (tally.logIncomplete()) MessageService::show(this, incompleteLogWarning(settings_.LogFile));
     HelpfulDialog::accept();
 }
 
 void CPointsDirDlg::transformPass(const std::string& folder, const std::string& relative) {
-    if (progress_) progress_->source()->setText(QString::fromStdString(format("From '%s'", folder.c_str())));
+    RunTally& tally = run_->tally();
+    if (CPointsDirProgressDlg* progress = run_->progressWindow()) progress->source()->setText(QString::fromStdString(format("From '%s'", folder.c_str())));
     checkOutputFolder(relative);
     if (skipFolder_) {
         // Its files, and those of its subfolders, have nowhere to go.
         const std::string output = outputFolder_ + relative;
         writeLog(settings_, skippedFolderLogText(output, folderDeclined_));
-        tally_.skipFolder(output, filesBelow(folder), folderDeclined_);
+        tally.skipFolder(output, filesBelow(folder), folderDeclined_);
         skipFolder_ = false;
         return;
     }
@@ -350,25 +320,27 @@ void CPointsDirDlg::transformPass(const std::string& folder, const std::string& 
         for (const std::string& name : files.names) {
             // Cancel in the progress window, or in this dialog, stops the
             // run before its next file.
-            if (cancelled() || tally_.cancelled()) break;
+            if (cancelled() || tally.cancelled()) break;
             transformFile(folder, relative, name);
         }
     }
-    if (cancelled() || tally_.cancelled() || !subfolders_) return;
+    if (cancelled() || tally.cancelled() || !subfolders_) return;
     for (const std::string& name : subfoldersOf(folder)) {
         const std::string subRelative = format("%s%c%s", relative.c_str(), pathSeparator(), name.c_str());
         writeLog(settings_, subFolderLogText(subRelative));
         transformPass(inFolder(folder, name), subRelative);
-        if (cancelled() || tally_.cancelled()) return;
+        if (cancelled() || tally.cancelled()) return;
     }
 }
 
 void CPointsDirDlg::transformFile(const std::string& folder, const std::string& relative, const std::string& name) {
-    WorkerState& state = workerState();
+    RunTally& tally = run_->tally();
+    CPointsDirProgressDlg* progress = run_->progressWindow();
+    FileTranWorker& worker = run_->worker();
     const std::string input = inFolder(folder, name);
     const std::string output = folderOutputPath(outputFolder_, relative, name, sameFolder_, subfolders_, outputType_);
     const int64_t size = QFileInfo(QString::fromStdString(input)).size();
-    if (progress_) progress_->currentFile()->setText(QString::fromStdString(name));
+    if (progress) progress->currentFile()->setText(QString::fromStdString(name));
     writeLog(settings_, folderFileLogText(name));
     FileReport report;
     report.name = name;
@@ -378,43 +350,32 @@ void CPointsDirDlg::transformFile(const std::string& folder, const std::string& 
         writeLog(settings_, text);
         report.end = FileReport::End::Failed;
         report.failure = text;
-        tally_.add(report);
-        if (progress_) progress_->bar()->setValue(bar_.fileDone(size));
+        tally.add(report);
+        if (progress) progress->bar()->setValue(bar_.fileDone(size));
         return;
     }
     record_.input_coordinate_type = settings_.InputProj;
 
-    if (record_.output_zone > 0 && !zoneForAll_) {
-        if (MessageService::runDialog(zone_) == QDialog::Accepted) {
-            record_.output_zone = zone_.zone();
-            zone_.setZoneText(QString::number(zone_.zone()));
-            if (filesFound_ - tally_.filesProcessed() > 1 &&
-                MessageService::show(this, format("Use Zone %d for all remaining output files?\n", zone_.zone()),
-                                     "Output Zone", MessageIcon::Question,
-                                     MessageButtons::YesNo) == MessageAnswer::Yes)
-                zoneForAll_ = true;
-        } else {
-            record_.output_zone = 1;
-        }
-    }
+    // A map-grid output asks its zone (the record holds the last one given).
+    run_->chooseOutputZone(record_, filesFound_ - tally.filesProcessed() > 1,
+                           [this](bool forAll) { return record_.output_zone > 0 && !forAll; });
 
     const std::optional<std::uintmax_t> logBefore = logLength(record_.log_file);
     report.earlierOutput = fileExists(output);
     const FileTranArguments arguments{runGridPath(settings_), settings_.GridType, &record_};
-    const FileTranWorker::Outcome outcome = worker_->run(arguments, settings_.AddPFileHeader, [&] {
-        if (progress_) progress_->bar()->setValue(bar_.during(size, worker_->byteOffset()));
-        if (state.cancel_requested.load() != 0 && QApplication::overrideCursor() == nullptr)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+    const FileTranWorker::Outcome outcome = worker.run(arguments, settings_.AddPFileHeader, [&] {
+        if (progress) progress->bar()->setValue(bar_.during(size, worker.byteOffset()));
+        if (run_->cancelRequested()) BatchRun::showWaitCursor();
         repaint();
     });
     const int position = bar_.fileDone(size);
-    if (progress_) progress_->bar()->setValue(position);
+    if (progress) progress->bar()->setValue(position);
 
     if (outcome.end == FileTranWorker::End::Cancelled) {
         report.end = FileReport::End::Cancelled;
         MELTRO_PrintLogFile(record_.log_file, record_.log_mode,
                             onLineOfItsOwn(record_.log_file, folderFileCancelledLogText()).c_str());
-        tally_.add(report);
+        tally.add(report);
         return;
     }
     if (outcome.end == FileTranWorker::End::Failed) {
@@ -422,7 +383,7 @@ void CPointsDirDlg::transformFile(const std::string& folder, const std::string& 
         report.failure = outcome.failure;
         writeLog(settings_, outcome.failure);
         MELTRO_PrintLogFile(record_.log_file, record_.log_mode, folderFileSummaryLogText(0, 0).c_str());
-        tally_.add(report);
+        tally.add(report);
         return;
     }
 
@@ -433,12 +394,12 @@ void CPointsDirDlg::transformFile(const std::string& folder, const std::string& 
         report.end = FileReport::End::Failed;
         report.failure = fileFailureText(record_, arguments.gridFile);
     }
-    if (record_.status == ST_LOG_NOT_WRITTEN) tally_.setLogIncomplete();
+    if (record_.status == ST_LOG_NOT_WRITTEN) tally.setLogIncomplete();
     MELTRO_PrintLogFile(record_.log_file, record_.log_mode,
                         folderFileSummaryLogText(report.counts.points_transformed,
                                                  report.counts.points_transformed_grid)
                             .c_str());
-    tally_.add(report);
+    tally.add(report);
 }
 
 }  // namespace brelka

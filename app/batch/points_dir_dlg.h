@@ -7,12 +7,10 @@
 // window; the folders, the subfolder choice and the input type carry over.
 #pragma once
 
-#include <QPointer>
-
+#include <memory>
 #include <string>
 
 #include "batch/points_dir_form.h"
-#include "batch/points_file_zone_dlg.h"
 #include "batch/run_tally.h"
 #include "meltro.h"
 #include "shell/helpful_dialog.h"
@@ -22,9 +20,9 @@ namespace Ui { class PointsDirDlgLayout; }
 
 namespace brelka {
 
+class BatchRun;
 class BatchStatusBar;
 class CPointsDirProgressDlg;
-class FileTranWorker;
 
 class CPointsDirDlg : public HelpfulDialog {
     Q_OBJECT
@@ -36,11 +34,11 @@ public:
     void setSettings(const UserSettings& settings) { settings_ = settings; }
 
     // The outcome of the last run.
-    const RunTally& tally() const { return tally_; }
+    const RunTally& tally() const;
 
-    BatchStatusBar* statusBar() const { return statusBar_; }
+    BatchStatusBar* statusBar() const;
     CPointsDirProgressDlg* progressWindow() const;
-    bool running() const { return running_; }
+    bool running() const;
 
     void accept() override;
     // Cancel, Esc and the close button: during a run, cancels it.
@@ -63,16 +61,13 @@ private:
     void countPass(const std::string& folder);
     // The files a run would transform in `folder` (and, with subfolders, below it).
     int filesBelow(const std::string& folder) const;
-    // Asks the run to stop: the file running ends at once, no other starts.
-    void cancelRun();
+    // Cancel, or Cancel on the prompt to create an output folder.
     bool cancelled() const;
     void transformPass(const std::string& folder, const std::string& relative);
     void transformFile(const std::string& folder, const std::string& relative, const std::string& name);
 
     Ui::PointsDirDlgLayout* ui_;
-    BatchStatusBar* statusBar_ = nullptr;
-    CPointsFileZoneDlg zone_;
-    QPointer<CPointsDirProgressDlg> progress_;
+    std::unique_ptr<BatchRun> run_;
     UserSettings settings_;
 
     std::string inputFolder_, outputFolder_;
@@ -81,12 +76,7 @@ private:
     std::string inputType_, outputType_;
 
     // The run.
-    bool running_ = false;
-    bool cancelling_ = false;
     bool sameFolder_ = false;
-    RunTally tally_;
-    // The engine's process while a run lasts.
-    FileTranWorker* worker_ = nullptr;
     int filesFound_ = 0;
     int64_t bytesFound_ = 0;
     FolderProgress bar_;
@@ -94,7 +84,6 @@ private:
     bool skipFolder_ = false;
     // Why the folder is skipped: the user said No (else it could not be made).
     bool folderDeclined_ = false;
-    bool zoneForAll_ = false;
     FileTranRecord record_{};
 };
 

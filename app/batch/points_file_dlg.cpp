@@ -1,7 +1,6 @@
 #include "batch/points_file_dlg.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,11 +10,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "batch/batch_run.h"
 #include "batch/batch_status_bar.h"
 #include "batch/file_tran_job.h"
 #include "batch/file_tran_worker.h"
 #include "batch/points_dir_progress_dlg.h"
-#include "shell/worker_state.h"
 #include "grid/parameter_sets.h"
 #include "meltro.h"
 #include "resources/string_table.h"
@@ -39,8 +38,7 @@ void writeLog(const UserSettings& s, const std::string& text) {
 
 CPointsFileDlg::CPointsFileDlg(QWidget* parent)
     : HelpfulDialog(parent, QStringLiteral("brelka.chm::/html/TF_point_file.htm")),
-      ui_(new Ui::PointsFileDlgLayout),
-      zone_(this) {
+      ui_(new Ui::PointsFileDlgLayout) {
     ui_->setupUi(this);
     connectHelpButton();
     for (int controlId : {id::InputFileEdit, id::InputBrowse, id::OutputFileEdit, id::OutputSaveAs,
@@ -48,10 +46,9 @@ CPointsFileDlg::CPointsFileDlg(QWidget* parent)
                           id::OutputHpNotation, id::WriteHeader}) {
         if (auto* w = control<QWidget>(this, controlId)) w->setToolTip(loadString(controlId));
     }
-    statusBar_ = new BatchStatusBar({QStringLiteral(" Ready"), QStringLiteral(" "), QStringLiteral("AMG"),
-                                     QStringLiteral("MGA")},
-                                    this);
-    layout()->addWidget(statusBar_);
+    run_ = std::make_unique<BatchRun>(
+        this, QStringList{QStringLiteral(" Ready"), QStringLiteral(" "), QStringLiteral("AMG"), QStringLiteral("MGA")},
+        ui_->cancelButton, [this](bool enabled) { setControlsEnabled(enabled); });
     connect(ui_->transformButton, &QPushButton::clicked, this, &CPointsFileDlg::accept);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &CPointsFileDlg::reject);
     connect(ui_->browseButton, &QPushButton::clicked, this, &CPointsFileDlg::browse);
@@ -60,13 +57,16 @@ CPointsFileDlg::CPointsFileDlg(QWidget* parent)
 
 CPointsFileDlg::~CPointsFileDlg() { delete ui_; }
 
-CPointsDirProgressDlg* CPointsFileDlg::progressWindow() const { return progress_; }
+const RunTally& CPointsFileDlg::tally() const { return run_->tally(); }
+BatchStatusBar* CPointsFileDlg::statusBar() const { return run_->statusBar(); }
+CPointsDirProgressDlg* CPointsFileDlg::progressWindow() const { return run_->progressWindow(); }
+bool CPointsFileDlg::running() const { return run_->running(); }
 
 void CPointsFileDlg::showEvent(QShowEvent* event) {
     (settings_.InputHP == 1 ? ui_->inputHpNotationRadio : ui_->inputSeparatedFieldsRadio)->setChecked(true);
     (settings_.OutputHP == 1 ? ui_->outputHpNotationRadio : ui_->outputSeparatedFieldsRadio)->setChecked(true);
     ui_->writeHeaderCheck->setChecked(settings_.AddPFileHeader != 0);
-    statusBar_->showIdle(settings_, QStringLiteral("Ready"));
+    statusBar()->showIdle(settings_, QStringLiteral("Ready"));
     ui_->outputFileEdit->setText(QString::fromStdString(output_));
     ui_->inputFileEdit->setText(QString::fromStdString(input_));
     applyEnables();
@@ -125,27 +125,15 @@ void CPointsFileDlg::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CPointsFileDlg::reject() {
-    if (running_) {
-        cancelRun();
+    if (run_->running()) {
+        run_->cancel();
         return;
     }
     HelpfulDialog::reject();
 }
 
-void CPointsFileDlg::cancelRun() {
-    if (!running_ || cancelling_) return;
-    cancelling_ = true;
-    // The file running ends at the run's next poll; until then the dialog
-    // says so.
-    workerState().cancel_requested.store(1);
-    statusBar_->setMessage(QStringLiteral("Cancelling..."));
-    ui_->cancelButton->setEnabled(false);
-    if (progress_) progress_->showCancelling();
-    if (QApplication::overrideCursor() == nullptr) QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
 void CPointsFileDlg::accept() {
-    if (running_) return;
+    if (run_->running()) return;
     input_ = ui_->inputFileEdit->text().toStdString();
     output_ = ui_->outputFileEdit->text().toStdString();
     settings_.InputHP = ui_->inputHpNotationRadio->isChecked() ? 1 : 0;
@@ -174,9 +162,7 @@ void CPointsFileDlg::setControlsEnabled(bool enabled) {
 }
 
 void CPointsFileDlg::run() {
-    WorkerState& state = workerState();
-    state.cancel_requested.store(0);
-    cancelling_ = false;
+    run_->prepare();
     if (!locateFileWorker()) {
         MessageService::show(this, fileWorkerMissingText(), kPointsFileCaption, MessageIcon::Exclamation);
         return;
@@ -189,7 +175,6 @@ void CPointsFileDlg::run() {
         return;
     }
     settings_.AddPFileHeader = ui_->writeHeaderCheck->isChecked() ? 1 : 0;
-    zone_.setPrompt(QString::fromStdString(zonePromptText(settings_.OutputDatum)));
 
     std::vector<std::pair<std::string, std::string>> files;
     if (multipleFiles_)
@@ -201,50 +186,36 @@ void CPointsFileDlg::run() {
         MessageService::show(this, *problem, kPointsFileCaption, MessageIcon::Exclamation);
         return;
     }
-    if (multipleFiles_) {
-        progress_ = new CPointsDirProgressDlg(this);
-        progress_->setWindowTitle(QStringLiteral("Transforming multiple files..."));
-        progress_->source()->setText(QString::fromStdString(format("From '%s'", folderOf(input_).c_str())));
-        progress_->bar()->setRange(0, 100 * static_cast<int>(std::min<std::size_t>(files.size(), 20000000)));
-        progress_->showOverOwner();
-        statusBar_->setMessage(QStringLiteral("Transforming..."));
-    } else {
-        statusBar_->showRunningOneFile(settings_);
-    }
-    tally_.start(static_cast<int>(files.size()));
-    running_ = true;
-    setControlsEnabled(false);
+    if (multipleFiles_)
+        run_->openProgressWindow(QStringLiteral("Transforming multiple files..."),
+                                 QString::fromStdString(format("From '%s'", folderOf(input_).c_str())),
+                                 100 * static_cast<int>(std::min<std::size_t>(files.size(), 20000000)));
+    else
+        statusBar()->showRunningOneFile(settings_);
+    run_->start(static_cast<int>(files.size()), settings_.OutputDatum);
 
-    FileTranWorker worker;
-    worker_ = &worker;
-    bool zoneForAll = false;
-    for (std::size_t i = 0; i < files.size() && !tally_.cancelled(); ++i) {
-        if (state.cancel_requested.load() != 0) {
-            tally_.cancelBetweenFiles();
+    RunTally& tally = run_->tally();
+    for (std::size_t i = 0; i < files.size() && !tally.cancelled(); ++i) {
+        if (run_->cancelRequested()) {
+            tally.cancelBetweenFiles();
             break;
         }
-        transformOne(record, i, files.size(), files[i].first, files[i].second, zoneForAll);
+        transformOne(record, i, files.size(), files[i].first, files[i].second);
     }
-    if (multipleFiles_ && tally_.cancelled()) writeLog(settings_, "Transformation of multiple files cancelled.\n\n");
-    worker.close();
-    worker_ = nullptr;
-
-    running_ = false;
-    cancelling_ = false;
-    setControlsEnabled(true);
-    state.cancel_requested.store(0);
-    statusBar_->showIdle(settings_, QStringLiteral("Ready"));
-    while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
-    delete progress_;
-    if (tally_.logIncomplete() && multipleFiles_) MessageService::show(this, incompleteLogWarning(record.log_file));
+    if (multipleFiles_ && tally.cancelled()) writeLog(settings_, "Transformation of multiple files cancelled.\n\n");
+    run_->finish(settings_);
+    if (tally.logIncomplete() && multipleFiles_) MessageService::show(this, incompleteLogWarning(record.log_file));
     HelpfulDialog::accept();
 }
 
 void CPointsFileDlg::transformOne(FileTranRecord& record, std::size_t index, std::size_t count,
-                                  const std::string& input, const std::string& output, bool& zoneForAll) {
+                                  const std::string& input, const std::string& output) {
+    RunTally& tally = run_->tally();
+    CPointsDirProgressDlg* progress = run_->progressWindow();
+    FileTranWorker& worker = run_->worker();
     const QString name = QString::fromStdString(fileNameOf(input));
-    if (progress_) progress_->currentFile()->setText(name);
-    else statusBar_->setMessage(name);
+    if (progress) progress->currentFile()->setText(name);
+    else statusBar()->setMessage(name);
     FileReport report;
     report.name = fileNameOf(input);
 
@@ -254,26 +225,15 @@ void CPointsFileDlg::transformOne(FileTranRecord& record, std::size_t index, std
         if (!multipleFiles_) MessageService::show(this, text, "File Transformation Error...", MessageIcon::Exclamation);
         report.end = FileReport::End::Failed;
         report.failure = text;
-        tally_.add(report);
+        tally.add(report);
         return;
     }
     // The KIF branch keeps each record's zone in this field; every file
     // starts from the settings again.
     record.input_coordinate_type = settings_.InputProj;
 
-    if (asksForOutputZone(outputType_, settings_, zoneForAll)) {
-        if (MessageService::runDialog(zone_) == QDialog::Accepted) {
-            record.output_zone = zone_.zone();
-            zone_.setZoneText(QString::number(zone_.zone()));
-            if (count - index > 1 &&
-                MessageService::show(this, format("Use Zone %d for all remaining output files?\n", zone_.zone()),
-                                     "Output Zone", MessageIcon::Question,
-                                     MessageButtons::YesNo) == MessageAnswer::Yes)
-                zoneForAll = true;
-        } else {
-            record.output_zone = 1;
-        }
-    }
+    run_->chooseOutputZone(record, count - index > 1,
+                           [this](bool forAll) { return asksForOutputZone(outputType_, settings_, forAll); });
     writeLog(settings_, fileBeginningLogText(record.input_file, record.output_file));
     const std::optional<std::uintmax_t> logBefore = logLength(record.log_file);
     report.earlierOutput = fileExists(output);
@@ -282,28 +242,28 @@ void CPointsFileDlg::transformOne(FileTranRecord& record, std::size_t index, std
     FileTranWorker::Outcome outcome;
     if (multipleFiles_) {
         const int base = 100 * static_cast<int>(index);
-        outcome = worker_->run(arguments, settings_.AddPFileHeader, [&] {
-            if (progress_) progress_->bar()->setValue(base + std::clamp(worker_->percent(), 0, 100));
+        outcome = worker.run(arguments, settings_.AddPFileHeader, [&] {
+            if (progress) progress->bar()->setValue(base + std::clamp(worker.percent(), 0, 100));
         });
-        if (progress_ && outcome.end == FileTranWorker::End::Finished) progress_->bar()->setValue(base + 100);
+        if (progress && outcome.end == FileTranWorker::End::Finished) progress->bar()->setValue(base + 100);
     } else {
-        if (QApplication::overrideCursor() == nullptr) QApplication::setOverrideCursor(Qt::WaitCursor);
-        outcome = worker_->run(arguments, settings_.AddPFileHeader, [this] {
-            QProgressBar* bar = statusBar_->progressBar();
-            const int percent = std::clamp(worker_->percent(), 0, 100);
+        BatchRun::showWaitCursor();
+        outcome = worker.run(arguments, settings_.AddPFileHeader, [this, &worker] {
+            QProgressBar* bar = statusBar()->progressBar();
+            const int percent = std::clamp(worker.percent(), 0, 100);
             // The engine sets its progress back to 0 at the end: the bar
             // only moves forward.
             if (bar != nullptr && percent > bar->value()) bar->setValue(percent);
             repaint();
         });
-        statusBar_->showIdle(settings_, QStringLiteral("Ready"));
-        while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+        statusBar()->showIdle(settings_, QStringLiteral("Ready"));
+        BatchRun::restoreCursor();
     }
 
     if (outcome.end == FileTranWorker::End::Cancelled) {
         report.end = FileReport::End::Cancelled;
         writeLog(settings_, onLineOfItsOwn(record.log_file, fileCancelledLogText()));
-        tally_.add(report);
+        tally.add(report);
         return;
     }
     if (outcome.end == FileTranWorker::End::Failed) {
@@ -313,7 +273,7 @@ void CPointsFileDlg::transformOne(FileTranRecord& record, std::size_t index, std
         if (!multipleFiles_)
             MessageService::show(this, outcome.failure, "File Transformation Error...", MessageIcon::Exclamation);
         writeLog(settings_, fileEndLogText(0, 0));
-        tally_.add(report);
+        tally.add(report);
         return;
     }
 
@@ -322,7 +282,7 @@ void CPointsFileDlg::transformOne(FileTranRecord& record, std::size_t index, std
     report.textsCut = finished.textsCut;
     // The file was transformed and written all the same; its log lacks
     // reports, which the user is told of.
-    if (record.status == ST_LOG_NOT_WRITTEN) tally_.setLogIncomplete();
+    if (record.status == ST_LOG_NOT_WRITTEN) tally.setLogIncomplete();
     if (outcome.result == 0) {
         const std::string failure = fileFailureText(record, arguments.gridFile);
         if (!report.counts.transformed()) {
@@ -333,7 +293,7 @@ void CPointsFileDlg::transformOne(FileTranRecord& record, std::size_t index, std
             MessageService::show(this, failure, "File Transformation Error...", MessageIcon::Exclamation);
     }
     writeLog(settings_, fileEndLogText(report.counts.points_transformed, report.counts.points_transformed_grid));
-    tally_.add(report);
+    tally.add(report);
 }
 
 }  // namespace brelka

@@ -6,13 +6,11 @@
 // counts carry over from one showing to the next.
 #pragma once
 
-#include <QPointer>
-
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "batch/points_file_form.h"
-#include "batch/points_file_zone_dlg.h"
 #include "batch/run_tally.h"
 #include "meltro.h"
 #include "shell/file_chooser.h"
@@ -23,9 +21,9 @@ namespace Ui { class PointsFileDlgLayout; }
 
 namespace brelka {
 
+class BatchRun;
 class BatchStatusBar;
 class CPointsDirProgressDlg;
-class FileTranWorker;
 
 class CPointsFileDlg : public HelpfulDialog {
     Q_OBJECT
@@ -39,13 +37,13 @@ public:
 
     // The outcome of the last run.
     bool multipleFiles() const { return multipleFiles_; }
-    const RunTally& tally() const { return tally_; }
+    const RunTally& tally() const;
     const std::vector<std::string>& files() const { return chooser_.files; }
 
-    BatchStatusBar* statusBar() const { return statusBar_; }
+    BatchStatusBar* statusBar() const;
     // The progress window of a run over several files, while it runs.
     CPointsDirProgressDlg* progressWindow() const;
-    bool running() const { return running_; }
+    bool running() const;
 
     void accept() override;
     // Cancel, Esc and the close button: during a run, cancels it.
@@ -63,24 +61,15 @@ private:
     void run();
     // One file of the run; `index` counts from 0.
     void transformOne(FileTranRecord& record, std::size_t index, std::size_t count, const std::string& input,
-                      const std::string& output, bool& zoneForAll);
-    // Asks the run to stop: the file running ends at once, no other starts.
-    void cancelRun();
+                      const std::string& output);
 
     Ui::PointsFileDlgLayout* ui_;
-    BatchStatusBar* statusBar_ = nullptr;
-    CPointsFileZoneDlg zone_;
-    QPointer<CPointsDirProgressDlg> progress_;
+    std::unique_ptr<BatchRun> run_;
     UserSettings settings_;
     FileChooserState chooser_;
     std::string input_, output_;
     std::string inputType_, outputType_;
     bool multipleFiles_ = false;
-    bool running_ = false;
-    bool cancelling_ = false;
-    // The engine's process while a run lasts.
-    FileTranWorker* worker_ = nullptr;
-    RunTally tally_;
 };
 
 }  // namespace brelka

@@ -9,6 +9,8 @@
 
 namespace brelka {
 
+bool gridUsable(int gridStatus) { return gridStatus == ST_OK || gridStatus == ST_OBSOLETE_GRID; }
+
 int indexDefaultGrid(const std::string& gridPath) {
     if (equalsIgnoringCase(gridPath, kNoGridSpecified)) return ST_NO_GRID;
     return createGridIndex(gridPath, extensionOf(gridPath));

@@ -8,6 +8,10 @@
 
 namespace brelka {
 
+// Whether a grid indexed with this status takes points: one indexed without
+// fault, the obsolete binary layout included.
+bool gridUsable(int gridStatus);
+
 // -1 when no grid is chosen ("no_grid_specified" in any letter case), else
 // the result of indexing the file with the type taken from its extension.
 int indexDefaultGrid(const std::string& gridPath);

@@ -61,7 +61,7 @@ private:
 void showGridProperties(GridCommandContext& context) {
     UserSettings& settings = context.settings;
     settings.grid_status = indexDefaultGrid(settings.DistortionGrid);
-    if (settings.grid_status != ST_OK && settings.grid_status != ST_OBSOLETE_GRID) {
+    if (!gridUsable(settings.grid_status)) {
         MessageService::show(context.owner, statusMessage(settings.grid_status), "Grid Properties",
                              MessageIcon::Exclamation);
         return;

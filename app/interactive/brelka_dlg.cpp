@@ -14,23 +14,20 @@
 #include <QTimer>
 
 #include <cstdlib>
-#include <memory>
 
 #include "batch/batch_commands.h"
 #include "batch/points_file_zone_dlg.h"
 #include "grid/default_grid.h"
 #include "grid/grid_commands.h"
-#include "grid/grid_default_select_dlg.h"
-#include "grid/grid_engine.h"
-#include "grid/grid_parameters_dlg.h"
-#include "grid/parameter_sets.h"
+#include "grid/grid_selection.h"
 #include "interactive/about_dlg.h"
-#include "interactive/coordinate_conversion.h"
+#include "interactive/agd_leg.h"
+#include "interactive/coordinate_system_change.h"
 #include "interactive/coordinate_system_dlg.h"
 #include "shell/coordinate_text.h"
 #include "interactive/interactive_output.h"
 #include "interactive/menu_state.h"
-#include "interactive/output_file_choice.h"
+#include "interactive/output_file_commands.h"
 #include "interactive/output_form.h"
 #include "interactive/pane_text.h"
 #include "interactive/session_files.h"
@@ -40,16 +37,10 @@
 #include "point_path.h"
 #include "resources/artwork.h"
 #include "resources/string_table.h"
-#include "shell/application_folder.h"
-#include "shell/file_chooser.h"
 #include "shell/help_viewer.h"
 #include "shell/message_service.h"
 #include "shell/path_helpers.h"
-#include "shell/registry.h"
-#include "shell/registry_store.h"
-#include "shell/status_messages.h"
 #include "shell/text_format.h"
-#include "shell/text_viewer.h"
 #include "shell/written_files.h"
 #include "ui_brelka_dlg.h"
 
@@ -72,8 +63,6 @@ int leadingInteger(const QString& text) {
     const long value = std::strtol(bytes.c_str(), nullptr, 10);
     return static_cast<int>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
 }
-
-bool usable(int gridStatus) { return gridStatus == ST_OK || gridStatus == ST_OBSOLETE_GRID; }
 
 }  // namespace
 
@@ -201,8 +190,7 @@ void CBrelkaDlg::buildMenus() {
     // The grid commands live with the grid; they get the window's settings and status bar.
     auto gridCommand = [this](QAction* a, std::function<void(GridCommandContext&)> run) {
         connect(a, &QAction::triggered, this, [this, run = std::move(run)] {
-            GridCommandContext context{this, settings_, statusBar_, statusBarPresent_ ? pane(1) : nullptr,
-                                       [this](int paneIndex, const QString& text) { setPaneText(paneIndex, text); }};
+            GridCommandContext context = gridContext();
             run(context);
             menuStateUpdate();
         });
@@ -306,10 +294,7 @@ void CBrelkaDlg::initialise() {
 
     // Each start begins a new log, headed by the user's text; the previous
     // session's log is kept beside it under a dated name.
-    std::string header = settings_.HeaderInfo;
-    if (header.size() < 498) header += "\n\n";
-    const SetAside previousLog = setAsidePreviousSession(settings_.LogFile, logHoldsResults);
-    writeTextFile(settings_.LogFile, previousLog.failed ? "a" : "w", header);
+    beginSessionLog(settings_);
 
     clearFields();
     pointNumber_ = settings_.StartNumber;
@@ -318,39 +303,11 @@ void CBrelkaDlg::initialise() {
     ui_->input2Edit->setText(displayForm(longitudeText_, settings_, DisplayKind::Input2));
     buildStatusBar();
 
-    if (settings_.DistortionGrid == kNoGridSpecified) {
-        settings_.grid_status = ST_NO_GRID;
-        if (settings_.PromptGridFile != 0) {
-            const GridReminderAnswer answer = askForDefaultGrid(this);
-            if (answer.yes) {
-                selectGrid();
-                if (settings_.DistortionGrid == kNoGridSpecified) settings_.grid_status = ST_NO_GRID;
-            }
-            settings_.PromptGridFile = answer.doNotRemind ? 0 : 1;
-        }
-    } else {
-        settings_.grid_status = indexDefaultGrid(settings_.DistortionGrid);
-        if (settings_.grid_status == ST_OBSOLETE_GRID) {
-            MessageService::show(this, obsoleteGridMessage(), "Obsolete File Format", MessageIcon::Exclamation);
-        } else if (settings_.grid_status > 0 && !fileExists(settings_.DistortionGrid)) {
-            // A grid on a drive not plugged in is not forgotten: the setting
-            // stays for the next start, and this one may choose another.
-            const std::string question = "The distortion grid\n" + settings_.DistortionGrid +
-                                         "\ncannot be found. It may be on a drive that is not connected.\n\n"
-                                         "The setting is kept. Do you want to choose another grid now?";
-            if (MessageService::show(this, question, "Distortion Grid Not Found", MessageIcon::Question,
-                                     MessageButtons::YesNo) == MessageAnswer::Yes)
-                selectGrid();
-        } else if (settings_.grid_status > 0) {
-            const std::string message =
-                statusMessage(settings_.grid_status, settings_.DistortionGrid, settings_.DistortionGrid);
-            MessageService::show(this, message + "Please select a new distortion grid file.",
-                                 "Distortion Grid Error", MessageIcon::Exclamation);
-        }
+    {
+        GridCommandContext context = gridContext();
+        checkGridAtStart(context);
     }
-    setPaneText(1, usable(settings_.grid_status)
-                       ? QString::fromStdString(fileNameOf(settings_.DistortionGrid))
-                       : QStringLiteral(" ..."));
+    setPaneText(1, gridPaneText(settings_));
     setPaneText(2, QString::fromStdString(fileNameOf(settings_.InteractiveOutput)));
     describeGridInLog(settings_);
     writeTextFile(settings_.LogFile, "a", format("Transformation Parameters:    %s\n\n", settings_.Current.c_str()));
@@ -366,11 +323,8 @@ void CBrelkaDlg::initialise() {
         return;
     }
     // A new output file each session, the previous one kept beside it under
-    // a dated name; one that cannot be moved aside is added to, never
-    // replaced.
-    const SetAside previousOutput = setAsidePreviousSession(settings_.InteractiveOutput, outputHoldsResults);
-    if (previousOutput.failed) writeTextFile(settings_.InteractiveOutput, "a", outputColumnHeading());
-    else writeOutputHeader(settings_.InteractiveOutput);
+    // a dated name.
+    beginSessionOutput(settings_.InteractiveOutput);
 }
 
 void CBrelkaDlg::clearFields() {
@@ -449,8 +403,6 @@ void CBrelkaDlg::commitEditedField() {
 
 void CBrelkaDlg::compute() {
     commitEditedField();
-    StatusMessageRecord message;
-    message.grid_path = settings_.DistortionGrid;
     pointNumber_ = leadingInteger(ui_->pointNumberEdit->text());
 
     TransformPoint point = typedPointInDegrees(typed_, settings_);
@@ -468,51 +420,24 @@ void CBrelkaDlg::compute() {
     // Equal datums and the GDA94-GDA2020 similarity need no grid.
     const meltro::common::PointPath path = meltro::common::point_path(settings_.InputDatum, settings_.OutputDatum);
     // Every typed point moves through the grid in force and no other.
-    if (path.agd_leg_from) reopenGridInForce();
+    if (path.agd_leg_from) {
+        GridCommandContext context = gridContext();
+        reopenGridInForce(context);
+    }
     // Which way the AGD leg went, shown beside the result.
-    QString source;
-    QString sourceTip;
+    std::optional<AgdLegWay> way;
+    const AgdLegServices services = programAgdLegServices(this, settings_);
     const auto agdLeg = [&](TransformPoint& leg) {
-        if (!usable(settings_.grid_status)) {
-            leg.status = settings_.grid_status;
-            composeStatusMessage(message, settings_.grid_status, settings_.DistortionGrid);
-        } else {
-            interpolateInGrid(leg);
-            if (leg.status == ST_OK) {
-                source = QStringLiteral("Via distortion grid");
-                sourceTip = QString::fromStdString(fileNameOf(settings_.DistortionGrid));
-                return;
-            }
-            const std::string coordinates =
-                settings_.InputProj == 1
-                    ? format("%.3f  %.3f %.0f\n", typed_.value1, typed_.value2, typed_.zone)
-                    : format("%.9f  %.9f\n", typed_.value1, typed_.value2);
-            composeStatusMessage(message, leg.status, coordinates);
-            writeTextFile(settings_.LogFile, "a", message.message);
-            composeStatusMessage(message, leg.status);
-        }
-        const std::string question =
-            setDatumWarningOnce() +
-            format("%sDo you wish to continue with a 7 Parameter Transformation only  \nusing the %s parameters?",
-                   message.message.c_str(), settings_.Current.c_str());
-        if (MessageService::show(this, question, "Compute", MessageIcon::Question, MessageButtons::OkCancel) ==
-            MessageAnswer::Ok) {
-            const DatumParameters parameters = lookUpParameterSet(this, settings_.Current);
-            meltro::common::seven_parameter_leg(leg, parameters, *path.agd_leg_from);
-            writeTextFile(settings_.LogFile, "a", ">> 7-Parameter Transformation performed.\n\n");
-            source = QStringLiteral("Via 7-parameter set");
-            sourceTip = QString::fromStdString(settings_.Current);
-        } else {
-            clearResult();
-        }
+        way = agdLeg_.carry(leg, *path.agd_leg_from, settings_, typed_, services);
+        if (!way) clearResult();
     };
     meltro::common::follow_point_path(point, path, {agdLeg, {}});
 
     if (point.status == ST_OK) {
         lastResult_ = {point.coordinate1, point.coordinate2, point.latitude_accuracy, point.longitude_accuracy};
         const TransformPoint shown = outputDisplay(point);
-        ui_->resultSource->setText(source);
-        ui_->resultSource->setToolTip(sourceTip);
+        ui_->resultSource->setText(way ? QString::fromStdString(way->text) : QString());
+        ui_->resultSource->setToolTip(way ? QString::fromStdString(way->tip) : QString());
         bool record = true;
         if (settings_.AddStationName != 0 && settings_.AutoNameAllStations == 0) {
             // Cancel on the name is Cancel on the record: no point goes to
@@ -706,106 +631,45 @@ void CBrelkaDlg::contextMenuEvent(QContextMenuEvent* event) {
     MessageService::popupMenu(*menu, event->globalPos());
 }
 
-std::string CBrelkaDlg::setDatumWarningOnce() {
-    if (!usable(settings_.grid_status)) return {};
-    auto record = std::make_unique<GridFileRecord>();
-    if (reportGridProperties(settings_.DistortionGrid, settings_.GridType, *record) > 0) return {};
-    const std::string pair = settings_.DistortionGrid + '\n' + settings_.Current;
-    if (pair == setDatumWarned_) return {};
-    const auto warning = setDatumWarning(settings_.Current, record->SYSTEM_F, fileNameOf(settings_.DistortionGrid));
-    if (!warning) return {};
-    setDatumWarned_ = pair;
-    return *warning + "\n";
-}
-
 void CBrelkaDlg::setSettingsSaver(std::function<void(const UserSettings&)> saver) {
     saver_ = std::move(saver);
     stored_ = settings_;
 }
 
 void CBrelkaDlg::storeSettingsIfChanged() {
-    if (!saver_) return;
-    // What lives only for the run does not count.
-    UserSettings now = settings_;
-    now.grid_status = stored_.grid_status;
-    now.station_name = stored_.station_name;
-    if (now == stored_) return;
+    if (!saver_ || !storedSettingsDiffer(settings_, stored_)) return;
     saver_(settings_);
     stored_ = settings_;
 }
 
-void CBrelkaDlg::reopenGridInForce() {
-    const bool wasUsable = usable(settings_.grid_status);
-    settings_.grid_status = indexDefaultGrid(settings_.DistortionGrid);
-    // A drive plugged in (or pulled out) since the last look shows at once.
-    if (usable(settings_.grid_status) != wasUsable)
-        setPaneText(1, usable(settings_.grid_status) ? QString::fromStdString(fileNameOf(settings_.DistortionGrid))
-                                                     : QStringLiteral(" ..."));
+GridCommandContext CBrelkaDlg::gridContext() {
+    return GridCommandContext{this, settings_, statusBar_, statusBarPresent_ ? pane(1) : nullptr,
+                              [this](int paneIndex, const QString& text) { setPaneText(paneIndex, text); }};
 }
 
 void CBrelkaDlg::selectGrid() {
-    CGridParametersDlg dialog(settings_.grid_status, settings_.DistortionGrid, settings_.Current, this);
-    const bool accepted = MessageService::runDialog(dialog) == QDialog::Accepted;
-    const bool gridChanged = accepted && dialog.gridPath() != settings_.DistortionGrid;
-    if (gridChanged) {
-        settings_.DistortionGrid = dialog.gridPath();
-        settings_.GridType = extensionOf(settings_.DistortionGrid);
-    }
-    // A grid browsed and then cancelled is no grid of ours.
-    reopenGridInForce();
-    if (!accepted) return;
-    if (gridChanged) {
-        setPaneText(1, usable(settings_.grid_status) ? QString::fromStdString(fileNameOf(settings_.DistortionGrid))
-                                                     : QStringLiteral(" ..."));
-        menuStateUpdate();
-        if (auto key = RegistryKey::openApplicationKey(KeyAccess::ReadWrite)) {
-            if (writeRegistryText(this, *key, sub_key::Custom, "GridType", settings_.GridType))
-                writeRegistryText(this, *key, sub_key::FileLocations, "DistortionGrid", settings_.DistortionGrid);
-        }
-        writeTextFile(settings_.LogFile, "a", "New grid file selected...\n");
-        describeGridInLog(settings_);
-    }
-    const bool setChanged = dialog.setName() != settings_.Current;
-    if (setChanged) {
-        settings_.Current = dialog.setName();
-        writeTextFile(settings_.LogFile, "a", "New transformation parameters selected...\n");
-        writeTextFile(settings_.LogFile, "a",
-                      format("Transformation Parameters:    %s\n\n", settings_.Current.c_str()));
-    }
-    if (gridChanged || !setChanged) writeTextFile(settings_.LogFile, "a", "\n");
+    GridCommandContext context = gridContext();
+    brelka::selectGrid(context);
+    menuStateUpdate();
+}
+
+OutputFileCommandContext CBrelkaDlg::outputFileContext() {
+    return OutputFileCommandContext{this, settings_, [this](const QString& name) { setPaneText(2, name); }};
 }
 
 void CBrelkaDlg::newOutputFile() {
-    FileChooserState chooser;
-    ChooseFileRequest request;
-    request.save = true;
-    request.startFolder = folderOf(settings_.InteractiveOutput);
-    request.proposedName = fileNameOf(settings_.InteractiveOutput);
-    request.title = "Select the new output file...";
-    request.filter = "Brelka Output Files (*.out)|*.out;|All Files(*.*)|*.*||";
-    request.defaultExtension = "out";
-    const std::string chosen = chooseFile(this, chooser, request);
-    if (chosen.empty()) return;
-    if (const auto problem = outputFileProblem(chosen, settings_.LogFile, settings_.DistortionGrid)) {
-        MessageService::show(this, *problem, "New Output File", MessageIcon::Exclamation);
-        return;
-    }
-    settings_.InteractiveOutput = chosen;
-    writeOutputHeader(chosen);
-    setPaneText(2, QString::fromStdString(fileNameOf(chosen)));
+    OutputFileCommandContext context = outputFileContext();
+    brelka::newOutputFile(context);
 }
 
 void CBrelkaDlg::viewOutputFile() {
-    if (!fileExists(settings_.InteractiveOutput)) writeOutputHeader(settings_.InteractiveOutput);
-    // Asked for by name: a file that could not be made is never a silent no.
-    if (!fileExists(settings_.InteractiveOutput) && reportWriteFailure(this, settings_.InteractiveOutput)) return;
-    viewTextFile(this, settings_.InteractiveOutput);
+    OutputFileCommandContext context = outputFileContext();
+    brelka::viewOutputFile(context);
 }
 
 void CBrelkaDlg::viewLogFile() {
-    if (!fileExists(settings_.LogFile)) writeTextFile(settings_.LogFile, "w", settings_.HeaderInfo);
-    if (!fileExists(settings_.LogFile) && reportWriteFailure(this, settings_.LogFile)) return;
-    viewTextFile(this, settings_.LogFile);
+    OutputFileCommandContext context = outputFileContext();
+    brelka::viewLogFile(context);
 }
 
 void CBrelkaDlg::options() {
@@ -836,39 +700,23 @@ void CBrelkaDlg::coordinateSystem() {
     ui_->computeButton->setFocus();
     CCoordinateSystemDlg dialog(settings_, this);
     if (MessageService::runDialog(dialog) == QDialog::Accepted) {
-        const UserSettings before = settings_;
-        UserSettings after = dialog.settings();
-        after.grid_status = before.grid_status;
-        after.station_name = before.station_name;
-        std::optional<ConvertedInput> converted;
-        bool clear = after.InputDatum != before.InputDatum;
-        if (!clear && typedPointNeedsConversion(before, after, typed_)) {
-            converted = convertTypedPoint(before, after, typed_);
-            clear = !converted;
-        }
-        const bool outputChanged = after.OutputDatum != before.OutputDatum ||
-                                   after.OutputDMS != before.OutputDMS || after.OutputProj != before.OutputProj;
-        settings_ = after;
-        if (clear) {
+        CoordinateSystemChange change = coordinateSystemChange(settings_, dialog.settings(), typed_);
+        settings_ = change.settings;
+        if (change.input == CoordinateSystemChange::Input::Cleared) {
             clearFields();
-        } else if (converted) {
-            typed_ = converted->values;
-            latitudeText_ = QString::fromStdString(converted->text1);
-            longitudeText_ = QString::fromStdString(converted->text2);
-            if (after.InputProj == 1) {
+        } else if (change.input == CoordinateSystemChange::Input::Converted) {
+            typed_ = change.converted->values;
+            latitudeText_ = QString::fromStdString(change.converted->text1);
+            longitudeText_ = QString::fromStdString(change.converted->text2);
+            if (settings_.InputProj == 1) {
                 zoneText_ = QString::fromStdString(format("%.0f", typed_.zone));
                 ui_->inputZoneEdit->setText(zoneText_);
             }
             ui_->input1Edit->setText(displayForm(latitudeText_, settings_, DisplayKind::Input1));
             ui_->input2Edit->setText(displayForm(longitudeText_, settings_, DisplayKind::Input2));
         }
-        // A change of settings shows an existing result in the new output
-        // form at most: it computes nothing and records nothing.  A result
-        // on another datum than the new output's is no result of it.
-        if (outputChanged) {
-            if (after.OutputDatum != before.OutputDatum) clearResult();
-            else viewRefresh();
-        }
+        if (change.result == CoordinateSystemChange::Result::Cleared) clearResult();
+        else if (change.result == CoordinateSystemChange::Result::Redisplayed) viewRefresh();
         labelsRefresh();
         menuStateUpdate();
     }

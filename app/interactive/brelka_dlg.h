@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "interactive/agd_leg.h"
 #include "interactive/typed_point.h"
 #include "meltro.h"
 #include "shell/user_settings.h"
@@ -27,6 +28,9 @@ class QStatusBar;
 namespace Ui { class BrelkaDlgLayout; }
 
 namespace brelka {
+
+struct GridCommandContext;
+struct OutputFileCommandContext;
 
 class CBrelkaDlg : public QDialog {
     Q_OBJECT
@@ -96,13 +100,10 @@ private:
     void updateMenuState(QMenu* menu);
     void finishCompute();
     void setLatitudeFocus();
-    // The library holds one grid at a time, and the grid dialog's Browse may
-    // have opened another: makes the grid in force the open one again.
-    void reopenGridInForce();
+    // What the grid and output file commands reach of the window.
+    GridCommandContext gridContext();
+    OutputFileCommandContext outputFileContext();
     void storeSettingsIfChanged();
-    // The warning of a 7-parameter set that moves another AGD datum than the
-    // grid in force, the first time it applies in the session; else empty.
-    std::string setDatumWarningOnce();
 
     Ui::BrelkaDlgLayout* ui_;
     UserSettings settings_;
@@ -117,8 +118,8 @@ private:
         double coordinate1 = 0, coordinate2 = 0, latitudeAccuracy = 0, longitudeAccuracy = 0;
     } lastResult_;
     int pointNumber_ = 0;
-    // The grid and set whose disagreement the user was last told of.
-    std::string setDatumWarned_;
+    // The AGD leg of Compute, which remembers the warnings it gave.
+    AgdLeg agdLeg_;
     int optionsPage_ = 0;  // the Options page the user last left
     QLineEdit* editing_ = nullptr;  // the input field showing its typed text
 

@@ -38,18 +38,6 @@ std::string leftInColumn(const std::string& text, int width) {
 
 }  // namespace
 
-std::string outputFileHeader() {
-    return "///////////            Brelka Interactive Output File             ////////////////\n\n"
-           "Created:  << Date >> \n\n" +
-           std::string(80, '/') + "\n\n";
-}
-
-std::string outputColumnHeading() {
-    return "\nPoint No   Input Lat/East       Long/North  Datum  Zone  Output Lat/East       Long/North  "
-           "Datum  Zone  Station Name                Accuracy\n" +
-           std::string(142, '_') + "\n";
-}
-
 std::string outputRecordLine(const OutputRecord& record, const UserSettings& s) {
     std::string line;
     line += s.ShowPtNum != 0 ? format("%-9d", record.point_number) : format("%9s", " ");
@@ -76,13 +64,6 @@ std::string outputRecordLine(const OutputRecord& record, const UserSettings& s) 
                 ? format("%.2f \n", record.output.longitude_accuracy)
                 : std::string("  ----\n");
     return line;
-}
-
-void writeOutputHeader(const std::string& path) {
-    // The folder is made when missing; a file that still cannot be written
-    // is reported once, not at every point.
-    writeTextFile(path, "w", outputFileHeader());
-    writeTextFile(path, "a", outputColumnHeading());
 }
 
 void appendOutputRecord(const std::string& path, const OutputRecord& record, const UserSettings& settings) {

@@ -7,12 +7,10 @@
 #include <string>
 
 #include "meltro.h"
+#include "shell/output_file_header.h"
 #include "shell/user_settings.h"
 
 namespace brelka {
-
-std::string outputFileHeader();
-std::string outputColumnHeading();
 
 struct OutputRecord {
     int point_number = 0;
@@ -25,8 +23,6 @@ struct OutputRecord {
 // The record line, line end included.
 std::string outputRecordLine(const OutputRecord& record, const UserSettings& settings);
 
-// Replaces the file with the header and the column heading.
-void writeOutputHeader(const std::string& path);
 void appendOutputRecord(const std::string& path, const OutputRecord& record,
                         const UserSettings& settings);
 

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "shell/output_file_header.h"
+#include "shell/written_files.h"
 
 namespace brelka {
 
@@ -82,6 +84,21 @@ SetAside setAsidePreviousSession(const std::string& path,
     }
     result.keptAs = aside;
     return result;
+}
+
+std::string logHeading(const std::string& headerInfo) {
+    return headerInfo.size() < 498 ? headerInfo + "\n\n" : headerInfo;
+}
+
+void beginSessionLog(const UserSettings& settings) {
+    const SetAside previous = setAsidePreviousSession(settings.LogFile, logHoldsResults);
+    writeTextFile(settings.LogFile, previous.failed ? "a" : "w", logHeading(settings.HeaderInfo));
+}
+
+void beginSessionOutput(const std::string& outputPath) {
+    const SetAside previous = setAsidePreviousSession(outputPath, outputHoldsResults);
+    if (previous.failed) writeTextFile(outputPath, "a", outputColumnHeading());
+    else writeOutputHeader(outputPath);
 }
 
 }  // namespace brelka

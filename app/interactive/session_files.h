@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "shell/user_settings.h"
+
 namespace brelka {
 
 // The dated name beside `path` for a file last written at `when` (local
@@ -30,5 +32,17 @@ struct SetAside {
 // Moves the previous session's file aside when `holdsResults` says so.
 SetAside setAsidePreviousSession(const std::string& path,
                                  bool (*holdsResults)(const std::string& head, std::uintmax_t size));
+
+// The log's first text: the user's header, and a blank line after it unless
+// the header is 498 characters or longer.
+std::string logHeading(const std::string& headerInfo);
+
+// Begins the session's log with its heading, the previous session's log set
+// aside when it holds results (added to when it cannot be moved).
+void beginSessionLog(const UserSettings& settings);
+// Begins the session's interactive output file with its header, the
+// previous one set aside when it holds results; one that cannot be moved
+// aside is added to, never replaced.
+void beginSessionOutput(const std::string& outputPath);
 
 }  // namespace brelka

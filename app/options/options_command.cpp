@@ -1,10 +1,10 @@
 #include "options/options_command.h"
 
 #include "grid/default_grid.h"
-#include "interactive/interactive_output.h"
 #include "options/options_sheet.h"
 #include "shell/application_folder.h"
 #include "shell/message_service.h"
+#include "shell/output_file_header.h"
 #include "shell/path_helpers.h"
 
 namespace brelka {

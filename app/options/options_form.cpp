@@ -6,8 +6,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include "interactive/output_file_choice.h"
 #include "resources/string_table.h"
+#include "shell/output_file_choice.h"
 #include "shell/path_helpers.h"
 #include "shell/text_format.h"
 

@@ -45,4 +45,11 @@ UserSettings UserSettings::defaults(const std::string& dataFolder) {
     return s;
 }
 
+bool storedSettingsDiffer(const UserSettings& now, const UserSettings& stored) {
+    UserSettings kept = now;
+    kept.grid_status = stored.grid_status;
+    kept.station_name = stored.station_name;
+    return kept != stored;
+}
+
 }  // namespace brelka

@@ -83,5 +83,9 @@ struct UserSettings {
     bool operator==(const UserSettings&) const = default;
 };
 
+// Whether `now` differs from `stored` in what is kept between runs (the
+// grid's state and the station name are not).
+bool storedSettingsDiffer(const UserSettings& now, const UserSettings& stored);
+
 
 }  // namespace brelka

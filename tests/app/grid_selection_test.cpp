@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "grid/grid_parameters_dlg.h"
+#include "grid/grid_selection.h"
 #include "meltro.h"
 #include "support/main_window_fixture.h"
 #include "support/synthetic_grid.h"
@@ -104,6 +105,79 @@ TEST(GridParametersDlg, ALongPathKeepsTheFileNameInSight) {
         ASSERT_NE(label, nullptr);
         EXPECT_LT(value->geometry().left() - label->geometry().right(), 40) << limit;
     }
+}
+
+// What an accepted answer of the dialog changes, and what the log is told.
+TEST(GridSelection, TheLogTellsWhatTheAnswerChanged) {
+    UserSettings before = UserSettings::defaults("");
+    before.DistortionGrid = "/grids/national.gsb";
+    before.Current = "AGD84 - GDA94 (National)";
+    struct Case {
+        const char* name;
+        std::string gridPath, setName;
+        bool gridChanged, setChanged;
+        std::string log;
+    };
+    const std::string newGrid = "New grid file selected...\n"
+                                "Distortion Grid:    /grids/act.asc (NTv2 ASCII)\n";
+    const std::string newSet = "New transformation parameters selected...\n"
+                               "Transformation Parameters:    AGD66 - GDA94 (A.C.T.)\n\n";
+    const std::vector<Case> cases = {
+        {"nothing", "/grids/national.gsb", "AGD84 - GDA94 (National)", false, false, "\n"},
+        {"the grid", "/grids/act.asc", "AGD84 - GDA94 (National)", true, false, newGrid + "\n"},
+        {"the set", "/grids/national.gsb", "AGD66 - GDA94 (A.C.T.)", false, true, newSet},
+        {"both", "/grids/act.asc", "AGD66 - GDA94 (A.C.T.)", true, true, newGrid + newSet + "\n"},
+        // Another spelling of the same file is another grid to the settings.
+        {"the grid's letter case", "/grids/NATIONAL.gsb", "AGD84 - GDA94 (National)", true, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GridSelectionChange change = gridSelectionChange(before, c.gridPath, c.setName);
+        EXPECT_EQ(change.gridChanged, c.gridChanged);
+        EXPECT_EQ(change.setChanged, c.setChanged);
+        if (c.log.empty()) continue;
+        UserSettings after = before;
+        after.DistortionGrid = c.gridPath;
+        after.GridType = "asc";
+        after.grid_status = ST_OK;
+        after.Current = c.setName;
+        EXPECT_EQ(gridSelectionLogText(change, after), c.log);
+    }
+}
+
+TEST(GridSelection, TheGridPaneNamesAUsableGridOnly) {
+    struct Case {
+        int32_t status;
+        QString pane;
+    };
+    for (const Case& c : {Case{ST_OK, "national.gsb"}, Case{ST_OBSOLETE_GRID, "national.gsb"},
+                          Case{ST_NO_GRID, " ..."}, Case{ST_GRID_NOT_OPENED, " ..."}, Case{ST_GRID_ERROR, " ..."}}) {
+        UserSettings settings = UserSettings::defaults("");
+        settings.DistortionGrid = "/grids/national.gsb";
+        settings.grid_status = c.status;
+        EXPECT_EQ(gridPaneText(settings), c.pane) << c.status;
+    }
+}
+
+// What the start makes of the default grid: a file missing from its path is
+// told from one that is there but no grid.
+TEST(GridSelection, TheGridAtTheStart) {
+    struct Case {
+        const char* name;
+        std::string path;
+        int32_t status;
+        bool fileFound;
+        GridAtStart found;
+    };
+    const std::vector<Case> cases = {
+        {"none chosen", "no_grid_specified", ST_NO_GRID, false, GridAtStart::NotChosen},
+        {"usable", "/grids/national.gsb", ST_OK, true, GridAtStart::Usable},
+        {"obsolete layout", "/grids/national.gsb", ST_OBSOLETE_GRID, true, GridAtStart::Obsolete},
+        {"on a drive not connected", "/media/usb/national.gsb", ST_GRID_NOT_OPENED, false, GridAtStart::NotFound},
+        {"no grid at all", "/grids/notes.gsb", ST_GRID_ERROR, true, GridAtStart::Faulty},
+        {"not opened though there", "/grids/locked.gsb", ST_GRID_NOT_OPENED, true, GridAtStart::Faulty},
+    };
+    for (const Case& c : cases) EXPECT_EQ(gridAtStart(c.path, c.status, c.fileFound), c.found) << c.name;
 }
 
 class SelectGridCommand : public MainWindowTest {};

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <regex>
 
-#include "interactive/interactive_output.h"
-#include "interactive/output_file_choice.h"
 #include "interactive/session_files.h"
+#include "shell/output_file_choice.h"
+#include "shell/output_file_header.h"
 #include "shell/session_lock.h"
 #include "support/app_test_support.h"
 
@@ -38,6 +38,22 @@ TEST(SessionFiles, WhatHoldsResults) {
     for (const auto& c : cases) EXPECT_EQ(c.holds(c.text, c.text.size()), c.kept) << c.what;
     // A long log is judged from its start and its size, not read whole.
     EXPECT_TRUE(logHoldsResults(start, start.size() + 1));
+}
+
+// The user's header heads the log, with a blank line after it while it
+// leaves room for one.
+TEST(SessionFiles, TheLogHeading) {
+    const struct {
+        std::string header;
+        std::string heading;
+    } cases[] = {
+        {"", "\n\n"},
+        {"Job 12", "Job 12\n\n"},
+        {std::string(497, 'h'), std::string(497, 'h') + "\n\n"},
+        {std::string(498, 'h'), std::string(498, 'h')},
+        {std::string(1000, 'h'), std::string(1000, 'h')},
+    };
+    for (const auto& c : cases) EXPECT_EQ(logHeading(c.header), c.heading) << c.header.size();
 }
 
 TEST(SessionFiles, ThePreviousFileIsSetAsideUnderItsDate) {

@@ -8,11 +8,13 @@
 
 #include <filesystem>
 
+#include "meltro.h"
 #include "shell/file_chooser.h"
 #include "shell/file_count.h"
 #include "shell/help_viewer.h"
 #include "shell/path_helpers.h"
 #include "shell/text_viewer.h"
+#include "shell/user_settings.h"
 #include "support/app_test_support.h"
 
 namespace brelka {
@@ -52,6 +54,32 @@ TEST(PathHelpers, FileTypeCodes) {
         {"dat", 1}, {"txt", 1}, {"prn", 1}, {"", 1},
     };
     for (const auto& [extension, code] : cases) EXPECT_EQ(fileTypeCodeOf(extension), code) << extension;
+}
+
+// The settings are stored again when anything kept between runs changed,
+// and only then.
+TEST(UserSettings, WhatIsStoredAgain) {
+    const UserSettings stored = UserSettings::defaults("/data");
+    const struct {
+        const char* what;
+        void (*change)(UserSettings&);
+        bool differ;
+    } cases[] = {
+        {"nothing", [](UserSettings&) {}, false},
+        {"the grid's state", [](UserSettings& s) { s.grid_status = ST_OBSOLETE_GRID; }, false},
+        {"the station name", [](UserSettings& s) { s.station_name = "PM45102"; }, false},
+        {"both of them", [](UserSettings& s) { s.grid_status = ST_OK; s.station_name = "PM45102"; }, false},
+        {"the parameter set", [](UserSettings& s) { s.Current = "AGD66 - GDA94 (N.T.)"; }, true},
+        {"the grid", [](UserSettings& s) { s.DistortionGrid = "/grids/act.asc"; }, true},
+        {"the output datum", [](UserSettings& s) { s.OutputDatum = MELTRO_GDA2020; }, true},
+        {"the grid and its state", [](UserSettings& s) { s.DistortionGrid = "/grids/act.asc"; s.grid_status = ST_OK; },
+         true},
+    };
+    for (const auto& c : cases) {
+        UserSettings now = stored;
+        c.change(now);
+        EXPECT_EQ(storedSettingsDiffer(now, stored), c.differ) << c.what;
+    }
 }
 
 TEST(FileCount, CountsFilesOfOneTypeAndSkipsFolders) {

@@ -1,10 +1,10 @@
-#include "interactive/output_file_choice.h"
+#include "shell/output_file_choice.h"
 
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
-#include "interactive/interactive_output.h"
+#include "shell/output_file_header.h"
 #include "shell/path_helpers.h"
 
 namespace brelka {

@@ -89,9 +89,13 @@ public:
     }
 
     // --- ASCII lines: the keyword, then the value from column 9.
+    // A line longer than any header line (kNtv2LineLimit characters and no
+    // line end, before the end of the file) comes back empty: the rest of
+    // it would be taken for the next record.
     std::string line() {
         std::string text = file_.read_line(position_, kNtv2LineLimit);
         position_ += static_cast<std::int64_t>(text.size());
+        if (text.size() == kNtv2LineLimit && text.back() != '\n' && position_ < file_.length()) return {};
         return text;
     }
     // Optional blanks, a decimal integer.

@@ -76,6 +76,7 @@ inline std::vector<std::string> ascii_lines() {
     }
     return lines;
 }
+inline constexpr std::size_t kSystemToLine = 6;
 inline constexpr std::size_t kOuterCreatedLine = 13;
 inline constexpr std::size_t kOuterNorthLine = 16;
 inline constexpr std::size_t kOuterLatitudeSpacingLine = 19;
@@ -136,7 +137,14 @@ inline std::vector<GridDamage> damaged_grids() {
     lf_line.erase(lf_line.size() - 2, 1);  // the CR
     std::string obsolete_more = obsolete;
     obsolete_more.replace(header_offset(0, false) + 10 * 16 + 8, 4, std::string("\x1d\0\0\0", 4));  // 29 nodes
+    // SYSTEM_T run on past any header line's length, the MAJOR_F record in
+    // its tail and its own line taken out: read 99 characters at a time,
+    // the tail would pass for the next record.
+    std::vector<std::string> long_line = ascii_lines();
+    long_line[kSystemToLine] = "SYSTEM_TGDA94   " + std::string(83, ' ') + long_line[kSystemToLine + 1];
+    long_line.erase(long_line.begin() + kSystemToLine + 1);
     return {
+        {"AsciiHeaderLineLongerThanAnyHeaderLine", joined(long_line), "asc", ST_GRID_ERROR},
         // Node lines and records missing or added, the counts as written.
         {"AsciiNodeLineMissing", ascii_without_line(kOuterNodeLine + 5), "asc", ST_GRID_ERROR},
         {"AsciiNodeLineMissingFromTheLast", ascii_without_line(kInnerNodeLine + 3), "asc", ST_GRID_ERROR},

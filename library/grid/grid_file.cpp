@@ -25,6 +25,19 @@ std::unique_ptr<GridFile> GridFile::open(const std::string& path, bool hold_ordi
     return std::unique_ptr<GridFile>(new GridFile(descriptor, version_of(status), hold_ordinary));
 }
 
+std::unique_ptr<GridFile> GridFile::hold(const void* bytes, std::size_t size) {
+    Version version;
+    version.length = static_cast<std::int64_t>(size);
+    std::unique_ptr<GridFile> file(new GridFile(-1, version, false));
+    if (size > 0) {
+        file->whole_.reset(static_cast<unsigned char*>(std::malloc(size)));
+        if (!file->whole_) throw std::bad_alloc();
+        std::memcpy(file->whole_.get(), bytes, size);
+        file->mapped_ = file->whole_.get();
+    }
+    return file;
+}
+
 GridFile::Version GridFile::version_of(const struct stat& status) {
     return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
             static_cast<std::int64_t>(status.st_size), static_cast<std::int64_t>(status.st_mtim.tv_sec),
@@ -79,7 +92,9 @@ GridFile::GridFile(int descriptor, Version version, bool hold_ordinary)
     pages_.resize(static_cast<std::size_t>(length / kPageSize + 1));
 }
 
-GridFile::~GridFile() { ::close(descriptor_); }
+GridFile::~GridFile() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
 
 const GridFile::Page* GridFile::page(std::int64_t number) {
     if (number < 0 || number >= static_cast<std::int64_t>(pages_.size())) return nullptr;

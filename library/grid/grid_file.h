@@ -45,6 +45,9 @@ public:
     // Null when the file cannot be opened for reading.  With `hold_ordinary`
     // false even a grid of ordinary size goes through the page cache.
     static std::unique_ptr<GridFile> open(const std::string& path, bool hold_ordinary = true);
+    // A grid held in memory from the start, with no file behind it: a copy
+    // of `size` bytes (a check reads grids from memory).
+    static std::unique_ptr<GridFile> hold(const void* bytes, std::size_t size);
     ~GridFile();
     GridFile(const GridFile&) = delete;
     GridFile& operator=(const GridFile&) = delete;

@@ -112,7 +112,12 @@ int read_headers(GridState& state, GridFile& file) {
 
 }  // namespace
 
-int build_grid_index(GridState& state, const char* path, const char* type) {
+namespace {
+
+// The build, with the file opened by `open_file` once the name and type
+// are known to be usable.
+template <class OpenFile>
+int build(GridState& state, const char* path, const char* type, OpenFile open_file) {
     state.grid = std::make_unique<GridFileRecord>();
     state.sub_grids.clear();
     state.nesting = {};
@@ -132,7 +137,7 @@ int build_grid_index(GridState& state, const char* path, const char* type) {
 
     // A path longer than the record can hold cannot be kept open under its name.
     if (std::strlen(name) >= sizeof g.file_name) return ST_GRID_NOT_OPENED;
-    state.grid_file = GridFile::open(name, state.paths == GridPaths::Quick);
+    state.grid_file = open_file(name);
     if (!state.grid_file) return ST_GRID_NOT_OPENED;
     state.grid_file->layout = layout;
 
@@ -140,6 +145,17 @@ int build_grid_index(GridState& state, const char* path, const char* type) {
     g.sub_grids = state.sub_grids.data();
     if (result == ST_OK) state.nesting = nesting_of(state.sub_grids);
     return result;
+}
+
+}  // namespace
+
+int build_grid_index(GridState& state, const char* path, const char* type) {
+    return build(state, path, type,
+                 [&state](const char* name) { return GridFile::open(name, state.paths == GridPaths::Quick); });
+}
+
+int build_grid_index(GridState& state, std::unique_ptr<GridFile> file, const char* name, const char* type) {
+    return build(state, name, type, [&file](const char*) { return std::move(file); });
 }
 
 }  // namespace meltro

@@ -3,6 +3,9 @@
 // values are not read here.
 #pragma once
 
+#include <memory>
+
+#include "grid/grid_file.h"
 #include "grid/grid_state.h"
 
 namespace meltro {
@@ -16,5 +19,7 @@ namespace meltro {
 // sub-grid is not where the counts put it), or ST_BINARY_SHIFTS /
 // ST_ASCII_SHIFTS (the nodes of a sub-grid run past the end of the file).
 int build_grid_index(GridState& state, const char* path, const char* type);
+// The same from a grid already open (GridFile::hold), under `name`.
+int build_grid_index(GridState& state, std::unique_ptr<GridFile> file, const char* name, const char* type);
 
 }  // namespace meltro

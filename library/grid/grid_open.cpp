@@ -19,6 +19,18 @@ void close_grid(GridState& state) {
     state.last_sub_grid_path.clear();
 }
 
+namespace {
+
+// A failed build leaves nothing open, so the next call reads the file
+// again; a grid opened gets the source of its nodes.
+int finish_opening(GridState& state) {
+    if (!leaves_grid_open(state.index_result)) close_grid(state);
+    else if (!state.nodes && state.grid_file) state.nodes = node_source(*state.grid_file);
+    return state.index_result;
+}
+
+}  // namespace
+
 int open_grid(GridState& state, const char* path, const char* type, PathComparison comparison) {
     const char* name = path != nullptr ? path : "";
     if (!state.grid) {
@@ -35,10 +47,13 @@ int open_grid(GridState& state, const char* path, const char* type, PathComparis
             state.index_result = build_grid_index(state, name, type);
         }
     }
-    // A failed build leaves nothing open, so the next call reads the file again.
-    if (!leaves_grid_open(state.index_result)) close_grid(state);
-    else if (!state.nodes && state.grid_file) state.nodes = node_source(*state.grid_file);
-    return state.index_result;
+    return finish_opening(state);
+}
+
+int open_held_grid(GridState& state, std::unique_ptr<GridFile> file, const char* name, const char* type) {
+    close_grid(state);
+    state.index_result = build_grid_index(state, std::move(file), name, type);
+    return finish_opening(state);
 }
 
 int with_obsolete_layout(GridState& state, int result) {

@@ -2,7 +2,10 @@
 // while callers name the same path, and replaced when they name another.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "grid/grid_file.h"
 
 #include "grid/grid_state.h"
 
@@ -19,6 +22,10 @@ enum class PathComparison {
 // open).  The file type takes no part in the comparison: the same path
 // under another type reuses the index.
 int open_grid(GridState& state, const char* path, const char* type, PathComparison comparison);
+
+// Opens a grid held in memory (GridFile::hold) under `name`, closing the
+// one open: the result as open_grid gives it.
+int open_held_grid(GridState& state, std::unique_ptr<GridFile> file, const char* name, const char* type);
 
 // True for the results of open_grid that leave the grid open: ST_OK and
 // ST_OBSOLETE_GRID.

@@ -44,16 +44,22 @@ std::unique_ptr<OutputFile> OutputFile::create(const std::string& path) {
     int error = 0;
     std::unique_ptr<common::ReplacingFile> file = common::ReplacingFile::open(path, error);
     if (!file) return nullptr;
-    return std::unique_ptr<OutputFile>(new OutputFile(std::move(file)));
+    std::FILE* stream = file->file();
+    return std::unique_ptr<OutputFile>(new OutputFile(std::move(file), stream));
 }
 
-OutputFile::OutputFile(std::unique_ptr<common::ReplacingFile> file)
-    : output_(std::move(file)), file_(output_->file()) {
+std::unique_ptr<OutputFile> OutputFile::over(std::FILE* stream) {
+    return std::unique_ptr<OutputFile>(new OutputFile(nullptr, stream));
+}
+
+OutputFile::OutputFile(std::unique_ptr<common::ReplacingFile> file, std::FILE* stream)
+    : output_(std::move(file)), file_(stream) {
     pending_.reserve(kOutputBlock);
 }
 
 OutputFile::~OutputFile() {
-    if (output_->direct()) flush();  // what reached a pipe so far goes on to it
+    // What reached a pipe, or the caller's stream, so far goes on to it.
+    if (!output_ || output_->direct()) flush();
 }
 
 void OutputFile::write(std::string_view text) {
@@ -88,6 +94,7 @@ bool OutputFile::commit() {
     flush();
     // A write that failed on the way leaves no complete output; the
     // destructor drops it.
+    if (!output_) return !failed_ && std::fflush(file_) == 0;
     return !failed_ && output_->commit();
 }
 

@@ -46,6 +46,9 @@ class OutputFile final : public TextSink {
 public:
     // Null when the file cannot be created.
     static std::unique_ptr<OutputFile> create(const std::string& path);
+    // Writes to `stream`, which stays the caller's and is never replaced
+    // or named: a check holds the output in memory (open_memstream).
+    static std::unique_ptr<OutputFile> over(std::FILE* stream);
     // An output never committed is discarded.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
@@ -67,7 +70,7 @@ public:
     bool commit();
 
 private:
-    explicit OutputFile(std::unique_ptr<common::ReplacingFile> file);
+    OutputFile(std::unique_ptr<common::ReplacingFile> file, std::FILE* stream);
     void flush();
 
     std::unique_ptr<common::ReplacingFile> output_;

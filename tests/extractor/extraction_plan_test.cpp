@@ -298,86 +298,86 @@ TEST(ExtractionWriter, AFailedRunLeavesNoFileAndAnEarlierOneUntouched) {
     EXPECT_EQ(last, 100.0);
 }
 
-// A node value wider than the ten characters of its ASCII field would run
-// into its neighbour or move every line after it: the ASCII extraction is
-// refused with the sub-grid named and leaves nothing; the binary layout
-// carries the value as it is.
-TEST(ExtractionWriter, ANodeValueTooWideForTheAsciiLayoutIsRefusedThere) {
+// What the ASCII layout cannot hold is refused there, with what holds it
+// named, and nothing is left at the output; the binary layout carries it
+// as it is.  A node value wider than its ten characters would run into its
+// neighbour or move every line after it; a header value of a hundred digits
+// would make a line longer than a reader reads as one; a radian grid's
+// limits to six decimals (a spacing of 0.0014447 rad written 0.001445)
+// would describe another lattice than its count.
+struct AsciiRefusal {
+    const char* name;
+    SyntheticGrid (*grid)();
+    Region region;
+    const char* named;  // in the message
+    // True when the binary extraction, read back, keeps the value.
+    bool (*kept)(SourceGrid& written);
+};
+
+class AsciiLayout : public testing::TestWithParam<AsciiRefusal> {};
+
+TEST_P(AsciiLayout, RefusesWhatItCannotHoldAndTheBinaryLayoutKeepsIt) {
+    const AsciiRefusal& c = GetParam();
     TempDir folder;
-    SyntheticGrid grid = side_by_side();
-    grid.sub_grids[0].node = [](int, int) { return meltro::test::NodeValues{1234.5f, -0.25f, 0.01f, 0.02f}; };
-    SourceGrid source = SourceGrid::open(write_source(folder, grid, false));
-    const Region region{0.7, 0.3, -1.2, -0.8};
+    SourceGrid source = SourceGrid::open(write_source(folder, c.grid(), false));
     const std::string ascii = folder.file("region.asc");
     try {
-        write_extraction(source, plan_extraction(source.headers(), region, OutputLayout::Ascii), ascii,
+        write_extraction(source, plan_extraction(source.headers(), c.region, OutputLayout::Ascii), ascii,
                          OutputLayout::Ascii);
         FAIL() << "written";
     } catch (const GridError& e) {
-        EXPECT_NE(std::string(e.what()).find("sub-grid EAST"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("binary grid (.gsb)"), std::string::npos) << e.what();
     }
     EXPECT_FALSE(std::filesystem::exists(ascii));
     const std::string binary = folder.file("region.gsb");
-    write_extraction(source, plan_extraction(source.headers(), region, OutputLayout::Binary), binary,
+    write_extraction(source, plan_extraction(source.headers(), c.region, OutputLayout::Binary), binary,
                      OutputLayout::Binary);
-    std::vector<meltro::extract::NodeValues> row;
     SourceGrid written = SourceGrid::open(binary);
-    bool found = false;
-    for (int r = 0; r < written.headers().sub_grids[0].rows; ++r) {
-        written.read_row(0, r, 0, written.headers().sub_grids[0].columns, row);
-        for (const auto& node : row) found = found || node[0] == 1234.5f;
-    }
-    EXPECT_TRUE(found);
+    EXPECT_TRUE(c.kept(written));
 }
 
-// A header value whose ASCII line would be longer than a reader reads as
-// one line is refused in that layout, with what holds it named.
-TEST(ExtractionWriter, AHeaderValueTooWideForAnAsciiLineIsRefusedThere) {
-    TempDir folder;
-    SyntheticGrid grid = side_by_side();
-    grid.major_f = 1e100;
-    SourceGrid source = SourceGrid::open(write_source(folder, grid, false));
-    const Region region{0.7, 0.3, -1.2, -0.8};
-    const std::string ascii = folder.file("region.asc");
-    try {
-        write_extraction(source, plan_extraction(source.headers(), region, OutputLayout::Ascii), ascii,
-                         OutputLayout::Ascii);
-        FAIL() << "written";
-    } catch (const GridError& e) {
-        EXPECT_NE(std::string(e.what()).find("The overview header of"), std::string::npos) << e.what();
-    }
-    EXPECT_FALSE(std::filesystem::exists(ascii));
-    write_extraction(source, plan_extraction(source.headers(), region, OutputLayout::Binary), folder.file("region.gsb"),
-                     OutputLayout::Binary);
-    EXPECT_EQ(SourceGrid::open(folder.file("region.gsb")).headers().major_f, 1e100);
-}
+constexpr double kDegrees = 180 / 3.14159265359;
+constexpr double kRadianSpacing = 0.0014447;
 
-// A radian grid whose limits six decimals would make another lattice
-// (a spacing of 0.0014447 rad written 0.001445) is refused in the ASCII
-// layout, with the sub-grid named, and written in the binary one.
-TEST(ExtractionWriter, ARadianSubGridThatSixDecimalsMakeAnotherLatticeIsRefusedInAscii) {
-    TempDir folder;
-    SyntheticGrid grid;
-    grid.gs_type = "RADIANS";
-    const double spacing = 0.0014447;
-    grid.sub_grids = {meltro::test::sub_grid("RAD", 0, 10 * spacing, 0, 2 * spacing, spacing)};
-    SourceGrid source = SourceGrid::open(write_source(folder, grid, false));
-    const double degrees = 180 / 3.14159265359;
-    const Region whole{11 * spacing * degrees, -spacing * degrees, -3 * spacing * degrees, spacing * degrees};
-    const std::string ascii = folder.file("region.asc");
-    try {
-        write_extraction(source, plan_extraction(source.headers(), whole, OutputLayout::Ascii), ascii,
-                         OutputLayout::Ascii);
-        FAIL() << "written";
-    } catch (const GridError& e) {
-        EXPECT_NE(std::string(e.what()).find("Sub-grid RAD of"), std::string::npos) << e.what();
-    }
-    EXPECT_FALSE(std::filesystem::exists(ascii));
-    write_extraction(source, plan_extraction(source.headers(), whole, OutputLayout::Binary), folder.file("region.gsb"),
-                     OutputLayout::Binary);
-    EXPECT_EQ(SourceGrid::open(folder.file("region.gsb")).headers().sub_grids[0].rows, 11);
-}
+INSTANTIATE_TEST_SUITE_P(
+    ExtractionWriter, AsciiLayout,
+    testing::Values(
+        AsciiRefusal{"ANodeValueTooWide",
+                     [] {
+                         SyntheticGrid g = side_by_side();
+                         g.sub_grids[0].node = [](int, int) {
+                             return meltro::test::NodeValues{1234.5f, -0.25f, 0.01f, 0.02f};
+                         };
+                         return g;
+                     },
+                     {0.7, 0.3, -1.2, -0.8}, "A node of sub-grid EAST",
+                     [](SourceGrid& w) {
+                         std::vector<meltro::extract::NodeValues> row;
+                         w.read_row(0, 0, 0, w.headers().sub_grids[0].columns, row);
+                         return row[0][0] == 1234.5f;
+                     }},
+        AsciiRefusal{"AHeaderValueOfAHundredDigits",
+                     [] {
+                         SyntheticGrid g = side_by_side();
+                         g.major_f = 1e100;
+                         return g;
+                     },
+                     {0.7, 0.3, -1.2, -0.8}, "The overview header of",
+                     [](SourceGrid& w) { return w.headers().major_f == 1e100; }},
+        AsciiRefusal{"RadianLimitsThatSixDecimalsMakeAnotherLattice",
+                     [] {
+                         SyntheticGrid g;
+                         g.gs_type = "RADIANS";
+                         g.sub_grids = {
+                             meltro::test::sub_grid("RAD", 0, 10 * kRadianSpacing, 0, 2 * kRadianSpacing, kRadianSpacing)};
+                         return g;
+                     },
+                     {11 * kRadianSpacing * kDegrees, -kRadianSpacing * kDegrees, -3 * kRadianSpacing * kDegrees,
+                      kRadianSpacing * kDegrees},
+                     "Sub-grid RAD of",
+                     [](SourceGrid& w) { return w.headers().sub_grids[0].rows == 11; }}),
+    [](const testing::TestParamInfo<AsciiRefusal>& param_info) { return std::string(param_info.param.name); });
 
 // A source's north limit may lie off its lattice by what rounding explains
 // for its three rows (here 0.35" in a radian grid, against an allowance of

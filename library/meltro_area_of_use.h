@@ -45,14 +45,21 @@ static inline const MeltroAreaOfUse *meltro_area_of_use(int32_t datum) {
     return 0;
 }
 
+/* Within this of a limit (degrees, 0.1 mm), a position is on it: a point
+ * on a limit, written in another angle form and read back (-1.3 as
+ * -1 18.000000000), may land a last bit beyond it. */
+#define MELTRO_AREA_OF_USE_TOLERANCE 1e-9
+
 /* 1 when latitude and longitude (decimal degrees) lie within the area of
  * use of `datum`, limits included; 0 otherwise, for a NaN and for a datum
  * the library does not know. */
 static inline int meltro_is_within_area_of_use(int32_t datum, double latitude, double longitude) {
     const MeltroAreaOfUse *area = meltro_area_of_use(datum);
     if (area == 0) return 0;
-    return latitude >= area->south && latitude <= area->north && longitude >= area->west &&
-           longitude <= area->east;
+    return latitude >= area->south - MELTRO_AREA_OF_USE_TOLERANCE &&
+           latitude <= area->north + MELTRO_AREA_OF_USE_TOLERANCE &&
+           longitude >= area->west - MELTRO_AREA_OF_USE_TOLERANCE &&
+           longitude <= area->east + MELTRO_AREA_OF_USE_TOLERANCE;
 }
 
 #ifdef __cplusplus

@@ -87,6 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // AGD66 and AGD84: 47.2 S to 1.3 S, 109.23 E to 163.2 E.
         Plausibility{MELTRO_AGD, -47.2, 109.23, ST_OK}, Plausibility{MELTRO_AGD, -1.3, 163.2, ST_OK},
+        // The north limit written as -1 18.000000000 and read back: a last
+        // bit beyond it, on it all the same.
+        Plausibility{MELTRO_AGD, -1.2999999999999998, 150.0, ST_OK},
+        Plausibility{MELTRO_GDA94, -60.55000000000001, 93.40999999999999, ST_OK},
         Plausibility{MELTRO_AGD, -47.200001, 150.0, ST_NOT_NUMERIC},
         Plausibility{MELTRO_AGD, -1.299999, 150.0, ST_NOT_NUMERIC},
         Plausibility{MELTRO_AGD, -27.0, 109.229999, ST_NOT_NUMERIC},
